@@ -1,0 +1,59 @@
+#pragma once
+// A window manager in memory: windows by title (compared with A-Z folded, like the real one
+// ignores case), and a log of every call in the order it was made.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "rules/placement.h"
+#include "rules/text_match.h"
+
+namespace kf::test_support {
+
+struct FakeWindow {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    int showCommand = 0;
+};
+
+class FakeWindowOps : public WindowOps {
+public:
+    WindowHandle AddWindow(std::u16string title) {
+        const WindowHandle handle = nextHandle_++;
+        titles_[FoldAsciiCase(title)] = handle;
+        return handle;
+    }
+
+    WindowHandle FindByTitle(std::u16string_view title) override {
+        log.push_back("find " + ToUtf8(title));
+        const auto found = titles_.find(FoldAsciiCase(title));
+        return found == titles_.end() ? 0 : found->second;
+    }
+    void Show(WindowHandle window, int showCommand) override {
+        log.push_back("show " + std::to_string(window) + " " + std::to_string(showCommand));
+        windows[window].showCommand = showCommand;
+    }
+    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height) override {
+        log.push_back("place " + std::to_string(window) + " " + std::to_string(x) + " " +
+                      std::to_string(y) + " " + std::to_string(width) + " " +
+                      std::to_string(height));
+        windows[window] = {x, y, width, height, windows[window].showCommand};
+    }
+    void BringToForeground(WindowHandle window) override {
+        log.push_back("foreground " + std::to_string(window));
+    }
+
+    std::vector<std::string> log;
+    std::map<WindowHandle, FakeWindow> windows;
+
+private:
+    std::map<std::u16string, WindowHandle> titles_;
+    WindowHandle nextHandle_ = 101;
+};
+
+} // namespace kf::test_support
