@@ -1,0 +1,137 @@
+// The rule rows: the placement run, the capture of a listed window, and clearing a row.
+
+#include "app/Unit1.h"
+
+#include "platform/application.h"
+#include "platform/window_manager.h"
+#include "rules/placement.h"
+
+#ifndef KF_MAKER_URL
+#define KF_MAKER_URL "https://kestrafold.example"
+#endif
+
+namespace {
+
+std::u16string ClosingMessage() {
+    const std::string url = KF_MAKER_URL;
+    const std::u16string separator = u"\n\r";
+    return u"The rules have been applied." + separator + separator +
+           u"            Please consider donating to receive " + separator +
+           u"          a version with extended functionality. " + separator + separator +
+           u"Visit " + std::u16string(url.begin(), url.end()) + u" for more information.";
+}
+
+} // namespace
+
+void TForm1::btnKestrafoldClick(TObject&) {
+    ApplyRule(txtProgram1.Text(), txtTop1.Text(), txtLeft1.Text(), txtBottom1.Text(),
+              txtRight1.Text(), chkMax1.Checked());
+    ApplyRule(txtProgram2.Text(), txtTop2.Text(), txtLeft2.Text(), txtBottom2.Text(),
+              txtRight2.Text(), chkMax2.Checked());
+    ApplyRule(txtProgram3.Text(), txtTop3.Text(), txtLeft3.Text(), txtBottom3.Text(),
+              txtRight3.Text(), chkMax3.Checked());
+    ApplyRule(txtProgram4.Text(), txtTop4.Text(), txtLeft4.Text(), txtBottom4.Text(),
+              txtRight4.Text(), chkMax4.Checked());
+    ApplyRule(txtProgram5.Text(), txtTop5.Text(), txtLeft5.Text(), txtBottom5.Text(),
+              txtRight5.Text(), chkMax5.Checked());
+    ApplyRule(txtProgram6.Text(), txtTop6.Text(), txtLeft6.Text(), txtBottom6.Text(),
+              txtRight6.Text(), chkMax6.Checked());
+    ApplyRule(txtProgram7.Text(), txtTop7.Text(), txtLeft7.Text(), txtBottom7.Text(),
+              txtRight7.Text(), chkMax7.Checked());
+    ApplyRule(txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(),
+              txtRight8.Text(), chkMax8.Checked());
+    if (chkMinimize.Checked())
+        Application().Minimize();
+    SetForegroundWindow(Handle());
+    Application().ShowMessageBox(ClosingMessage(), MB_OK);
+}
+
+void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
+                       const std::u16string& second, const std::u16string& third,
+                       const std::u16string& fourth, bool maximize) {
+    kf::Win32WindowOps windows;
+    kf::RunRule(kf::RuleTexts{title, first, second, third, fourth}, maximize, ListBox1.Lines(),
+                windows);
+}
+
+std::optional<kf::WindowRect> TForm1::FindWindowRect(const std::u16string& title) {
+    return kf::FindWindowRectByTitle(title);
+}
+
+std::u16string TForm1::GetSelectedWindowLine() {
+    std::u16string line;
+    const int count = ListBox1.Count();
+    for (int index = 0; index < count; ++index)
+        if (ListBox1.Selected(index))
+            line = ListBox1.Line(index);
+    return line;
+}
+
+void TForm1::CopyWindowToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third,
+                             TEdit& fourth) {
+    title.SetText(GetSelectedWindowLine());
+    const auto numbers = kf::CaptureNumberTexts(FindWindowRect(title.Text()));
+    first.SetText(numbers[0]);
+    second.SetText(numbers[1]);
+    third.SetText(numbers[2]);
+    fourth.SetText(numbers[3]);
+}
+
+void TForm1::ClearRuleRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third,
+                          TEdit& fourth) {
+    title.SetText(u"");
+    first.SetText(u"");
+    second.SetText(u"");
+    third.SetText(u"");
+    fourth.SetText(u"");
+}
+
+void TForm1::btnCopy1Click(TObject&) {
+    CopyWindowToRow(txtProgram1, txtTop1, txtLeft1, txtBottom1, txtRight1);
+}
+void TForm1::btnCopy2Click(TObject&) {
+    CopyWindowToRow(txtProgram2, txtTop2, txtLeft2, txtBottom2, txtRight2);
+}
+void TForm1::btnCopy3Click(TObject&) {
+    CopyWindowToRow(txtProgram3, txtTop3, txtLeft3, txtBottom3, txtRight3);
+}
+void TForm1::btnCopy4Click(TObject&) {
+    CopyWindowToRow(txtProgram4, txtTop4, txtLeft4, txtBottom4, txtRight4);
+}
+void TForm1::btnCopy5Click(TObject&) {
+    CopyWindowToRow(txtProgram5, txtTop5, txtLeft5, txtBottom5, txtRight5);
+}
+void TForm1::btnCopy6Click(TObject&) {
+    CopyWindowToRow(txtProgram6, txtTop6, txtLeft6, txtBottom6, txtRight6);
+}
+void TForm1::btnCopy7Click(TObject&) {
+    CopyWindowToRow(txtProgram7, txtTop7, txtLeft7, txtBottom7, txtRight7);
+}
+void TForm1::btnCopy8Click(TObject&) {
+    CopyWindowToRow(txtProgram8, txtTop8, txtLeft8, txtBottom8, txtRight8);
+}
+
+void TForm1::btnClear1Click(TObject&) {
+    ClearRuleRow(txtProgram1, txtTop1, txtLeft1, txtBottom1, txtRight1);
+}
+void TForm1::btnClear2Click(TObject&) {
+    ClearRuleRow(txtProgram2, txtTop2, txtLeft2, txtBottom2, txtRight2);
+}
+void TForm1::btnClear3Click(TObject&) {
+    ClearRuleRow(txtProgram3, txtTop3, txtLeft3, txtBottom3, txtRight3);
+}
+void TForm1::btnClear4Click(TObject&) {
+    ClearRuleRow(txtProgram4, txtTop4, txtLeft4, txtBottom4, txtRight4);
+}
+void TForm1::btnClear5Click(TObject&) {
+    ClearRuleRow(txtProgram5, txtTop5, txtLeft5, txtBottom5, txtRight5);
+}
+void TForm1::btnClear6Click(TObject&) {
+    ClearRuleRow(txtProgram6, txtTop6, txtLeft6, txtBottom6, txtRight6);
+}
+void TForm1::btnClear7Click(TObject&) {
+    ClearRuleRow(txtProgram7, txtTop7, txtLeft7, txtBottom7, txtRight7);
+}
+void TForm1::btnClear8Click(TObject&) {
+    ClearRuleRow(txtProgram8, txtTop8, txtLeft8, txtBottom8, txtRight8);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Pixel density look-ups that work from Windows 7 up: newer calls are found at run time.
+
+#include <windows.h>
+
+namespace kf {
+
+// The effective DPI of the monitor nearest the centre of `rect` (Windows 8.1 and later), else
+// the screen's logical DPI.
+int DpiNearestTo(const RECT& rect);
+
+// AdjustWindowRectEx at a given DPI (the DPI-aware form where the system has it).
+void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
+
+// The character cell height (tmHeight) of a font.
+int TextHeightOf(HWND window, HFONT font);
+
+} // namespace kf

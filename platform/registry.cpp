@@ -1,0 +1,58 @@
+#include "platform/registry.h"
+
+#include "core/error.h"
+#include "platform/wide.h"
+#include "settings/stored_value.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kf {
+
+TRegistry::TRegistry(REGSAM access) : access_(access) {}
+
+bool TRegistry::OpenKey(std::u16string_view path) {
+    CloseKey();
+    const std::u16string subKey(path);
+    HKEY key = nullptr;
+    const LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(subKey), 0, nullptr,
+                                        REG_OPTION_NON_VOLATILE, access_, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS)
+        return false;
+    currentKey_.Reset(key);
+    return true;
+}
+
+std::u16string TRegistry::ReadText(std::u16string_view valueName) {
+    if (!currentKey_)
+        return {};
+    const std::u16string name(valueName);
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExW(currentKey_.Get(), AsWide(name), nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS)
+        return {};
+    if (size == 0)
+        return {};
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        throw Error(FormatMessageArg(u"Invalid data type for '%s'", valueName));
+    std::vector<std::uint8_t> data(size);
+    DWORD readSize = size;
+    DWORD readType = REG_NONE;
+    if (RegQueryValueExW(currentKey_.Get(), AsWide(name), nullptr, &readType, data.data(),
+                         &readSize) != ERROR_SUCCESS)
+        throw Error(FormatMessageArg(u"Failed to get data for '%s'", valueName));
+    return DecodeStoredText(valueName, readType, data.data(), readSize);
+}
+
+void TRegistry::WriteText(std::u16string_view valueName, std::u16string_view text) {
+    const std::u16string name(valueName);
+    const std::u16string data(text);
+    const DWORD size = static_cast<DWORD>((data.size() + 1) * sizeof(char16_t));
+    if (!currentKey_ ||
+        RegSetValueExW(currentKey_.Get(), AsWide(name), 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(data.c_str()), size) != ERROR_SUCCESS)
+        throw Error(FormatMessageArg(u"Failed to set data for '%s'", valueName));
+}
+
+} // namespace kf

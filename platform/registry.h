@@ -1,0 +1,40 @@
+#pragma once
+// A registry object over HKEY_CURRENT_USER with at most one current key, used for one
+// settings pass.
+
+#include "platform/handles.h"
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace kf {
+
+class TRegistry {
+public:
+    // `access` is what every key opened by this object is opened with.
+    explicit TRegistry(REGSAM access);
+    TRegistry(const TRegistry&) = delete;
+    TRegistry& operator=(const TRegistry&) = delete;
+    ~TRegistry() = default; // closes the current key, if any
+
+    // Opens the key below HKEY_CURRENT_USER, creating it and any missing key above it.
+    // On failure no key is current.
+    bool OpenKey(std::u16string_view path);
+    void CloseKey() { currentKey_.Reset(); }
+
+    // The reading rules: no current key, no value or no data give the empty text; text values
+    // are read up to their first zero; other types and unreadable data raise kf::Error.
+    std::u16string ReadText(std::u16string_view valueName);
+
+    // Writes a REG_SZ with its terminating zero; raises kf::Error when there is no current key
+    // or the registry refuses.
+    void WriteText(std::u16string_view valueName, std::u16string_view text);
+
+private:
+    REGSAM access_;
+    UniqueKey currentKey_;
+};
+
+} // namespace kf

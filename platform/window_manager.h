@@ -1,0 +1,37 @@
+#pragma once
+// The window-manager calls the program makes on other programs' top-level windows.
+
+#include "rules/capture.h"
+#include "rules/placement.h"
+#include "survey/title_list.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string_view>
+
+namespace kf {
+
+class Win32WindowOps final : public WindowOps {
+public:
+    WindowHandle FindByTitle(std::u16string_view title) override;
+    void Show(WindowHandle window, int showCommand) override;
+    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height) override;
+    void BringToForeground(WindowHandle window) override;
+};
+
+// Callback for EnumWindows: adds each window's title (at most 255 units) to the
+// SortedTitleList passed as the parameter. Always goes on to the next window.
+BOOL CALLBACK EnumWindowTitleProc(HWND window, LPARAM titleList);
+
+// Every top-level window's title, sorted and without repeats under the user's locale.
+SortedTitleList SurveyWindowTitles();
+
+// The outer rectangle of the window with exactly this title (any letter case), if there is one.
+std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title);
+
+// The user's locale, case-insensitive: <0, 0, >0.
+int CompareTitles(std::u16string_view a, std::u16string_view b);
+
+} // namespace kf
