@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the core's unit tests, natively, under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   2. a bounded run of each fuzz target (KF_FUZZ_SECONDS, default 60 s each);
+#   3. the end-to-end suites: the real Kestrafold.exe under Wine on a virtual display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+"$root/scripts/deps.sh"
+"$root/scripts/build.sh" all
+
+echo "== Unit tests (native, ASan + UBSan)"
+ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)"
+
+echo "== Fuzzing (${KF_FUZZ_SECONDS:-60} s per target)"
+"$root/scripts/fuzz.sh" "${KF_FUZZ_SECONDS:-60}"
+
+echo "== End-to-end tests (Wine)"
+"$root/scripts/e2e.sh"
