@@ -3,7 +3,7 @@
 namespace kf {
 
 std::u16string IntToText(std::int64_t value) {
-    // Work on the magnitude as unsigned so that the most negative value needs no special case.
+    // Work on the magnitude as unsigned so that the most negative value works too.
     const bool negative = value < 0;
     std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
                                        : static_cast<std::uint64_t>(value);
