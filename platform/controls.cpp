@@ -67,6 +67,26 @@ void TControl::SetWindowTextValue(const std::u16string& text) {
     SetWindowTextW(handle_, AsWide(text));
 }
 
+// --- TLabel ---
+
+void TLabel::AfterScale(int) {
+    HWND label = Handle();
+    HDC dc = GetDC(label);
+    if (!dc)
+        return;
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, AsWide(caption_), static_cast<int>(caption_.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(label, dc);
+    RECT rect{};
+    GetClientRect(label, &rect);
+    if (extent.cx > rect.right)
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, rect.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // --- TEdit ---
 
 void TEdit::AfterCreate() {

@@ -90,6 +90,9 @@ protected:
     DWORD Style() const override { return SS_LEFT | SS_NOPREFIX; }
     const std::u16string& InitialText() const override { return caption_; }
     bool SizesToFont() const override { return true; }
+    void AfterCreate() override { AfterScale(96); }
+    // A label is at least as wide as its caption in the current font.
+    void AfterScale(int dpi) override;
 
 private:
     std::u16string caption_;

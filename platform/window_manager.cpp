@@ -11,6 +11,23 @@ namespace {
 
 HWND AsHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
 
+// How long a run waits for another program's window to take in a change before it goes on.
+constexpr UINT kSettleTimeoutMs = 500;
+
+bool OwnedByThisThread(HWND window) {
+    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+}
+
+// Another program's window is changed with the asynchronous forms of the calls, so a program
+// that has stopped answering messages can never freeze the run; after the last call the run
+// waits a moment for the changes to be taken in (not at all for a window the system already
+// reports as hung).
+void WaitUntilSettled(HWND window) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                        kSettleTimeoutMs, &ignored);
+}
+
 // Holds the list and any exception the callback had to swallow (none may cross into user32).
 struct TitleSurvey {
     SortedTitleList* list;
@@ -25,16 +42,30 @@ WindowHandle Win32WindowOps::FindByTitle(std::u16string_view title) {
 }
 
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
-    ShowWindow(AsHwnd(window), showCommand);
+    HWND target = AsHwnd(window);
+    if (OwnedByThisThread(target)) {
+        ShowWindow(target, showCommand);
+        return;
+    }
+    ShowWindowAsync(target, showCommand);
 }
 
 void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
                            std::int32_t width, std::int32_t height) {
-    SetWindowPos(AsHwnd(window), HWND_TOP, x, y, width, height, 0);
+    HWND target = AsHwnd(window);
+    if (OwnedByThisThread(target)) {
+        SetWindowPos(target, HWND_TOP, x, y, width, height, 0);
+        return;
+    }
+    SetWindowPos(target, HWND_TOP, x, y, width, height, SWP_ASYNCWINDOWPOS);
 }
 
+// The last call for each window: its changes are taken in before the run goes on.
 void Win32WindowOps::BringToForeground(WindowHandle window) {
-    SetForegroundWindow(AsHwnd(window));
+    HWND target = AsHwnd(window);
+    SetForegroundWindow(target);
+    if (!OwnedByThisThread(target))
+        WaitUntilSettled(target);
 }
 
 BOOL CALLBACK EnumWindowTitleProc(HWND window, LPARAM param) {
