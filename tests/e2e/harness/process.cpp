@@ -1,0 +1,209 @@
+// Child processes: Kestrafold itself and the kf_target.exe window factories.
+
+#include "harness.h"
+
+#include "../target/protocol.h"
+
+#include <sstream>
+
+namespace kfe2e {
+
+Process::~Process() {
+    if (handle_) {
+        if (Running()) {
+            TerminateProcess(handle_, 1);
+            WaitForSingleObject(handle_, 5000);
+        }
+        CloseHandle(handle_);
+    }
+}
+
+void Process::Start(const std::wstring &program, const std::wstring &arguments, int showCommand,
+                    HANDLE stdInput, HANDLE stdOutput) {
+    if (handle_) {
+        throw HarnessError("a process object is started only once");
+    }
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        throw HarnessError("program not found: " + Narrow(program));
+    }
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty()) {
+        commandLine += L" " + arguments;
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (showCommand >= 0) {
+        startup.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCommand);
+    }
+    const bool redirect = stdInput || stdOutput;
+    if (redirect) {
+        startup.dwFlags |= STARTF_USESTDHANDLES;
+        startup.hStdInput = stdInput;
+        startup.hStdOutput = stdOutput;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                        redirect ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        throw HarnessError("cannot start " + Narrow(program) + ": error " +
+                           std::to_string(GetLastError()));
+    }
+    CloseHandle(info.hThread);
+    handle_ = info.hProcess;
+    id_ = info.dwProcessId;
+}
+
+bool Process::Running() const {
+    return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitForExit(Milliseconds timeout) {
+    return !handle_ ||
+           WaitForSingleObject(handle_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+DWORD Process::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (handle_) {
+        GetExitCodeProcess(handle_, &code);
+    }
+    return code;
+}
+
+void Process::Terminate() {
+    if (Running()) {
+        TerminateProcess(handle_, 1);
+        WaitForSingleObject(handle_, 5000);
+    }
+}
+
+// ---- TargetProcess ---------------------------------------------------------------------------
+
+namespace {
+
+std::string Encode(std::wstring_view text) {
+    return kftarget::EncodeText(std::u16string(text.begin(), text.end()));
+}
+
+std::string FlagsOf(TargetState state) {
+    switch (state) {
+    case TargetState::Normal:
+        return "-";
+    case TargetState::Hidden:
+        return "hidden";
+    case TargetState::Minimized:
+        return "minimized";
+    case TargetState::Maximized:
+        return "maximized";
+    case TargetState::Active:
+        return "activate";
+    }
+    return "-";
+}
+
+std::string HandleText(const Window &window) {
+    std::ostringstream text;
+    text << std::hex << reinterpret_cast<std::uintptr_t>(window.Handle());
+    return text.str();
+}
+
+} // namespace
+
+TargetProcess::TargetProcess() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE childInput = nullptr;
+    HANDLE childOutput = nullptr;
+    if (!CreatePipe(&childInput, &toTarget_, &inherit, 0) ||
+        !CreatePipe(&fromTarget_, &childOutput, &inherit, 0)) {
+        throw HarnessError("CreatePipe failed");
+    }
+    // Only the child's ends are inherited.
+    SetHandleInformation(toTarget_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(fromTarget_, HANDLE_FLAG_INHERIT, 0);
+    try {
+        process_.Start(Settings().targetPath, L"", -1, childInput, childOutput);
+    } catch (...) {
+        CloseHandle(childInput);
+        CloseHandle(childOutput);
+        CloseHandle(toTarget_);
+        CloseHandle(fromTarget_);
+        throw;
+    }
+    CloseHandle(childInput);
+    CloseHandle(childOutput);
+}
+
+TargetProcess::~TargetProcess() {
+    DWORD written = 0;
+    WriteFile(toTarget_, "quit\n", 5, &written, nullptr);
+    if (!process_.WaitForExit(3s)) {
+        process_.Terminate();
+    }
+    CloseHandle(toTarget_);
+    CloseHandle(fromTarget_);
+}
+
+std::string TargetProcess::Command(const std::string &line) {
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    if (!WriteFile(toTarget_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        throw HarnessError("kf_target.exe does not take commands any more");
+    }
+    std::string reply;
+    const bool answered = WaitUntil(
+        [&] {
+            DWORD available = 0;
+            if (!PeekNamedPipe(fromTarget_, nullptr, 0, nullptr, &available, nullptr)) {
+                return false;
+            }
+            if (available > 0) {
+                std::string chunk(available, '\0');
+                DWORD read = 0;
+                ReadFile(fromTarget_, chunk.data(), available, &read, nullptr);
+                pending_.append(chunk, 0, read);
+            }
+            auto newline = pending_.find('\n');
+            if (newline == std::string::npos) {
+                return false;
+            }
+            reply = pending_.substr(0, newline);
+            pending_.erase(0, newline + 1);
+            return true;
+        },
+        kDefaultTimeout, 5ms);
+    if (!answered) {
+        throw HarnessError("kf_target.exe did not answer \"" + line.substr(0, 40) + "\"");
+    }
+    if (reply.rfind("error", 0) == 0) {
+        throw HarnessError("kf_target.exe: " + reply);
+    }
+    return reply;
+}
+
+Window TargetProcess::Open(std::wstring_view title, Rect rect, TargetState state) {
+    std::ostringstream line;
+    line << "open\t" << FlagsOf(state) << '\t' << rect.left << '\t' << rect.top << '\t'
+         << rect.Width() << '\t' << rect.Height() << '\t' << Encode(title);
+    const std::string reply = Command(line.str());
+    return Window(
+        reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoull(reply, nullptr, 16))));
+}
+
+void TargetProcess::Close(const Window &window) {
+    Command("close\t" + HandleText(window));
+}
+
+void TargetProcess::SetTitle(const Window &window, std::wstring_view title) {
+    Command("title\t" + HandleText(window) + "\t" + Encode(title));
+}
+
+void TargetProcess::ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type) {
+    Command("msgbox\t" + std::to_string(type) + "\t" + Encode(caption) + "\t" + Encode(text));
+}
+
+void TargetProcess::Hang() {
+    Command("hang");
+}
+
+} // namespace kfe2e

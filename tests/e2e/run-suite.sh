@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs one group of end-to-end tests in a fresh Wine prefix and always cleans up after itself.
+#
+# Usage: run-suite.sh --driver kf_e2e.exe --kestrafold Kestrafold.exe --filter GTEST_FILTER
+#                     [--dpi N] [--monitors LAYOUT] [--timeout SECONDS]
+#
+# The X display: $DISPLAY if set, else an Xvfb of our own (1920x1080). With --monitors, a
+# multi-monitor Xorg from multimon-x (../shared/tools/multimon-x beside the clone, or
+# $KF_MULTIMON_X). Every step has a time limit; on any exit the prefix's processes are ended,
+# our X server is stopped and the prefix is deleted.
+set -euo pipefail
+
+driver="" program="" filter="" dpi="" monitors="" limit=240
+while (($#)); do
+  case "$1" in
+    --driver) driver=$2; shift 2 ;;
+    --kestrafold) program=$2; shift 2 ;;
+    --filter) filter=$2; shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --monitors) monitors=$2; shift 2 ;;
+    --timeout) limit=$2; shift 2 ;;
+    *) echo "run-suite.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[[ -n $driver && -n $program && -n $filter ]] || { echo "run-suite.sh: --driver, --kestrafold and --filter are required" >&2; exit 2; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+started=$SECONDS
+work=$(mktemp -d "${TMPDIR:-/tmp}/kf-e2e.XXXXXX")
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid="" multimon="" multimon_display=""
+
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
+  if [[ -n $multimon_display ]]; then
+    "$multimon" stop -d "$multimon_display" >/dev/null 2>&1 || true
+  fi
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+  echo "run-suite.sh: finished in $((SECONDS - started)) s with status $status"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+step() { # step SECONDS command...: a command with a time limit
+  local seconds=$1; shift
+  timeout -k 5 "$seconds" "$@"
+}
+
+# ---- X display ------------------------------------------------------------------------------
+if [[ -n $monitors ]]; then
+  multimon=${KF_MULTIMON_X:-$here/../../../shared/tools/multimon-x}
+  [[ -x $multimon ]] || { echo "run-suite.sh: multimon-x not found at $multimon" >&2; exit 1; }
+  line=$(step 40 "$multimon" start "$monitors" | grep '^DISPLAY=' | tail -1)
+  multimon_display=${line#DISPLAY=}
+  [[ -n $multimon_display ]] || { echo "run-suite.sh: multimon-x did not start" >&2; exit 1; }
+  export DISPLAY=$multimon_display
+elif [[ -z ${DISPLAY:-} ]]; then
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || { echo "run-suite.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=:$(head -1 "$work/display")
+fi
+
+# ---- Prefix ---------------------------------------------------------------------------------
+t0=$SECONDS
+step 120 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "run-suite.sh: wineboot failed" >&2; cat "$work/wineboot.log" >&2; exit 1; }
+# Without a window manager windows go exactly where they are put and close at once.
+step 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+if [[ -n $dpi ]]; then
+  step 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+fi
+# Settings take effect for the processes of a new wineserver.
+step 30 wineserver -k || true
+step 30 wineserver -w || true
+echo "run-suite.sh: prefix ready in $((SECONDS - t0)) s (DISPLAY=$DISPLAY${dpi:+, $dpi DPI}${monitors:+, monitors $monitors})"
+
+# ---- Tests ----------------------------------------------------------------------------------
+[[ -f $program ]] || echo "run-suite.sh: warning: $program does not exist (yet)" >&2
+t0=$SECONDS
+status=0
+step "$limit" wine "$driver" --kestrafold="$program" --gtest_filter="$filter" --gtest_color=no || status=$?
+echo "run-suite.sh: tests ran in $((SECONDS - t0)) s"
+if ((status == 124 || status == 137)); then
+  echo "run-suite.sh: the tests did not finish within $limit s" >&2
+fi
+exit "$status"

@@ -1,0 +1,210 @@
+// kf_target.exe: opens top-level windows for the end-to-end tests on command (see protocol.h).
+//
+// The UI thread owns every window and pumps messages, so other programs can show, move and
+// activate the windows as they would any application's. A reader thread takes commands from
+// standard input and hands them to the UI thread. "hang" stops the UI thread pumping for good,
+// which makes the windows "not responding" for the rest of the process's life.
+
+#include "protocol.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr UINT kRunCommand = WM_APP + 1;
+constexpr UINT kHang = WM_APP + 2;
+constexpr UINT kShowMessageBox = WM_APP + 3;
+constexpr wchar_t kWindowClass[] = L"KfTargetWindow";
+
+HWND g_commandWindow = nullptr;
+HANDLE g_hungEvent = nullptr;
+
+struct MessageBoxRequest {
+    std::wstring caption;
+    std::wstring text;
+    UINT type = MB_OK;
+};
+
+std::wstring ToWide(std::string_view encoded) {
+    std::u16string text = kftarget::DecodeText(encoded);
+    return std::wstring(text.begin(), text.end());
+}
+
+HWND ParseHandle(const std::string &text) {
+    return reinterpret_cast<HWND>(
+        static_cast<std::uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
+}
+
+std::string FormatHandle(HWND window) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    return buffer;
+}
+
+// Runs on the UI thread.
+std::string RunCommand(const std::vector<std::string> &fields) {
+    const std::string &verb = fields[0];
+    if (verb == "open" && fields.size() == 7) {
+        const std::string &flags = fields[1];
+        int x = std::atoi(fields[2].c_str());
+        int y = std::atoi(fields[3].c_str());
+        int width = std::atoi(fields[4].c_str());
+        int height = std::atoi(fields[5].c_str());
+        std::wstring title = ToWide(fields[6]);
+        HWND window =
+            CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, x, y, width,
+                            height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!window) {
+            return "error CreateWindowExW failed";
+        }
+        bool activate = flags.find("activate") != std::string::npos;
+        if (flags.find("hidden") != std::string::npos) {
+            // Stays hidden.
+        } else if (flags.find("minimized") != std::string::npos) {
+            ShowWindow(window, activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
+        } else if (flags.find("maximized") != std::string::npos) {
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+        } else {
+            ShowWindow(window, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
+        }
+        return FormatHandle(window);
+    }
+    if (verb == "close" && fields.size() == 2) {
+        return DestroyWindow(ParseHandle(fields[1])) ? "ok" : "error DestroyWindow failed";
+    }
+    if (verb == "title" && fields.size() == 3) {
+        std::wstring title = ToWide(fields[2]);
+        return SetWindowTextW(ParseHandle(fields[1]), title.c_str())
+                   ? "ok"
+                   : "error SetWindowTextW failed";
+    }
+    return "error unknown command";
+}
+
+LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case kRunCommand: {
+        auto *fields = reinterpret_cast<const std::vector<std::string> *>(wParam);
+        auto *reply = reinterpret_cast<std::string *>(lParam);
+        *reply = RunCommand(*fields);
+        return 0;
+    }
+    case kHang:
+        SetEvent(g_hungEvent);
+        for (;;) {
+            Sleep(INFINITE);
+        }
+    case kShowMessageBox: {
+        auto *request = reinterpret_cast<MessageBoxRequest *>(lParam);
+        MessageBoxW(nullptr, request->text.c_str(), request->caption.c_str(), request->type);
+        delete request;
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void WriteLine(const std::string &line) {
+    std::string text = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+}
+
+bool ReadLine(std::string &line) {
+    line.clear();
+    HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    for (;;) {
+        char c = 0;
+        DWORD read = 0;
+        if (!ReadFile(input, &c, 1, &read, nullptr) || read == 0) {
+            return false;
+        }
+        if (c == '\n') {
+            return true;
+        }
+        if (c != '\r') {
+            line += c;
+        }
+    }
+}
+
+DWORD WINAPI ReaderThread(void *) {
+    std::string line;
+    while (ReadLine(line)) {
+        std::vector<std::string> fields = kftarget::SplitFields(line);
+        const std::string &verb = fields[0];
+        if (verb == "quit") {
+            break;
+        }
+        if (verb == "hang") {
+            PostMessageW(g_commandWindow, kHang, 0, 0);
+            WaitForSingleObject(g_hungEvent, 10000);
+            WriteLine("ok");
+        } else if (verb == "msgbox" && fields.size() == 4) {
+            auto *request = new MessageBoxRequest{ToWide(fields[2]), ToWide(fields[3]),
+                                                  static_cast<UINT>(std::atoi(fields[1].c_str()))};
+            PostMessageW(g_commandWindow, kShowMessageBox, 0, reinterpret_cast<LPARAM>(request));
+            WriteLine("ok");
+        } else {
+            std::string reply;
+            DWORD_PTR result = 0;
+            if (!SendMessageTimeoutW(
+                    g_commandWindow, kRunCommand, reinterpret_cast<WPARAM>(&fields),
+                    reinterpret_cast<LPARAM>(&reply), SMTO_NORMAL, 10000, &result)) {
+                reply = "error the UI thread does not answer";
+            }
+            WriteLine(reply);
+        }
+    }
+    // The driver went away or asked us to stop: end at once, hung UI thread or not.
+    ExitProcess(0);
+}
+
+void MakeDpiAware() {
+    // Physical pixels, as the program under test sees them.
+    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+        SetProcessDPIAware();
+    }
+}
+
+} // namespace
+
+int main() {
+    MakeDpiAware();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassW(&windowClass);
+
+    WNDCLASSW commandClass{};
+    commandClass.lpfnWndProc = CommandWindowProc;
+    commandClass.hInstance = instance;
+    commandClass.lpszClassName = L"KfTargetCommands";
+    RegisterClassW(&commandClass);
+    // A message-only window: not a top-level window, so it never shows in a window list.
+    g_commandWindow = CreateWindowExW(0, L"KfTargetCommands", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, instance, nullptr);
+    g_hungEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_commandWindow || !g_hungEvent) {
+        return 1;
+    }
+    CloseHandle(CreateThread(nullptr, 0, ReaderThread, nullptr, 0, nullptr));
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
