@@ -2,6 +2,8 @@
 //
 //   kf_e2e.exe --kestrafold=PATH [--target=PATH] [GoogleTest options]
 //
+// With KF_E2E_SCREENSHOTS set to a folder, a screenshot of each failing test is saved there.
+//
 // PATH may be a Windows path or a Unix path (taken as a path on Wine's Z: drive). The path of
 // kf_target.exe defaults to the folder of this program.
 
@@ -34,6 +36,39 @@ std::wstring BesideThisProgram(const wchar_t *name) {
     return path + name;
 }
 
+// Saves a screenshot at a test's first failure, while its windows are still up.
+class ScreenshotOnFailure : public testing::EmptyTestEventListener {
+public:
+    explicit ScreenshotOnFailure(std::wstring folder) : folder_(std::move(folder)) {}
+
+    void OnTestStart(const testing::TestInfo &) override { taken_ = false; }
+
+    void OnTestPartResult(const testing::TestPartResult &result) override {
+        const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+        if (!result.failed() || taken_ || !test) {
+            return;
+        }
+        taken_ = true;
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        for (char &c : name) {
+            if (c == '/' || c == '\\' || c == ':') {
+                c = '_';
+            }
+        }
+        const std::wstring path = folder_ + L"\\" + kfe2e::Widen(name) + L".bmp";
+        try {
+            kfe2e::SaveScreenshot(path);
+            std::printf("Screenshot: %s\n", kfe2e::Narrow(path).c_str());
+        } catch (const std::exception &error) {
+            std::printf("No screenshot: %s\n", error.what());
+        }
+    }
+
+private:
+    std::wstring folder_;
+    bool taken_ = false;
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -58,6 +93,15 @@ int main(int argc, char **argv) {
             std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
             return 2;
         }
+    }
+    if (const char *folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
+        const std::wstring path = WindowsPath(kfe2e::Widen(folder));
+        for (std::size_t end = path.find(L'\\', 3); end != std::wstring::npos;
+             end = path.find(L'\\', end + 1)) {
+            CreateDirectoryW(path.substr(0, end).c_str(), nullptr);
+        }
+        CreateDirectoryW(path.c_str(), nullptr);
+        testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure(path));
     }
     std::printf("Kestrafold: %s\nDisplay: %d DPI\n", kfe2e::Narrow(settings.kestrafoldPath).c_str(),
                 kfe2e::SystemDpi());

@@ -184,8 +184,8 @@ TEST(MainWindow, TipsTextHoldsItsNineLines) {
 }
 
 struct CloseCase {
-    const char *how;
-    UINT message;
+    const char *name;
+    UINT message; // 0: Alt+F4 typed
     WPARAM wParam;
 };
 
@@ -194,14 +194,22 @@ class MainWindowClose : public testing::TestWithParam<CloseCase> {};
 TEST_P(MainWindowClose, EndsTheProgram) {
     Kestrafold kf;
     kf.Start();
-    kf.MainWindow().Post(GetParam().message, GetParam().wParam);
-    EXPECT_TRUE(kf.WaitForExit()) << "still running after " << GetParam().how;
+    if (GetParam().message) {
+        kf.MainWindow().Post(GetParam().message, GetParam().wParam);
+    } else {
+        kf.SendKey(VK_F4, kAlt);
+    }
+    EXPECT_TRUE(kf.WaitForExit()) << "still running";
     EXPECT_EQ(kf.ExitCode(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowClose,
-                         testing::Values(CloseCase{"WM_CLOSE", WM_CLOSE, 0},
-                                         CloseCase{"the close command", WM_SYSCOMMAND, SC_CLOSE}));
+                         testing::Values(CloseCase{"WmClose", WM_CLOSE, 0},
+                                         CloseCase{"CloseCommand", WM_SYSCOMMAND, SC_CLOSE},
+                                         CloseCase{"AltF4", 0, 0}),
+                         [](const testing::TestParamInfo<CloseCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 struct ShowCase {
     const char *name;

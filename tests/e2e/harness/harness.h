@@ -244,6 +244,9 @@ private:
 // ---- Kestrafold
 // ----------------------------------------------------------------------------------
 
+// Modifier keys for Kestrafold::SendKey.
+enum Modifiers : unsigned { kNoModifiers = 0, kShift = 1, kControl = 2, kAlt = 4 };
+
 struct StartOptions {
     // Deletes HKCU\Software\Quorvell first, so each test starts from a first start.
     bool clearSettings = true;
@@ -281,8 +284,13 @@ public:
 
     DWORD UiThread() const { return MainWindow().ThreadId(); }
     Window Focused() const { return FocusedWindow(UiThread()); }
-    // Posts a key to the control that has the focus.
+    // Posts a key to the control that has the focus (WM_KEYDOWN, WM_KEYUP). Works whether or
+    // not the window is in the foreground, but carries no Shift, Ctrl or Alt state.
     void PressKey(UINT virtualKey) const;
+    // Real keyboard input (SendInput), modifiers included: brings the main window to the
+    // foreground first and throws if it does not get there.
+    void SendKey(UINT virtualKey, unsigned modifiers = kNoModifiers) const;
+    void TypeText(std::wstring_view text) const;
     // Presses a key and waits until the focus has moved away from where it was.
     Window PressKeyAndWaitForFocusChange(UINT virtualKey) const;
 
@@ -307,6 +315,9 @@ private:
     mutable Window app_;
     mutable Window main_;
 };
+
+// Saves the screen (or a part of it) as a 24-bit BMP file.
+void SaveScreenshot(const std::wstring &path, std::optional<Rect> area = std::nullopt);
 
 // The registry key of a stored control: "Software\Quorvell\Kestrafold" + its name.
 std::wstring SettingsKey(std::string_view controlName);

@@ -120,6 +120,77 @@ void Kestrafold::PressKey(UINT virtualKey) const {
     focus.PostKey(virtualKey);
 }
 
+namespace {
+
+INPUT KeyInput(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+void SendInputs(std::vector<INPUT> &inputs) {
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size()) {
+        throw HarnessError("SendInput took " + std::to_string(sent) + " of " +
+                           std::to_string(inputs.size()) + " inputs");
+    }
+}
+
+void BringForward(const Window &main) {
+    if (!WaitUntil([&] {
+            if (ForegroundWindow() == main) {
+                return true;
+            }
+            SetForegroundWindow(main.Handle());
+            return false;
+        })) {
+        std::ostringstream text;
+        text << "the main window does not come to the foreground (it is " << ForegroundWindow()
+             << ")";
+        throw HarnessError(text.str());
+    }
+}
+
+} // namespace
+
+void Kestrafold::SendKey(UINT virtualKey, unsigned modifiers) const {
+    BringForward(MainWindow());
+    const std::pair<unsigned, WORD> modifierKeys[] = {
+        {kShift, VK_SHIFT}, {kControl, VK_CONTROL}, {kAlt, VK_MENU}};
+    std::vector<INPUT> inputs;
+    for (const auto &[flag, key] : modifierKeys) {
+        if (modifiers & flag) {
+            inputs.push_back(KeyInput(key, false));
+        }
+    }
+    inputs.push_back(KeyInput(static_cast<WORD>(virtualKey), false));
+    inputs.push_back(KeyInput(static_cast<WORD>(virtualKey), true));
+    for (const auto &[flag, key] : modifierKeys) {
+        if (modifiers & flag) {
+            inputs.push_back(KeyInput(key, true));
+        }
+    }
+    SendInputs(inputs);
+}
+
+void Kestrafold::TypeText(std::wstring_view text) const {
+    BringForward(MainWindow());
+    std::vector<INPUT> inputs;
+    for (wchar_t unit : text) {
+        for (bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    }
+    SendInputs(inputs);
+}
+
 Window Kestrafold::PressKeyAndWaitForFocusChange(UINT virtualKey) const {
     const Window before = Focused();
     PressKey(virtualKey);
