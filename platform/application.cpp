@@ -92,7 +92,9 @@ void TApplication::Run() {
         return;
     ShowMainFormAtStart();
     MSG message{};
-    while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // GetMessageW takes WM_QUIT off the queue here: left there, it would close at once the error
+    // box of a failing destruction handler.
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (PreTranslate(message))
             continue;
         TranslateMessage(&message);
@@ -109,8 +111,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::EndSession() {
-    terminated_ = true;
     Shutdown();
+    Terminate(); // should the system let the process go on, the loop ends too
 }
 
 void TApplication::Shutdown() noexcept {
