@@ -7,6 +7,8 @@
 #include "survey/monitor_lines.h"
 
 void TForm1::WL_RefreshClick(TObject&) {
+    // Emptied, filled and selected out of sight, then drawn once.
+    const kf::ListBoxUpdate update(ListBox1);
     ListBox1.Clear();
     const kf::SortedTitleList titles = kf::SurveyWindowTitles();
     ListBox1.AppendLines(titles.Lines());

@@ -136,20 +136,25 @@ void TListBox::AfterScale(int dpi) {
 
 void TListBox::Clear() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
 
+void TListBox::BeginUpdate() {
+    if (updateDepth_++ == 0)
+        SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TListBox::EndUpdate() {
+    if (updateDepth_ > 0 && --updateDepth_ == 0) {
+        SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Handle(), nullptr, TRUE);
+    }
+}
+
 void TListBox::AppendLines(const std::vector<std::u16string>& lines) {
     HWND list = Handle();
     std::size_t characters = 0;
     for (const auto& line : lines)
         characters += line.size() + 1;
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    const ListBoxUpdate update(*this);
     SendMessageW(list, LB_INITSTORAGE, lines.size(), characters * sizeof(wchar_t));
-    struct RedrawOnExit {
-        HWND list;
-        ~RedrawOnExit() {
-            SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(list, nullptr, TRUE);
-        }
-    } redraw{list};
     for (const auto& line : lines) {
         const LRESULT index =
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AsWide(line)));

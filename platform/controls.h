@@ -169,6 +169,11 @@ public:
     // Appends the lines in order with one redraw at the end; raises kf::Error when the list
     // box refuses a line (the lines before it stay).
     void AppendLines(const std::vector<std::u16string>& lines);
+    // Holds off drawing until the matching EndUpdate; pairs nest, and the list is drawn once
+    // when the outermost one ends. Every redraw of a list box under Wine repaints its scroll
+    // bar at once, which costs more than filling a few hundred lines.
+    void BeginUpdate();
+    void EndUpdate();
     int Count() const;
     std::u16string Line(int index) const;
     std::vector<std::u16string> Lines() const;
@@ -187,6 +192,19 @@ protected:
 
 private:
     int itemHeight_ = 13;
+    int updateDepth_ = 0;
+};
+
+// Holds off a list box's drawing for as long as it lives.
+class ListBoxUpdate {
+public:
+    explicit ListBoxUpdate(TListBox& list) : list_(list) { list_.BeginUpdate(); }
+    ListBoxUpdate(const ListBoxUpdate&) = delete;
+    ListBoxUpdate& operator=(const ListBoxUpdate&) = delete;
+    ~ListBoxUpdate() { list_.EndUpdate(); }
+
+private:
+    TListBox& list_;
 };
 
 class TMemo final : public TControl {
