@@ -39,6 +39,15 @@ TEST(Harness, TargetWindowsHaveTheirTitlesRectanglesAndStates) {
     EXPECT_FALSE(normal.Exists());
 }
 
+TEST(Harness, HungTargetStopsAnsweringMessages) {
+    TargetProcess target;
+    const Window window = target.Open(L"Harness hung", Rect::FromSize(100, 100, 300, 200));
+    EXPECT_EQ(window.Send(WM_NULL, 0, 0, 2s), 0);
+    target.Hang();
+    EXPECT_THROW(window.Send(WM_NULL, 0, 0, 300ms), HarnessError);
+    EXPECT_TRUE(window.Exists());
+}
+
 TEST(Harness, ExpectedWindowListFoldsCaseAndCutsLongTitles) {
     TargetProcess target;
     const std::wstring longTitle = L"Harness long " + std::wstring(290, L'y');

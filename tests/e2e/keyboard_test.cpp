@@ -75,6 +75,8 @@ TEST_F(Keyboard, EnterInAnEditBoxCheckBoxOrListRunsThePlacementRun) {
         EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
         DismissMessageBox(*box);
         ASSERT_TRUE(kf.MainWindow().Visible());
+        // The focus comes back where it was.
+        EXPECT_TRUE(WaitUntil([&] { return Focused() == name; })) << "focus on " << Focused();
     }
 }
 

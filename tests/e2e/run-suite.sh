@@ -29,7 +29,8 @@ started=$SECONDS
 work=$(mktemp -d "${TMPDIR:-/tmp}/kf-e2e.XXXXXX")
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts, no menu entries written for the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb_pid="" multimon="" multimon_display=""
 
 cleanup() {
@@ -80,10 +81,10 @@ step 120 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "run-suite.sh: wineboo
 step 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 if [[ -n $dpi ]]; then
   step 60 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  # The density takes effect for the processes of a new wineserver.
+  step 30 wineserver -k || true
+  step 30 wineserver -w || true
 fi
-# Settings take effect for the processes of a new wineserver.
-step 30 wineserver -k || true
-step 30 wineserver -w || true
 echo "run-suite.sh: prefix ready in $((SECONDS - t0)) s (DISPLAY=$DISPLAY${dpi:+, $dpi DPI}${monitors:+, monitors $monitors})"
 
 # ---- Tests ----------------------------------------------------------------------------------

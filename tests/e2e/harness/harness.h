@@ -106,6 +106,9 @@ public:
     // Sends `message` with a timeout; throws if the window's thread does not answer.
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
                  Milliseconds timeout = kDefaultTimeout) const;
+    // The same, without throwing: no value when the window did not answer.
+    std::optional<LRESULT> TrySend(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                   Milliseconds timeout = kDefaultTimeout) const;
     void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
     // Buttons and check boxes.

@@ -113,8 +113,9 @@ Window Kestrafold::Control(std::string_view name) const {
 }
 
 void Kestrafold::PressKey(UINT virtualKey) const {
-    const Window focus = Focused();
-    if (!focus) {
+    // Right after a box closes the focus may still be on its way back.
+    Window focus;
+    if (!WaitUntil([&] { return static_cast<bool>(focus = Focused()); }, 5s)) {
         throw HarnessError("no control of Kestrafold has the focus");
     }
     focus.PostKey(virtualKey);
@@ -195,10 +196,12 @@ Window Kestrafold::PressKeyAndWaitForFocusChange(UINT virtualKey) const {
     const Window before = Focused();
     PressKey(virtualKey);
     Window after;
-    if (!WaitUntil([&] {
-            after = Focused();
-            return after && after != before;
-        })) {
+    if (!WaitUntil(
+            [&] {
+                after = Focused();
+                return after && after != before;
+            },
+            kDefaultTimeout, 5ms)) {
         std::ostringstream text;
         text << "the focus stayed on " << before << " after key " << virtualKey;
         throw HarnessError(text.str());

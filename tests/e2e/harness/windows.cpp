@@ -170,14 +170,27 @@ Rect Window::RectIn(const Window &parent) const {
 }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam, Milliseconds timeout) const {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(handle_, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
-                             static_cast<UINT>(timeout.count()), &result)) {
+    std::optional<LRESULT> result = TrySend(message, wParam, lParam, timeout);
+    if (!result) {
         std::ostringstream text;
         text << "message 0x" << std::hex << message << " to " << *this << " got no answer within "
              << std::dec << timeout.count()
              << " ms (a modal box open, or the program hangs?); error " << GetLastError();
         throw HarnessError(text.str());
+    }
+    return *result;
+}
+
+std::optional<LRESULT> Window::TrySend(UINT message, WPARAM wParam, LPARAM lParam,
+                                       Milliseconds timeout) const {
+    DWORD_PTR result = 0;
+    // Wine returns 0 without an error for some messages that were answered (WM_GETICON with
+    // no icon), so only a set error counts as no answer.
+    SetLastError(ERROR_SUCCESS);
+    if (!SendMessageTimeoutW(handle_, message, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(timeout.count()), &result) &&
+        GetLastError() != ERROR_SUCCESS) {
+        return std::nullopt;
     }
     return static_cast<LRESULT>(result);
 }
