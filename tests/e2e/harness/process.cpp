@@ -44,10 +44,20 @@ void Process::Start(const std::wstring &program, const std::wstring &arguments, 
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                        redirect ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        throw HarnessError("cannot start " + Narrow(program) + ": error " +
-                           std::to_string(GetLastError()));
+    DWORD error = ERROR_SUCCESS;
+    // A start can fail for a moment while the program's file is being rewritten by a build.
+    const bool started = WaitUntil(
+        [&] {
+            if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                               redirect ? TRUE : FALSE, 0, nullptr, nullptr, &startup, &info)) {
+                return true;
+            }
+            error = GetLastError();
+            return false;
+        },
+        3s, 250ms);
+    if (!started) {
+        throw HarnessError("cannot start " + Narrow(program) + ": error " + std::to_string(error));
     }
     CloseHandle(info.hThread);
     handle_ = info.hProcess;
