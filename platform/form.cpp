@@ -168,7 +168,12 @@ bool TForm::HandleDialogKey(MSG& message) {
             return true;
         }
     }
-    return IsDialogMessageW(Handle(), &message) != FALSE;
+    if (!IsDialogMessageW(Handle(), &message))
+        return false;
+    // Tab may have moved the focus onto or off a button: the frame follows the focus.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB)
+        ShowDefaultFrameFor(GetFocus());
+    return true;
 }
 
 void TForm::ShowDefaultFrameFor(HWND focused) {
@@ -291,6 +296,12 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     }
+    case DM_GETDEFID:
+        // The dialog manager gives the default frame back to this button when the focus
+        // leaves the buttons.
+        if (TButton* button = DefaultButton())
+            return MAKELRESULT(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
             application_.Minimize();
