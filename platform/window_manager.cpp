@@ -36,6 +36,11 @@ struct TitleSurvey {
 
 } // namespace
 
+Win32WindowOps::~Win32WindowOps() {
+    if (unsettled_)
+        WaitUntilSettled(unsettled_);
+}
+
 WindowHandle Win32WindowOps::FindByTitle(std::u16string_view title) {
     const std::u16string whole(title); // never a null pointer: the empty title is ""
     return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, AsWide(whole)));
@@ -48,6 +53,7 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
         return;
     }
     ShowWindowAsync(target, showCommand);
+    unsettled_ = target;
 }
 
 void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
@@ -58,6 +64,7 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
         return;
     }
     SetWindowPos(target, HWND_TOP, x, y, width, height, SWP_ASYNCWINDOWPOS);
+    unsettled_ = target;
 }
 
 // The last call for each window: its changes are taken in before the run goes on.
@@ -66,6 +73,7 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     SetForegroundWindow(target);
     if (!OwnedByThisThread(target))
         WaitUntilSettled(target);
+    unsettled_ = nullptr;
 }
 
 BOOL CALLBACK EnumWindowTitleProc(HWND window, LPARAM param) {

@@ -14,11 +14,21 @@ namespace kf {
 
 class Win32WindowOps final : public WindowOps {
 public:
+    Win32WindowOps() = default;
+    Win32WindowOps(const Win32WindowOps&) = delete;
+    Win32WindowOps& operator=(const Win32WindowOps&) = delete;
+    // A run that stops half-way (a bad number) still lets the last window take in its changes,
+    // so it cannot come up later over the error box.
+    ~Win32WindowOps() override;
+
     WindowHandle FindByTitle(std::u16string_view title) override;
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;
     void BringToForeground(WindowHandle window) override;
+
+private:
+    HWND unsettled_ = nullptr; // another program's window with changes not yet taken in
 };
 
 // Callback for EnumWindows: adds each window's title (at most 255 units) to the
