@@ -39,6 +39,8 @@ void TForm1::FormCreate(TObject&) {
     ML_RefreshClick(*this);
 }
 
-void TForm1::FormDestroy(TObject&) { SaveSettings(); }
+void TForm1::FormDestroy(TObject&) {
+    SaveSettings();
+}
 
 void TForm1::FormClick(TObject&) {}

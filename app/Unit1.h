@@ -138,8 +138,8 @@ public:
 
 private:
     void DesignLayout();
-    void AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdit& third,
-                    TEdit& fourth, TCheckBox& maximize);
+    void AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth,
+                    TCheckBox& maximize);
 };
 
 extern TForm1* Form1;

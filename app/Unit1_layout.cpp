@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kRowStep = 27;
 
-int RowOffset(int row) { return kRowStep * (row - 1); }
+int RowOffset(int row) {
+    return kRowStep * (row - 1);
+}
 
 } // namespace
 
@@ -28,9 +30,10 @@ void TForm1::AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdi
     third.SetText(u"500");
     fourth.SetText(u"500");
     maximize.SetChecked(true);
-    for (kf::TControl* control : {static_cast<kf::TControl*>(&title), static_cast<kf::TControl*>(&first),
-                                  static_cast<kf::TControl*>(&second), static_cast<kf::TControl*>(&third),
-                                  static_cast<kf::TControl*>(&fourth), static_cast<kf::TControl*>(&maximize)})
+    for (kf::TControl* control :
+         {static_cast<kf::TControl*>(&title), static_cast<kf::TControl*>(&first),
+          static_cast<kf::TControl*>(&second), static_cast<kf::TControl*>(&third),
+          static_cast<kf::TControl*>(&fourth), static_cast<kf::TControl*>(&maximize)})
         Add(*control);
 }
 

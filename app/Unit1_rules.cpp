@@ -77,8 +77,7 @@ void TForm1::CopyWindowToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& t
     fourth.SetText(numbers[3]);
 }
 
-void TForm1::ClearRuleRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third,
-                          TEdit& fourth) {
+void TForm1::ClearRuleRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth) {
     title.SetText(u"");
     first.SetText(u"");
     second.SetText(u"");

@@ -32,7 +32,9 @@ BOOL CALLBACK DisableOtherWindow(HWND window, LPARAM param) {
 
 TApplication::TApplication() = default;
 
-TApplication::~TApplication() { Shutdown(); }
+TApplication::~TApplication() {
+    Shutdown();
+}
 
 void TApplication::Initialize() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
@@ -53,10 +55,10 @@ void TApplication::Initialize() {
     // Zero size and never drawn: it only carries the taskbar button and owns the forms.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    HWND window = CreateWindowExW(
-        0, kApplicationClass, AsWide(title_),
-        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-        nullptr, nullptr, instance, this);
+    HWND window =
+        CreateWindowExW(0, kApplicationClass, AsWide(title_),
+                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y,
+                        0, 0, nullptr, nullptr, instance, this);
     if (!window)
         throw Error(u"Error creating window");
     window_.Reset(window);
@@ -78,7 +80,8 @@ void TApplication::ShowMainFormAtStart() {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     GetStartupInfoW(&startup);
-    const int requested = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
+    const int requested =
+        (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWNORMAL;
     if (requested == SW_SHOWMINNOACTIVE) {
         ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
         return;
@@ -137,7 +140,9 @@ bool TApplication::PreTranslate(MSG& message) {
     return mainForm_->HandleDialogKey(message);
 }
 
-bool TApplication::IsMinimized() const { return IsIconic(Handle()) != FALSE; }
+bool TApplication::IsMinimized() const {
+    return IsIconic(Handle()) != FALSE;
+}
 
 void TApplication::Minimize() {
     if (IsMinimized())
@@ -192,8 +197,7 @@ int TApplication::ShowMessageBox(const std::u16string& text, UINT flags) noexcep
     return result;
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (message == WM_NCCREATE) {
         application =

@@ -6,7 +6,9 @@
 namespace kf {
 namespace {
 
-int Scale(int length, int dpi) { return MulDiv(length, dpi, 96); }
+int Scale(int length, int dpi) {
+    return MulDiv(length, dpi, 96);
+}
 
 } // namespace
 
@@ -94,7 +96,9 @@ void TEdit::AfterCreate() {
     text_.clear();
 }
 
-std::u16string TEdit::Text() const { return Handle() ? GetWindowTextValue() : text_; }
+std::u16string TEdit::Text() const {
+    return Handle() ? GetWindowTextValue() : text_;
+}
 
 void TEdit::SetText(std::u16string text) {
     if (Handle())
@@ -134,7 +138,9 @@ void TListBox::AfterScale(int dpi) {
     SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, MulDiv(itemHeight_, dpi, 96));
 }
 
-void TListBox::Clear() { SendMessageW(Handle(), LB_RESETCONTENT, 0, 0); }
+void TListBox::Clear() {
+    SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
+}
 
 void TListBox::BeginUpdate() {
     if (updateDepth_++ == 0)
@@ -163,7 +169,9 @@ void TListBox::AppendLines(const std::vector<std::u16string>& lines) {
     }
 }
 
-int TListBox::Count() const { return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0)); }
+int TListBox::Count() const {
+    return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0));
+}
 
 std::u16string TListBox::Line(int index) const {
     const LRESULT length = SendMessageW(Handle(), LB_GETTEXTLEN, index, 0);
@@ -189,7 +197,9 @@ bool TListBox::Selected(int index) const {
     return SendMessageW(Handle(), LB_GETSEL, index, 0) > 0;
 }
 
-void TListBox::SetItemIndex(int index) { SendMessageW(Handle(), LB_SETCURSEL, index, 0); }
+void TListBox::SetItemIndex(int index) {
+    SendMessageW(Handle(), LB_SETCURSEL, index, 0);
+}
 
 // --- TMemo ---
 

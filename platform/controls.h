@@ -66,7 +66,6 @@ public:
     virtual int BackgroundSysColor() const { return -1; }
 
 protected:
-
     std::u16string GetWindowTextValue() const;
     void SetWindowTextValue(const std::u16string& text);
 

@@ -43,17 +43,19 @@ TForm::TForm(TApplication& application) : application_(application) {}
 
 TForm::~TForm() = default;
 
-void TForm::Add(TControl& control) { components_.push_back(&control); }
+void TForm::Add(TControl& control) {
+    components_.push_back(&control);
+}
 
 void TForm::Realize(const FormDesign& design) {
     design_ = design;
     RegisterFormClass(design_.windowClass, &TForm::WindowProc);
     RECT outer{0, 0, design_.clientWidth, design_.clientHeight};
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-    HWND window = CreateWindowExW(
-        kFormExStyle, AsWide(design_.windowClass), AsWide(design_.caption), kFormStyle,
-        CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
-        application_.Handle(), nullptr, GetModuleHandleW(nullptr), this);
+    HWND window = CreateWindowExW(kFormExStyle, AsWide(design_.windowClass),
+                                  AsWide(design_.caption), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  outer.right - outer.left, outer.bottom - outer.top,
+                                  application_.Handle(), nullptr, GetModuleHandleW(nullptr), this);
     if (!window)
         throw Error(u"Error creating window");
     window_.Reset(window);
@@ -84,9 +86,10 @@ SIZE TForm::ClientSizeAt(int dpi) const {
 }
 
 void TForm::UpdateFont(int dpi) {
-    HFONT font = CreateFontW(MulDiv(design_.fontHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, AsWide(design_.fontName));
+    HFONT font =
+        CreateFontW(MulDiv(design_.fontHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_DONTCARE, AsWide(design_.fontName));
     if (!font)
         throw Error(u"Error creating font");
     for (TControl* control : components_)
@@ -137,7 +140,9 @@ void TForm::RunDestroyHandler() {
     });
 }
 
-void TForm::Destroy() { window_.Reset(); }
+void TForm::Destroy() {
+    window_.Reset();
+}
 
 TControl* TForm::ControlById(WORD id) const {
     const int index = static_cast<int>(id) - kFirstControlId;
@@ -259,10 +264,11 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
-            TControl* control = ControlById(static_cast<WORD>(GetDlgCtrlID(
-                reinterpret_cast<HWND>(wParam))));
+            TControl* control =
+                ControlById(static_cast<WORD>(GetDlgCtrlID(reinterpret_cast<HWND>(wParam))));
             auto* button = dynamic_cast<TButton*>(control);
-            if (button && button->HandCursor() && button->Handle() == reinterpret_cast<HWND>(wParam)) {
+            if (button && button->HandCursor() &&
+                button->Handle() == reinterpret_cast<HWND>(wParam)) {
                 SetCursor(LoadCursorW(nullptr, IDC_HAND));
                 return TRUE;
             }

@@ -9,7 +9,9 @@
 namespace kf {
 namespace {
 
-HWND AsHwnd(WindowHandle window) { return reinterpret_cast<HWND>(window); }
+HWND AsHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
 
 // How long a run waits for another program's window to take in a change before it goes on.
 constexpr UINT kSettleTimeoutMs = 500;
@@ -56,8 +58,8 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     unsettled_ = target;
 }
 
-void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
-                           std::int32_t width, std::int32_t height) {
+void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height) {
     HWND target = AsHwnd(window);
     if (OwnedByThisThread(target)) {
         SetWindowPos(target, HWND_TOP, x, y, width, height, 0);
@@ -112,10 +114,10 @@ std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title) {
 }
 
 int CompareTitles(std::u16string_view a, std::u16string_view b) {
-    const int result = CompareStringW(
-        LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<const wchar_t*>(a.data()),
-        static_cast<int>(a.size()), reinterpret_cast<const wchar_t*>(b.data()),
-        static_cast<int>(b.size()));
+    const int result =
+        CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
+                       reinterpret_cast<const wchar_t*>(a.data()), static_cast<int>(a.size()),
+                       reinterpret_cast<const wchar_t*>(b.data()), static_cast<int>(b.size()));
     if (result == 0) // only for malformed arguments; keep a stable order all the same
         return a.compare(b);
     return result - CSTR_EQUAL;

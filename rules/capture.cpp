@@ -4,7 +4,7 @@
 
 namespace kf {
 
-std::array<std::u16string, 4> CaptureNumberTexts(const std::optional<WindowRect> &rect) {
+std::array<std::u16string, 4> CaptureNumberTexts(const std::optional<WindowRect>& rect) {
     if (!rect) {
         return {};
     }

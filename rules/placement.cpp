@@ -5,8 +5,8 @@
 
 namespace kf {
 
-void RunRule(const RuleTexts &rule, bool maximize, const std::vector<std::u16string> &lines,
-             WindowOps &ops) {
+void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
+             WindowOps& ops) {
     const std::u16string foldedTitle = FoldAsciiCase(rule.title);
     const bool anyTextEmpty = rule.title.empty() || rule.first.empty() || rule.second.empty() ||
                               rule.third.empty() || rule.fourth.empty();

@@ -4,7 +4,7 @@ namespace kf {
 
 std::u16string FoldAsciiCase(std::u16string_view text) {
     std::u16string folded(text);
-    for (char16_t &unit : folded) {
+    for (char16_t& unit : folded) {
         if (unit >= u'A' && unit <= u'Z') {
             unit = static_cast<char16_t>(unit + (u'a' - u'A'));
         }

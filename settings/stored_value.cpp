@@ -6,7 +6,7 @@
 namespace kf {
 
 std::u16string DecodeStoredText(std::u16string_view valueName, std::uint32_t type,
-                                const std::uint8_t *data, std::size_t size) {
+                                const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return {};
     }
@@ -94,7 +94,7 @@ bool EqualsFoldingAsciiCase(std::u16string_view left, std::u16string_view right)
 } // namespace
 
 bool TextToBool(std::u16string_view text, char16_t decimalSeparator,
-                const CaseInsensitiveEquals &equalsIgnoringCase) {
+                const CaseInsensitiveEquals& equalsIgnoringCase) {
     switch (ReadDecimalNumber(text, decimalSeparator)) {
     case NumberReading::Zero:
         return false;

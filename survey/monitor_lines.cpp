@@ -4,7 +4,7 @@
 
 namespace kf {
 
-std::vector<std::u16string> MonitorLines(const std::vector<MonitorCorner> &monitors) {
+std::vector<std::u16string> MonitorLines(const std::vector<MonitorCorner>& monitors) {
     std::vector<std::u16string> lines;
     lines.reserve(monitors.size() * 3);
     for (std::size_t index = 0; index < monitors.size(); ++index) {

@@ -31,22 +31,22 @@ double SecondsSince(Clock::time_point start) {
 const std::wstring kClosingFirstLine = L"The rules have been applied.\n\r";
 const std::wstring kRoot = Kestrafold::kSettingsRoot;
 
-bool IsClosingMessage(const std::optional<MessageBoxInfo> &box) {
+bool IsClosingMessage(const std::optional<MessageBoxInfo>& box) {
     return box && box->text.rfind(kClosingFirstLine, 0) == 0;
 }
 
-std::wstring Wide(const std::u16string &text) {
+std::wstring Wide(const std::u16string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
 // Whether the window's thread takes a message within `timeout`.
-bool Answers(const Window &window, Milliseconds timeout = 2s) {
+bool Answers(const Window& window, Milliseconds timeout = 2s) {
     DWORD_PTR ignored = 0;
     return SendMessageTimeoutW(window.Handle(), WM_NULL, 0, 0, SMTO_NORMAL,
                                static_cast<UINT>(timeout.count()), &ignored) != 0;
 }
 
-bool EndsAt(const Window &window, const Rect &rect, Milliseconds timeout = 3s) {
+bool EndsAt(const Window& window, const Rect& rect, Milliseconds timeout = 3s) {
     return WaitUntil([&] { return window.ScreenRect() == rect; }, timeout);
 }
 
@@ -57,22 +57,22 @@ struct RowTexts {
     std::wstring second;
     std::wstring third;
     std::wstring fourth;
-    friend bool operator==(const RowTexts &, const RowTexts &) = default;
+    friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };
 
-std::ostream &operator<<(std::ostream &out, const RowTexts &row) {
+std::ostream& operator<<(std::ostream& out, const RowTexts& row) {
     return out << "{\"" << Narrow(row.title) << "\", \"" << Narrow(row.first) << "\", \""
                << Narrow(row.second) << "\", \"" << Narrow(row.third) << "\", \""
                << Narrow(row.fourth) << "\"}";
 }
 
-RowTexts Placing(std::wstring title, const Rect &rect) {
+RowTexts Placing(std::wstring title, const Rect& rect) {
     return {std::move(title), std::to_wstring(rect.left), std::to_wstring(rect.top),
             std::to_wstring(rect.Width()), std::to_wstring(rect.Height())};
 }
 
-constexpr std::array<const char *, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft", "txtBottom",
-                                                   "txtRight"};
+constexpr std::array<const char*, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft", "txtBottom",
+                                                  "txtRight"};
 
 // Kestrafold started fresh, its minimize flag cleared so the main window stays up after a run.
 class RunFixture : public testing::Test {
@@ -82,7 +82,7 @@ protected:
         Control("chkMinimize").SetChecked(false);
     }
 
-    Window Control(const std::string &name) const {
+    Window Control(const std::string& name) const {
         auto found = controls.find(name);
         if (found == controls.end()) {
             found = controls.emplace(name, kf.Control(name)).first;
@@ -90,8 +90,8 @@ protected:
         return found->second;
     }
 
-    void SetRow(int row, const RowTexts &texts, bool maximize = false) const {
-        const std::array<const std::wstring *, 5> values = {
+    void SetRow(int row, const RowTexts& texts, bool maximize = false) const {
+        const std::array<const std::wstring*, 5> values = {
             &texts.title, &texts.first, &texts.second, &texts.third, &texts.fourth};
         for (std::size_t box = 0; box < kRowBoxes.size(); ++box) {
             Control(RowControl(kRowBoxes[box], row)).SetText(*values[box]);
@@ -137,7 +137,7 @@ protected:
         return result;
     }
 
-    void SelectListed(const std::wstring &title) const {
+    void SelectListed(const std::wstring& title) const {
         const Window list = Control("ListBox1");
         const std::vector<std::wstring> lines = list.Lines();
         const auto found = std::find(lines.begin(), lines.end(), title);
@@ -242,8 +242,8 @@ public:
         }
     }
     ~Farm() { CloseHandle(ready_); }
-    Farm(const Farm &) = delete;
-    Farm &operator=(const Farm &) = delete;
+    Farm(const Farm&) = delete;
+    Farm& operator=(const Farm&) = delete;
 
 private:
     HANDLE ready_ = nullptr;
@@ -251,8 +251,8 @@ private:
 };
 
 // The farm's window with this whole title (titles other than the repeated ones are unique).
-Window FarmWindow(const std::u16string &title) {
-    for (const Window &window : TopLevelWindows()) {
+Window FarmWindow(const std::u16string& title) {
+    for (const Window& window : TopLevelWindows()) {
         if (window.Title() == Wide(title)) {
             return window;
         }
@@ -260,7 +260,7 @@ Window FarmWindow(const std::u16string &title) {
     throw HarnessError("no farm window titled \"" + Narrow(Wide(title)) + "\"");
 }
 
-std::wstring ListedForm(const std::u16string &title) {
+std::wstring ListedForm(const std::u16string& title) {
     return Wide(title.substr(0, 255));
 }
 
@@ -287,13 +287,13 @@ TEST_F(FaultFarm, FiveThousandWindowsWithOddTitlesAreListedAndPlaced) {
         << "\", expected \"" << Narrow(*mismatch.second) << "\"";
     // Each distinct farm title once: the repeats, exact and in capitals, make a single line.
     std::set<std::wstring> farmLines;
-    for (const std::u16string &title : titles) {
+    for (const std::u16string& title : titles) {
         farmLines.insert(ListedForm(title));
     }
     const auto listedFarmLines = std::count_if(
-        lines.begin(), lines.end(), [&](const auto &line) { return farmLines.count(line) > 0; });
+        lines.begin(), lines.end(), [&](const auto& line) { return farmLines.count(line) > 0; });
     EXPECT_EQ(listedFarmLines, kFarmWindows - 2);
-    for (const std::wstring &line : lines) {
+    for (const std::wstring& line : lines) {
         EXPECT_LE(line.size(), 255u) << Narrow(line);
     }
     // A few lengths either side of the cut, and every odd title but the repeats, as they are.
@@ -302,7 +302,7 @@ TEST_F(FaultFarm, FiveThousandWindowsWithOddTitlesAreListedAndPlaced) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), listed), 1)
             << "the title of " << length << " units";
     }
-    for (const std::u16string &title : kffarm::OddTitles()) {
+    for (const std::u16string& title : kffarm::OddTitles()) {
         if (title.find(u"REPEATED") == std::u16string::npos &&
             title.find(u"repeated") == std::u16string::npos) {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), Wide(title)), 1)
@@ -334,7 +334,7 @@ TEST_F(FaultFarm, FiveThousandWindowsWithOddTitlesAreListedAndPlaced) {
     }
     EXPECT_FALSE(FarmWindow(kffarm::NumberedTitle(1100)).Visible());
     EXPECT_FALSE(FarmWindow(kffarm::NumberedTitle(100)).Visible());
-    for (const std::u16string &title : {std::u16string(u"Farm lone high \xD800 surrogate"),
+    for (const std::u16string& title : {std::u16string(u"Farm lone high \xD800 surrogate"),
                                         std::u16string(u"Farm ends in a lone high \xD800"),
                                         std::u16string(u"Farm reversed \xDC00\xD800 pair")}) {
         const Window window = FarmWindow(title);
@@ -356,8 +356,8 @@ std::vector<BYTE> Bytes(std::wstring_view text, bool terminated = true) {
     return data;
 }
 
-void SetValue(const std::string &control, DWORD type, const std::vector<BYTE> &data) {
-    const StoredControl &stored = Stored(control);
+void SetValue(const std::string& control, DWORD type, const std::vector<BYTE>& data) {
+    const StoredControl& stored = Stored(control);
     registry::Write(stored.Key(), stored.ValueName(), type, data.data(),
                     static_cast<DWORD>(data.size()));
 }
@@ -408,13 +408,13 @@ TEST(FaultRegistry, AOneMebibyteTextLoadsWholeAndIsSavedBackWhole) {
 }
 
 struct TypedValue {
-    const char *label;
+    const char* label;
     DWORD type;
     std::vector<BYTE> data;
     bool text; // one of the two text types: shown, no box
 };
 
-std::ostream &operator<<(std::ostream &out, const TypedValue &value) {
+std::ostream& operator<<(std::ostream& out, const TypedValue& value) {
     return out << value.label;
 }
 
@@ -435,7 +435,7 @@ const TypedValue kTypedValues[] = {
 class FaultRegistryType : public testing::TestWithParam<TypedValue> {};
 
 TEST_P(FaultRegistryType, OnlyTheTextTypesLoadAndABadOneCostsOnlyItsControl) {
-    const TypedValue &value = GetParam();
+    const TypedValue& value = GetParam();
     // A control in the middle, so that a load that stopped or skipped would show before and after.
     const std::string control = "txtBottom3";
     registry::DeleteTree(kRoot);
@@ -459,7 +459,7 @@ TEST_P(FaultRegistryType, OnlyTheTextTypesLoadAndABadOneCostsOnlyItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultRegistry, FaultRegistryType, testing::ValuesIn(kTypedValues),
-                         [](const testing::TestParamInfo<TypedValue> &info) {
+                         [](const testing::TestParamInfo<TypedValue>& info) {
                              return std::string(info.param.label);
                          });
 
@@ -470,7 +470,7 @@ TEST(FaultRegistry, TheWholeKeyDeletedWhileRunningIsWrittenAnewByTheClose) {
     ASSERT_FALSE(StartAndTakeStartBox(kf).has_value());
     ShownStates changed;
     bool checked = false;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         changed[control.name] = control.isCheckBox ? ((checked = !checked) ? kChecked : kUnchecked)
                                                    : L"changed " + Widen(control.name);
     }
@@ -484,7 +484,7 @@ TEST(FaultRegistry, TheWholeKeyDeletedWhileRunningIsWrittenAnewByTheClose) {
         FAIL() << "Kestrafold did not end; box: " << Narrow(box ? box->text : L"(none)");
     }
     EXPECT_EQ(registry::SubKeys(kRoot).size(), StoredControls().size());
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         EXPECT_EQ(ValueNames(control.Key()), std::vector<std::wstring>{control.ValueName()})
             << control.name;
     }

@@ -29,7 +29,7 @@ TEST(Harness, TargetWindowsHaveTheirTitlesRectanglesAndStates) {
     EXPECT_EQ(normal.ProcessId(), target.Pid());
 
     const std::vector<Window> all = TopLevelWindows();
-    for (const Window &window : {normal, hidden, minimized, maximized}) {
+    for (const Window& window : {normal, hidden, minimized, maximized}) {
         EXPECT_NE(std::find(all.begin(), all.end(), window), all.end()) << window;
     }
 
@@ -61,7 +61,7 @@ TEST(Harness, ExpectedWindowListFoldsCaseAndCutsLongTitles) {
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.front(), L"");
     EXPECT_EQ(std::count_if(list.begin(), list.end(),
-                            [](const std::wstring &line) {
+                            [](const std::wstring& line) {
                                 return _wcsicmp(line.c_str(), L"harness same") == 0;
                             }),
               1);

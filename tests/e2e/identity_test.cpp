@@ -25,7 +25,7 @@ protected:
         if (!found) {
             return {};
         }
-        const auto *data = static_cast<const char *>(LockResource(LoadResource(module, found)));
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
         return std::string(data, SizeofResource(module, found));
     }
 
@@ -37,16 +37,16 @@ TEST_F(Identity, CarriesTheIconMainIcon) {
 }
 
 TEST_F(Identity, VersionRecordNamesKestrafold100) {
-    const std::wstring &path = Settings().kestrafoldPath;
+    const std::wstring& path = Settings().kestrafoldPath;
     DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
     ASSERT_GT(size, 0u) << "no version record";
     std::vector<BYTE> record(size);
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, record.data()));
 
-    void *value = nullptr;
+    void* value = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", &value, &length));
-    const auto *fixed = static_cast<const VS_FIXEDFILEINFO *>(value);
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
     EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
@@ -55,25 +55,25 @@ TEST_F(Identity, VersionRecordNamesKestrafold100) {
 
     ASSERT_TRUE(VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", &value, &length));
     ASSERT_GE(length, 4u);
-    EXPECT_EQ(static_cast<const WORD *>(value)[0], 0x0409);
-    EXPECT_EQ(static_cast<const WORD *>(value)[1], 0x04E4);
+    EXPECT_EQ(static_cast<const WORD*>(value)[0], 0x0409);
+    EXPECT_EQ(static_cast<const WORD*>(value)[1], 0x04E4);
 
-    const std::pair<const wchar_t *, const wchar_t *> strings[] = {
+    const std::pair<const wchar_t*, const wchar_t*> strings[] = {
         {L"FileDescription", L"Kestrafold"},
         {L"ProductName", L"Kestrafold"},
         {L"FileVersion", L"1.0.0.0"},
         {L"ProductVersion", L"1.0.0.0"}};
-    for (const auto &[name, expected] : strings) {
+    for (const auto& [name, expected] : strings) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904E4\\") + name;
         ASSERT_TRUE(VerQueryValueW(record.data(), query.c_str(), &value, &length)) << Narrow(name);
-        EXPECT_EQ(std::wstring(static_cast<const wchar_t *>(value)), expected) << Narrow(name);
+        EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(value)), expected) << Narrow(name);
     }
 }
 
 TEST_F(Identity, ManifestDeclaresPerMonitorDpiCommonControls6AsInvokerAndTheSystems) {
     const std::string manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_FALSE(manifest.empty()) << "no manifest";
-    const char *expected[] = {
+    const char* expected[] = {
         "True/PM",
         "Microsoft.Windows.Common-Controls",
         "6.0.0.0",
@@ -85,7 +85,7 @@ TEST_F(Identity, ManifestDeclaresPerMonitorDpiCommonControls6AsInvokerAndTheSyst
         "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", // 8.1
         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", // 10
     };
-    for (const char *text : expected) {
+    for (const char* text : expected) {
         EXPECT_NE(manifest.find(text), std::string::npos) << text;
     }
 }

@@ -13,7 +13,7 @@ class Keyboard : public testing::Test {
 protected:
     void SetUp() override {
         kf.Start();
-        for (const ControlSpec &spec : ExpectedLayout()) {
+        for (const ControlSpec& spec : ExpectedLayout()) {
             names[kf.Control(spec.name).Handle()] = spec.name;
         }
         ASSERT_TRUE(WaitUntil([&] { return Focused() == "txtProgram1"; }))
@@ -27,7 +27,7 @@ protected:
     }
 
     // Tabs forward until `name` has the focus.
-    void TabTo(const std::string &name) {
+    void TabTo(const std::string& name) {
         for (std::size_t presses = 0; presses <= names.size() && Focused() != name; ++presses) {
             kf.PressKeyAndWaitForFocusChange(VK_TAB);
         }

@@ -20,7 +20,7 @@ std::wstring WindowsPath(std::wstring path) {
     if (!path.empty() && path.front() == L'/') {
         path = L"Z:" + path;
     }
-    for (wchar_t &c : path) {
+    for (wchar_t& c : path) {
         if (c == L'/') {
             c = L'\\';
         }
@@ -28,7 +28,7 @@ std::wstring WindowsPath(std::wstring path) {
     return path;
 }
 
-std::wstring BesideThisProgram(const wchar_t *name) {
+std::wstring BesideThisProgram(const wchar_t* name) {
     wchar_t buffer[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, buffer, MAX_PATH);
     std::wstring path = buffer;
@@ -41,16 +41,16 @@ class ScreenshotOnFailure : public testing::EmptyTestEventListener {
 public:
     explicit ScreenshotOnFailure(std::wstring folder) : folder_(std::move(folder)) {}
 
-    void OnTestStart(const testing::TestInfo &) override { taken_ = false; }
+    void OnTestStart(const testing::TestInfo&) override { taken_ = false; }
 
-    void OnTestPartResult(const testing::TestPartResult &result) override {
-        const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    void OnTestPartResult(const testing::TestPartResult& result) override {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
         if (!result.failed() || taken_ || !test) {
             return;
         }
         taken_ = true;
         std::string name = std::string(test->test_suite_name()) + "." + test->name();
-        for (char &c : name) {
+        for (char& c : name) {
             if (c == '/' || c == '\\' || c == ':') {
                 c = '_';
             }
@@ -59,7 +59,7 @@ public:
         try {
             kfe2e::SaveScreenshot(path);
             std::printf("Screenshot: %s\n", kfe2e::Narrow(path).c_str());
-        } catch (const std::exception &error) {
+        } catch (const std::exception& error) {
             std::printf("No screenshot: %s\n", error.what());
         }
     }
@@ -71,16 +71,16 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     // Physical pixels, as the per-monitor aware program sees and reports them.
     if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
         SetProcessDPIAware();
     }
     testing::InitGoogleTest(&argc, argv);
 
-    kfe2e::RunSettings &settings = kfe2e::Settings();
+    kfe2e::RunSettings& settings = kfe2e::Settings();
     settings.targetPath = BesideThisProgram(L"kf_target.exe");
-    if (const char *path = std::getenv("KF_E2E_KESTRAFOLD")) {
+    if (const char* path = std::getenv("KF_E2E_KESTRAFOLD")) {
         settings.kestrafoldPath = WindowsPath(kfe2e::Widen(path));
     }
     for (int i = 1; i < argc; ++i) {
@@ -94,7 +94,7 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
-    if (const char *folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
+    if (const char* folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
         const std::wstring path = WindowsPath(kfe2e::Widen(folder));
         for (std::size_t end = path.find(L'\\', 3); end != std::wstring::npos;
              end = path.find(L'\\', end + 1)) {

@@ -39,12 +39,12 @@ TEST_P(Layout, EveryControlStandsWhereTheLayoutPutsIt) {
     Kestrafold kf(StartOptions{.dpi = Dpi()});
     const Window main = kf.MainWindow();
     std::size_t found = 0;
-    for (const ControlSpec &spec : ExpectedLayout()) {
+    for (const ControlSpec& spec : ExpectedLayout()) {
         SCOPED_TRACE(spec.name);
         Window control;
         try {
             control = kf.Control(spec.name);
-        } catch (const HarnessError &error) {
+        } catch (const HarnessError& error) {
             ADD_FAILURE() << error.what();
             continue;
         }
@@ -122,7 +122,7 @@ TEST(MainWindow, IsOwnedByTheZeroSizeApplicationWindowThatCarriesTheTaskbarButto
 TEST(MainWindow, ControlsHaveTheirKindsCaptionsAndFirstStartState) {
     Kestrafold kf;
     kf.Start();
-    for (const ControlSpec &spec : ExpectedLayout()) {
+    for (const ControlSpec& spec : ExpectedLayout()) {
         SCOPED_TRACE(spec.name);
         const Window control = kf.Control(spec.name);
         EXPECT_EQ(control.Visible(), spec.visible);
@@ -184,7 +184,7 @@ TEST(MainWindow, TipsTextHoldsItsNineLines) {
 }
 
 struct CloseCase {
-    const char *name;
+    const char* name;
     UINT message; // 0: Alt+F4 typed
     WPARAM wParam;
 };
@@ -207,12 +207,12 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowClose,
                          testing::Values(CloseCase{"WmClose", WM_CLOSE, 0},
                                          CloseCase{"CloseCommand", WM_SYSCOMMAND, SC_CLOSE},
                                          CloseCase{"AltF4", 0, 0}),
-                         [](const testing::TestParamInfo<CloseCase> &info) {
+                         [](const testing::TestParamInfo<CloseCase>& info) {
                              return std::string(info.param.name);
                          });
 
 struct ShowCase {
-    const char *name;
+    const char* name;
     int showCommand;
 };
 
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowFirstShow,
                                          ShowCase{"Default", SW_SHOWDEFAULT},
                                          ShowCase{"Maximized", SW_SHOWMAXIMIZED},
                                          ShowCase{"MinimizedNoActivate", SW_SHOWMINNOACTIVE}),
-                         [](const testing::TestParamInfo<ShowCase> &info) {
+                         [](const testing::TestParamInfo<ShowCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -27,9 +27,9 @@ TEST(MonitorListMulti, LinesFollowTheEnumeratedMonitorsWithNegativeCorners) {
     const auto hasCorner = [&](auto negative) {
         return std::any_of(monitors.begin(), monitors.end(), negative);
     };
-    ASSERT_TRUE(hasCorner([](const MonitorCorner &m) { return m.left < 0; }))
+    ASSERT_TRUE(hasCorner([](const MonitorCorner& m) { return m.left < 0; }))
         << "the display has no monitor left of the primary one";
-    ASSERT_TRUE(hasCorner([](const MonitorCorner &m) { return m.top < 0; }))
+    ASSERT_TRUE(hasCorner([](const MonitorCorner& m) { return m.top < 0; }))
         << "the display has no monitor above the primary one";
 
     Kestrafold kf(StartOptions{});

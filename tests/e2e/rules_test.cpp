@@ -32,37 +32,37 @@ struct RowTexts {
     std::wstring second;
     std::wstring third;
     std::wstring fourth;
-    friend bool operator==(const RowTexts &, const RowTexts &) = default;
+    friend bool operator==(const RowTexts&, const RowTexts&) = default;
 };
 
-std::ostream &operator<<(std::ostream &out, const RowTexts &row) {
+std::ostream& operator<<(std::ostream& out, const RowTexts& row) {
     return out << "{\"" << Narrow(row.title) << "\", \"" << Narrow(row.first) << "\", \""
                << Narrow(row.second) << "\", \"" << Narrow(row.third) << "\", \""
                << Narrow(row.fourth) << "\"}";
 }
 
-constexpr std::array<const char *, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft", "txtBottom",
-                                                   "txtRight"};
+constexpr std::array<const char*, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft", "txtBottom",
+                                                  "txtRight"};
 
 std::wstring Number(int value) {
     return std::to_wstring(value);
 }
 
 // The texts that place a window at `rect` (X, Y, width, height).
-RowTexts Placing(std::wstring title, const Rect &rect) {
+RowTexts Placing(std::wstring title, const Rect& rect) {
     return {std::move(title), Number(rect.left), Number(rect.top), Number(rect.Width()),
             Number(rect.Height())};
 }
 
 // A target window put back where a test wants it, in its normal state.
-void Reset(const Window &window, const Rect &rect) {
+void Reset(const Window& window, const Rect& rect) {
     ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
     ShowWindow(window.Handle(), SW_RESTORE);
     SetWindowPos(window.Handle(), nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool EndsAt(const Window &window, const Rect &rect) {
+bool EndsAt(const Window& window, const Rect& rect) {
     return WaitUntil([&] { return window.ScreenRect() == rect; }, 2s);
 }
 
@@ -75,7 +75,7 @@ protected:
     }
 
     // The controls found once: finding one by its place in the layout takes a while.
-    Window Control(const std::string &name) const {
+    Window Control(const std::string& name) const {
         auto found = controls.find(name);
         if (found == controls.end()) {
             found = controls.emplace(name, kf.Control(name)).first;
@@ -83,8 +83,8 @@ protected:
         return found->second;
     }
 
-    void SetRow(int row, const RowTexts &texts, bool maximize = false) const {
-        const std::array<const std::wstring *, 5> values = {
+    void SetRow(int row, const RowTexts& texts, bool maximize = false) const {
+        const std::array<const std::wstring*, 5> values = {
             &texts.title, &texts.first, &texts.second, &texts.third, &texts.fourth};
         for (std::size_t box = 0; box < kRowBoxes.size(); ++box) {
             Control(RowControl(kRowBoxes[box], row)).SetText(*values[box]);
@@ -122,7 +122,7 @@ protected:
     }
 
     // Selects the window list's line `title`, which must be listed.
-    void SelectListed(const std::wstring &title) const {
+    void SelectListed(const std::wstring& title) const {
         const Window list = Control("ListBox1");
         const std::vector<std::wstring> lines = list.Lines();
         const auto found = std::find(lines.begin(), lines.end(), title);
@@ -203,8 +203,8 @@ TEST_F(Placement, ARowWithAnEmptyTextLeavesAMinimizedWindowAlone) {
     // Rows 1 to 5: each with one of its five boxes empty.
     for (int row = 1; row <= 5; ++row) {
         RowTexts texts = full;
-        std::array<std::wstring *, 5> boxes = {&texts.title, &texts.first, &texts.second,
-                                               &texts.third, &texts.fourth};
+        std::array<std::wstring*, 5> boxes = {&texts.title, &texts.first, &texts.second,
+                                              &texts.third, &texts.fourth};
         boxes[static_cast<std::size_t>(row - 1)]->clear();
         SetRow(row, texts, true);
     }
@@ -259,7 +259,7 @@ struct NumberCase {
     std::optional<int> left;
 };
 
-std::ostream &operator<<(std::ostream &out, const NumberCase &number) {
+std::ostream& operator<<(std::ostream& out, const NumberCase& number) {
     return out << "\"" << Narrow(number.text) << "\"";
 }
 
@@ -306,7 +306,7 @@ TEST_F(Placement, NumberTextsGiveTheirValueOrTheErrorBox) {
     const Window window = target.Open(L"Number text target", home);
     kf.RefreshWindowList();
 
-    for (const NumberCase &number : cases) {
+    for (const NumberCase& number : cases) {
         SCOPED_TRACE(testing::Message() << "number text " << number);
         // Minimized first, so that the show-normal step before the conversion is visible.
         Reset(window, home);
@@ -351,7 +351,7 @@ TEST_F(Placement, TheFirstConvertedBadTextIsNamedFourthThirdSecondFirst) {
     };
     target.Open(L"Conversion order target", Rect::FromSize(90, 90, 300, 200));
     kf.RefreshWindowList();
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.numbers);
         RowTexts row = c.numbers;
         row.title = L"conversion order";
@@ -440,7 +440,7 @@ TEST_F(Capture, WritesLeftTopWidthAndHeight) {
     const std::vector<Rect> rects = {Rect::FromSize(130, 70, 410, 290), Rect{-8, -8, 1200, 900}};
     const Window window = target.Open(L"Capture target", rects.front());
     kf.RefreshWindowList();
-    for (const Rect &rect : rects) {
+    for (const Rect& rect : rects) {
         SCOPED_TRACE(testing::Message() << rect);
         Reset(window, rect);
         ASSERT_EQ(window.ScreenRect(), rect);
@@ -530,7 +530,7 @@ TEST_F(ClearRow, EmptiesTheFiveTextsOfItsRowOnly) {
 class RuleKeys : public RulesFixture {
 protected:
     // Tabs forward until the control `name` has the focus.
-    void TabTo(const std::string &name) {
+    void TabTo(const std::string& name) {
         const Window wanted = Control(name);
         for (int presses = 0; presses <= 100 && kf.Focused() != wanted; ++presses) {
             kf.PressKeyAndWaitForFocusChange(VK_TAB);

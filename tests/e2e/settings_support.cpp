@@ -14,7 +14,7 @@ std::wstring StateOf(bool checked) {
 
 std::vector<StoredControl> BuildStoredControls() {
     std::vector<StoredControl> controls;
-    for (const ControlSpec &spec : ExpectedLayout()) {
+    for (const ControlSpec& spec : ExpectedLayout()) {
         if (spec.kind == ControlKind::Edit) {
             controls.push_back({spec.name, false, spec.text});
         } else if (spec.kind == ControlKind::CheckBox) {
@@ -25,7 +25,7 @@ std::vector<StoredControl> BuildStoredControls() {
 }
 
 // The data the program writes for a state: the text, or "-1" / "0" for a check box.
-std::wstring StoredTextOf(const StoredControl &control, const std::wstring &state) {
+std::wstring StoredTextOf(const StoredControl& control, const std::wstring& state) {
     if (!control.isCheckBox) {
         return state;
     }
@@ -36,7 +36,7 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (GetMonitorInfoW(monitor, &info)) {
-        reinterpret_cast<std::vector<MonitorCorner> *>(list)->push_back(
+        reinterpret_cast<std::vector<MonitorCorner>*>(list)->push_back(
             {info.rcMonitor.left, info.rcMonitor.top});
     }
     return TRUE;
@@ -44,13 +44,13 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 } // namespace
 
-const std::vector<StoredControl> &StoredControls() {
+const std::vector<StoredControl>& StoredControls() {
     static const std::vector<StoredControl> controls = BuildStoredControls();
     return controls;
 }
 
-const StoredControl &Stored(std::string_view name) {
-    for (const StoredControl &control : StoredControls()) {
+const StoredControl& Stored(std::string_view name) {
+    for (const StoredControl& control : StoredControls()) {
         if (control.name == name) {
             return control;
         }
@@ -60,7 +60,7 @@ const StoredControl &Stored(std::string_view name) {
 
 ShownStates LayoutStates() {
     ShownStates states;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         states[control.name] = control.layoutState;
     }
     return states;
@@ -68,7 +68,7 @@ ShownStates LayoutStates() {
 
 ShownStates FirstStartStates() {
     ShownStates states;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         states[control.name] = control.isCheckBox ? kChecked : L"";
     }
     return states;
@@ -76,23 +76,23 @@ ShownStates FirstStartStates() {
 
 ShownStates DistinctStates() {
     ShownStates states;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         states[control.name] = control.isCheckBox ? kUnchecked : L"stored " + Widen(control.name);
     }
     return states;
 }
 
-ShownStates ReadShown(const Kestrafold &kf) {
+ShownStates ReadShown(const Kestrafold& kf) {
     ShownStates states;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         const Window window = kf.Control(control.name);
         states[control.name] = control.isCheckBox ? StateOf(window.Checked()) : window.Text();
     }
     return states;
 }
 
-void SetShown(const Kestrafold &kf, const ShownStates &states) {
-    for (const auto &[name, state] : states) {
+void SetShown(const Kestrafold& kf, const ShownStates& states) {
+    for (const auto& [name, state] : states) {
         const Window window = kf.Control(name);
         if (Stored(name).isCheckBox) {
             window.SetChecked(state == kChecked);
@@ -102,23 +102,23 @@ void SetShown(const Kestrafold &kf, const ShownStates &states) {
     }
 }
 
-void ExpectShown(const Kestrafold &kf, const ShownStates &expected) {
+void ExpectShown(const Kestrafold& kf, const ShownStates& expected) {
     const ShownStates shown = ReadShown(kf);
-    for (const auto &[name, state] : expected) {
+    for (const auto& [name, state] : expected) {
         EXPECT_EQ(Narrow(shown.at(name)), Narrow(state)) << name << " shows the wrong value";
     }
 }
 
-void SeedStore(const ShownStates &states) {
-    for (const auto &[name, state] : states) {
-        const StoredControl &control = Stored(name);
+void SeedStore(const ShownStates& states) {
+    for (const auto& [name, state] : states) {
+        const StoredControl& control = Stored(name);
         registry::WriteText(control.Key(), control.ValueName(), StoredTextOf(control, state));
     }
 }
 
-void ExpectStored(const ShownStates &expected) {
-    for (const auto &[name, state] : expected) {
-        const StoredControl &control = Stored(name);
+void ExpectStored(const ShownStates& expected) {
+    for (const auto& [name, state] : expected) {
+        const StoredControl& control = Stored(name);
         const std::optional<registry::Value> value =
             registry::Read(control.Key(), control.ValueName());
         if (!value) {
@@ -152,7 +152,7 @@ std::vector<std::wstring> ValueNames(std::wstring_view path) {
     return names;
 }
 
-std::optional<MessageBoxInfo> StartAndTakeStartBox(Kestrafold &kf) {
+std::optional<MessageBoxInfo> StartAndTakeStartBox(Kestrafold& kf) {
     StartOptions options;
     options.clearSettings = false;
     options.waitForMainWindow = false;
@@ -180,7 +180,7 @@ std::optional<MessageBoxInfo> StartAndTakeStartBox(Kestrafold &kf) {
 }
 
 Window DialogOf(DWORD processId) {
-    for (const Window &window : TopLevelWindowsOf(processId)) {
+    for (const Window& window : TopLevelWindowsOf(processId)) {
         if (window.ClassName() == L"#32770") {
             return window;
         }
@@ -200,7 +200,7 @@ bool DenyKeyRights(std::wstring_view path, REGSAM denied) {
     const DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_DENIED_ACE) + sizeof(ACCESS_ALLOWED_ACE) +
                           2 * GetLengthSid(everyone);
     std::vector<BYTE> aclBuffer(aclSize);
-    auto *acl = reinterpret_cast<PACL>(aclBuffer.data());
+    auto* acl = reinterpret_cast<PACL>(aclBuffer.data());
     InitializeAcl(acl, aclSize, ACL_REVISION);
     // A denying entry before the allowing one: denial wins.
     if (denied != 0) {
@@ -235,7 +235,7 @@ std::vector<MonitorCorner> EnumeratedMonitors() {
     return monitors;
 }
 
-std::vector<std::wstring> MonitorLines(const std::vector<MonitorCorner> &monitors) {
+std::vector<std::wstring> MonitorLines(const std::vector<MonitorCorner>& monitors) {
     std::vector<std::wstring> lines;
     for (std::size_t index = 0; index < monitors.size(); ++index) {
         const std::wstring prefix = L"Monitor " + std::to_wstring(index) + L": ";

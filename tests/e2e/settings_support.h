@@ -30,8 +30,8 @@ inline constexpr wchar_t kUnchecked[] = L"[ ]";
 using ShownStates = std::map<std::string, std::wstring>;
 
 // The 49 stored controls in creation order: row by row, then chkMinimize.
-const std::vector<StoredControl> &StoredControls();
-const StoredControl &Stored(std::string_view name);
+const std::vector<StoredControl>& StoredControls();
+const StoredControl& Stored(std::string_view name);
 
 // Every control at its layout value ("notepad", "0", "500", checked).
 ShownStates LayoutStates();
@@ -40,17 +40,17 @@ ShownStates FirstStartStates();
 // A value for every control that differs from both of the above: "stored <name>", unchecked.
 ShownStates DistinctStates();
 
-ShownStates ReadShown(const Kestrafold &kf);
-void SetShown(const Kestrafold &kf, const ShownStates &states);
+ShownStates ReadShown(const Kestrafold& kf);
+void SetShown(const Kestrafold& kf, const ShownStates& states);
 // One expectation per control, naming the control when it fails.
-void ExpectShown(const Kestrafold &kf, const ShownStates &expected);
+void ExpectShown(const Kestrafold& kf, const ShownStates& expected);
 
 // Writes each control's value as the program would store it ("Text" as REG_SZ, "Checked" as
 // "-1" / "0").
-void SeedStore(const ShownStates &states);
+void SeedStore(const ShownStates& states);
 // Expects each control's value to be exactly what the program writes for that state: REG_SZ,
 // the text with one terminating zero.
-void ExpectStored(const ShownStates &expected);
+void ExpectStored(const ShownStates& expected);
 
 // Names of the values in a key (empty when the key is missing).
 std::vector<std::wstring> ValueNames(std::wstring_view path);
@@ -58,7 +58,7 @@ std::vector<std::wstring> ValueNames(std::wstring_view path);
 // Starts Kestrafold on the store as it is. An error box shown while the main window is still
 // hidden is returned and dismissed; the main window is then waited for. A second box, or a
 // main window that shows while the first box is up, fails the test.
-std::optional<MessageBoxInfo> StartAndTakeStartBox(Kestrafold &kf);
+std::optional<MessageBoxInfo> StartAndTakeStartBox(Kestrafold& kf);
 
 // A dialog window ("#32770") of the process, read without sending it a message, so that a box
 // that is going away cannot fail the look-up.
@@ -74,6 +74,6 @@ struct MonitorCorner {
     int top = 0;
 };
 std::vector<MonitorCorner> EnumeratedMonitors();
-std::vector<std::wstring> MonitorLines(const std::vector<MonitorCorner> &monitors);
+std::vector<std::wstring> MonitorLines(const std::vector<MonitorCorner>& monitors);
 
 } // namespace kfe2e

@@ -13,11 +13,11 @@ namespace {
 
 const std::wstring kRoot = Kestrafold::kSettingsRoot;
 
-bool ListContains(const std::vector<std::wstring> &lines, std::wstring_view line) {
+bool ListContains(const std::vector<std::wstring>& lines, std::wstring_view line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-void ExpectErrorBox(const std::optional<MessageBoxInfo> &box, std::wstring_view text) {
+void ExpectErrorBox(const std::optional<MessageBoxInfo>& box, std::wstring_view text) {
     ASSERT_TRUE(box.has_value()) << "no error box; expected \"" << Narrow(text) << "\"";
     EXPECT_EQ(Narrow(box->text), Narrow(text));
     EXPECT_EQ(Narrow(box->caption), "Kestrafold");
@@ -26,7 +26,7 @@ void ExpectErrorBox(const std::optional<MessageBoxInfo> &box, std::wstring_view 
 }
 
 // The rest of the creation ran: both lists are filled.
-void ExpectBothListsFilled(const Kestrafold &kf) {
+void ExpectBothListsFilled(const Kestrafold& kf) {
     EXPECT_TRUE(ListContains(kf.WindowList(), L"Kestrafold")) << "the window list is not filled";
     EXPECT_EQ(kf.Control("ListBox2").Lines(), MonitorLines(EnumeratedMonitors()))
         << "the monitor list is not filled";
@@ -39,14 +39,14 @@ TEST(Settings, FirstStartCreatesTheKeysEmptyAndTheCloseWritesEveryValue) {
     ExpectShown(kf, FirstStartStates());
 
     std::vector<std::wstring> expectedKeys;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         expectedKeys.push_back(L"Kestrafold" + Widen(control.name));
     }
     std::vector<std::wstring> keys = registry::SubKeys(kRoot);
     std::sort(expectedKeys.begin(), expectedKeys.end());
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, expectedKeys) << "one key per stored control, directly under Quorvell";
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         EXPECT_TRUE(ValueNames(control.Key()).empty()) << control.name << ": the load wrote";
     }
 
@@ -92,7 +92,7 @@ TEST(Settings, TypedRowsComeBackAtTheNextStart) {
 // ---- One stored value in a form other than the program writes --------------------------------
 
 struct StoredVariant {
-    const char *label;
+    const char* label;
     std::string control;
     bool present; // false: the key exists without the value
     DWORD type;
@@ -107,16 +107,16 @@ std::vector<BYTE> Bytes(std::wstring_view text, bool terminated = true) {
     return data;
 }
 
-std::ostream &operator<<(std::ostream &out, const StoredVariant &variant) {
+std::ostream& operator<<(std::ostream& out, const StoredVariant& variant) {
     return out << variant.label;
 }
 
 // Early controls, so that a load that gave up at the bad value would show at many controls.
-StoredVariant Checked(const char *label, std::wstring_view text, std::wstring shown,
+StoredVariant Checked(const char* label, std::wstring_view text, std::wstring shown,
                       std::wstring errorBox = L"") {
     return {label, "chkMax1", true, REG_SZ, Bytes(text), std::move(shown), std::move(errorBox)};
 }
-StoredVariant Text(const char *label, DWORD type, std::vector<BYTE> data, std::wstring shown,
+StoredVariant Text(const char* label, DWORD type, std::vector<BYTE> data, std::wstring shown,
                    std::wstring errorBox = L"") {
     return {label, "txtTop1", true, type, std::move(data), std::move(shown), std::move(errorBox)};
 }
@@ -144,8 +144,8 @@ const StoredVariant kStoredVariants[] = {
 class StoredValue : public testing::TestWithParam<StoredVariant> {};
 
 TEST_P(StoredValue, LoadsAloneAndIsSavedBackAsText) {
-    const StoredVariant &variant = GetParam();
-    const StoredControl &control = Stored(variant.control);
+    const StoredVariant& variant = GetParam();
+    const StoredControl& control = Stored(variant.control);
     // Every other control holds a value of its own, to show that each one still loads.
     registry::DeleteTree(kRoot);
     ShownStates expected = DistinctStates();
@@ -178,7 +178,7 @@ TEST_P(StoredValue, LoadsAloneAndIsSavedBackAsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredValue, testing::ValuesIn(kStoredVariants),
-                         [](const testing::TestParamInfo<StoredVariant> &info) {
+                         [](const testing::TestParamInfo<StoredVariant>& info) {
                              return std::string(info.param.label);
                          });
 
@@ -206,7 +206,7 @@ TEST(Settings, SeveralBadValuesGiveOneBoxWithTheFirstAndCostNoOtherControl) {
 
 enum class Ending { CloseMessage, EndSessionToMainWindow, EndSessionToApplicationWindow };
 
-std::ostream &operator<<(std::ostream &out, Ending ending) {
+std::ostream& operator<<(std::ostream& out, Ending ending) {
     switch (ending) {
     case Ending::CloseMessage:
         return out << "CloseMessage";
@@ -251,14 +251,14 @@ INSTANTIATE_TEST_SUITE_P(Settings, EndOfProgram,
 // ---- Keys that refuse one kind of access ------------------------------------------------------
 
 struct LockedKey {
-    const char *label;
+    const char* label;
     REGSAM denied;
     bool startShowsStored; // else the edit box comes up empty
     std::wstring closeBox; // empty: none
     bool closeWritesIt;
 };
 
-std::ostream &operator<<(std::ostream &out, const LockedKey &locked) {
+std::ostream& operator<<(std::ostream& out, const LockedKey& locked) {
     return out << locked.label;
 }
 
@@ -272,8 +272,8 @@ public:
         } catch (...) {
         }
     }
-    KeyRightsRestorer(const KeyRightsRestorer &) = delete;
-    KeyRightsRestorer &operator=(const KeyRightsRestorer &) = delete;
+    KeyRightsRestorer(const KeyRightsRestorer&) = delete;
+    KeyRightsRestorer& operator=(const KeyRightsRestorer&) = delete;
 
 private:
     std::wstring path_;
@@ -282,7 +282,7 @@ private:
 class KeyAccess : public testing::TestWithParam<LockedKey> {};
 
 TEST_P(KeyAccess, EachPassNeedsOnlyItsOwnRightAndOneKeyCostsNoOther) {
-    const LockedKey &locked = GetParam();
+    const LockedKey& locked = GetParam();
     // The first control, so that a save that gave up there would leave every other one unwritten.
     const std::string lockedName = "txtProgram1";
     registry::DeleteTree(kRoot);
@@ -303,7 +303,7 @@ TEST_P(KeyAccess, EachPassNeedsOnlyItsOwnRightAndOneKeyCostsNoOther) {
     ExpectShown(kf, expectedAtStart);
 
     ShownStates changed;
-    for (const StoredControl &control : StoredControls()) {
+    for (const StoredControl& control : StoredControls()) {
         changed[control.name] = control.isCheckBox ? kChecked : L"changed " + Widen(control.name);
     }
     SetShown(kf, changed);
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LockedKey{"WritesRefused", KEY_SET_VALUE, true,
                               L"Failed to set data for 'Text'", false},
                     LockedKey{"ReadsRefused", KEY_QUERY_VALUE, false, L"", true}),
-    [](const testing::TestParamInfo<LockedKey> &info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<LockedKey>& info) { return std::string(info.param.label); });
 
 } // namespace
 } // namespace kfe2e

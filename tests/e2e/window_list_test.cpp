@@ -9,17 +9,17 @@
 namespace kfe2e {
 namespace {
 
-int CountLines(const std::vector<std::wstring> &lines, std::wstring_view line) {
+int CountLines(const std::vector<std::wstring>& lines, std::wstring_view line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-bool Contains(const std::vector<std::wstring> &lines, std::wstring_view line) {
+bool Contains(const std::vector<std::wstring>& lines, std::wstring_view line) {
     return CountLines(lines, line) > 0;
 }
 
 // Whichever of the windows EnumWindows reports first.
-Window FirstEnumerated(const std::vector<Window> &windows) {
-    for (const Window &window : TopLevelWindows()) {
+Window FirstEnumerated(const std::vector<Window>& windows) {
+    for (const Window& window : TopLevelWindows()) {
         if (std::find(windows.begin(), windows.end(), window) != windows.end()) {
             return window;
         }
@@ -67,7 +67,7 @@ TEST(WindowList, RefreshListsEveryTitleOnceSortedWithoutRegardToCase) {
     EXPECT_FALSE(Contains(lines, firstCase == upper.Title() ? lower.Title() : upper.Title()));
     EXPECT_TRUE(Contains(lines, longTitle.substr(0, 255)));
     EXPECT_TRUE(std::all_of(lines.begin(), lines.end(),
-                            [](const std::wstring &line) { return line.size() <= 255; }));
+                            [](const std::wstring& line) { return line.size() <= 255; }));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), L"") << "all untitled windows give one empty first line";
     EXPECT_EQ(CountLines(lines, L""), 1);

@@ -7,7 +7,7 @@
 #include "fuzz_input.h"
 #include "settings/stored_value.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (next + 1 < value.size() && (value[next] | value[next + 1]) != 0) {
             kf::fuzz::Fail("text stops before the first zero unit");
         }
-    } catch (const kf::Error &error) {
+    } catch (const kf::Error& error) {
         if (isText || value.empty()) {
             kf::fuzz::Fail("refused a text value or empty data");
         }

@@ -11,7 +11,7 @@
 
 namespace kf::fuzz {
 
-inline std::u16string TextFromBytes(const std::uint8_t *data, std::size_t size) {
+inline std::u16string TextFromBytes(const std::uint8_t* data, std::size_t size) {
     std::u16string text;
     if (size == 0) {
         return text;
@@ -32,7 +32,7 @@ inline std::u16string TextFromBytes(const std::uint8_t *data, std::size_t size) 
 }
 
 // Stops the run with a crash that libFuzzer records, with a reason in the log.
-[[noreturn]] inline void Fail(const char *why) {
+[[noreturn]] inline void Fail(const char* why) {
     std::fprintf(stderr, "check failed: %s\n", why);
     std::abort();
 }

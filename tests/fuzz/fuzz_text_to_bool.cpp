@@ -18,12 +18,12 @@ bool IsNumberCharacter(char16_t unit) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string text = kf::fuzz::TextFromBytes(data, size);
     bool result = false;
     try {
         result = kf::TextToBool(text);
-    } catch (const kf::Error &error) {
+    } catch (const kf::Error& error) {
         if (error.message() != u"'" + text + u"' is not a valid boolean value") {
             kf::fuzz::Fail("the error text does not name the whole text");
         }
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // Away from overflow and underflow, strtod decides zero the same way.
     if (ascii.find_first_of("eE") == std::string::npos && ascii.size() < 200) {
-        char *end = nullptr;
+        char* end = nullptr;
         const double value = std::strtod(ascii.c_str(), &end);
         if (end == ascii.c_str()) {
             kf::fuzz::Fail("accepted a number that strtod cannot read");

@@ -14,7 +14,7 @@ namespace {
 
 // The same rules, written the slow way: split the text into its parts, then let from_chars
 // judge the digits.
-std::optional<std::int32_t> ReferenceParse(const std::u16string &text) {
+std::optional<std::int32_t> ReferenceParse(const std::u16string& text) {
     std::string ascii;
     for (const char16_t unit : text) {
         if (unit > 0x7F) {
@@ -76,7 +76,7 @@ std::optional<std::int32_t> ReferenceParse(const std::u16string &text) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::u16string text = kf::fuzz::TextFromBytes(data, size);
     const std::optional<std::int32_t> parsed = kf::TryParseInt32(text);
     if (parsed != ReferenceParse(text)) {
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (!parsed || value != *parsed) {
             kf::fuzz::Fail("TextToInt32 accepted what TryParseInt32 refused, or differs");
         }
-    } catch (const kf::Error &error) {
+    } catch (const kf::Error& error) {
         if (parsed) {
             kf::fuzz::Fail("TextToInt32 refused an integer");
         }

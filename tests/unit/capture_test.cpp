@@ -35,7 +35,7 @@ TEST(CaptureNumberTexts, CaptureThenRunLeavesTheWindowWhereItWas) {
     const WindowHandle window = ops.AddWindow(u"Untitled - Notepad");
     RunRule({u"Untitled - Notepad", numbers[0], numbers[1], numbers[2], numbers[3]}, false,
             {u"Untitled - Notepad"}, ops);
-    const auto &placed = ops.windows[window];
+    const auto& placed = ops.windows[window];
     EXPECT_EQ(placed.x, rect.left);
     EXPECT_EQ(placed.y, rect.top);
     EXPECT_EQ(placed.x + placed.width, rect.right);

@@ -41,7 +41,7 @@ TEST(TryParseInt32, AcceptsDecimalAndHexadecimalForms) {
         {u"+0x10", 16},
         {u" -x10", -16},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const auto parsed = TryParseInt32(c.text);
         ASSERT_TRUE(parsed.has_value()) << ToUtf8(c.text);
         EXPECT_EQ(*parsed, c.value) << ToUtf8(c.text);
@@ -84,7 +84,7 @@ TEST(TryParseInt32, RejectsEverythingElse) {
                        u"2",
                        3),
     };
-    for (const auto &text : cases) {
+    for (const auto& text : cases) {
         EXPECT_FALSE(TryParseInt32(text).has_value()) << ToUtf8(text);
     }
 }
@@ -94,13 +94,13 @@ TEST(TextToInt32, ErrorNamesTheWholeText) {
     try {
         TextToInt32(u"12 ");
         FAIL() << "expected an error";
-    } catch (const Error &error) {
+    } catch (const Error& error) {
         EXPECT_EQ(error.message(), u"'12 ' is not a valid integer value");
     }
     try {
         TextToInt32(u"");
         FAIL() << "expected an error";
-    } catch (const Error &error) {
+    } catch (const Error& error) {
         EXPECT_EQ(error.message(), u"'' is not a valid integer value");
     }
 }

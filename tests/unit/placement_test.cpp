@@ -62,7 +62,7 @@ TEST(RunRule, AnyEmptyNumberLeavesMatchingWindowsAlone) {
         {u"notepad", u"bad", u"bad", u"", u"bad"},
         {u"notepad", u"bad", u"bad", u"bad", u""},
     };
-    for (const auto &rule : rules) {
+    for (const auto& rule : rules) {
         FakeWindowOps ops;
         ops.AddWindow(u"Untitled - Notepad");
         EXPECT_NO_THROW(RunRule(rule, true, {u"Untitled - Notepad"}, ops));
@@ -93,14 +93,14 @@ TEST(RunRule, ConvertsFourthThirdSecondFirstAndStopsAtTheFirstBadOne) {
         {{u"notepad", u"10", u"20", u"300", u"   "}, u"   "},
         {{u"notepad", u"10", u"20", u"300", u"12 "}, u"12 "},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         FakeWindowOps ops;
         ops.AddWindow(u"a - Notepad");
         ops.AddWindow(u"b - Notepad");
         try {
             RunRule(c.rule, true, {u"a - Notepad", u"b - Notepad"}, ops);
             ADD_FAILURE() << "expected an error for " << ToUtf8(c.named);
-        } catch (const Error &error) {
+        } catch (const Error& error) {
             EXPECT_EQ(error.message(), u"'" + c.named + u"' is not a valid integer value");
         }
         // The window at hand is restored but not moved; the next line is never reached.
@@ -115,7 +115,7 @@ TEST(RunRule, LaterRuleActsAgainAndUndoesEarlierMaximize) {
     RunRule({u"notepad", u"0", u"0", u"800", u"600"}, true, lines, ops);
     EXPECT_EQ(ops.windows[editor].showCommand, kShowMaximized);
     RunRule({u"notes.txt", u"1920", u"10", u"640", u"480"}, false, lines, ops);
-    const auto &window = ops.windows[editor];
+    const auto& window = ops.windows[editor];
     EXPECT_EQ(window.showCommand, kShowNormal);
     EXPECT_EQ(window.x, 1920);
     EXPECT_EQ(window.y, 10);

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> Utf16LeBytes(std::u16string_view text) {
 }
 
 struct DecodeCase {
-    const char *what;
+    const char* what;
     std::uint32_t type;
     std::vector<std::uint8_t> data;
     std::u16string expected;
@@ -47,7 +47,7 @@ TEST(DecodeStoredText, ReadsTextUpToTheFirstZero) {
         {"zero bytes, binary", kRegBinary, {}, u""},
         {"zero bytes, unknown type", 0xFFFF, {}, u""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(DecodeStoredText(u"Text", c.type, c.data.data(), c.data.size()), c.expected)
             << c.what;
     }
@@ -61,11 +61,11 @@ TEST(DecodeStoredText, OtherTypesWithDataFailNamingTheValue) {
         {kRegMultiSz, u"Text"},
         {0, u"Text"},
     };
-    for (const auto &[type, valueName] : cases) {
+    for (const auto& [type, valueName] : cases) {
         try {
             DecodeStoredText(valueName, type, four.data(), four.size());
             ADD_FAILURE() << "type " << type << " was accepted";
-        } catch (const Error &error) {
+        } catch (const Error& error) {
             EXPECT_EQ(error.message(),
                       u"Invalid data type for '" + std::u16string(valueName) + u"'");
         }
@@ -82,7 +82,7 @@ TEST(TextToBool, NumbersAreTrueWhenNotZero) {
         {u"1E-3", true},         {u"0e5", false},    {u"2e+0", true},
         {u"  -3.25e10  ", true}, {u"1e99999", true}, {u"0.000e-5", false},
     };
-    for (const auto &[text, expected] : cases) {
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(TextToBool(text), expected) << ToUtf8(text);
     }
 }
@@ -92,7 +92,7 @@ TEST(TextToBool, WordsTrueAndFalseInAnyCase) {
         {u"True", true},   {u"TRUE", true},   {u"true", true},   {u"tRuE", true},
         {u"False", false}, {u"FALSE", false}, {u"false", false},
     };
-    for (const auto &[text, expected] : cases) {
+    for (const auto& [text, expected] : cases) {
         EXPECT_EQ(TextToBool(text), expected) << ToUtf8(text);
     }
 }
@@ -103,11 +103,11 @@ TEST(TextToBool, AnythingElseFailsNamingTheText) {
         u"e5",  u"- 1",   u"--1", u"1 2", u"\t1",    u"1\t",   u" True", u"True ",
         u"Tru", u"1.5.0", u"0x1", u"$1",  u"\uFF11", u"1e5.0", u"1..0",
     };
-    for (const auto &text : cases) {
+    for (const auto& text : cases) {
         try {
             TextToBool(text);
             ADD_FAILURE() << "'" << ToUtf8(text) << "' was accepted";
-        } catch (const Error &error) {
+        } catch (const Error& error) {
             EXPECT_EQ(error.message(), u"'" + text + u"' is not a valid boolean value");
         }
     }
@@ -156,7 +156,7 @@ TEST(StoredKindOfClass, ExactClassNamesAfterFoldingAToZ) {
         {u"TEd\u0130t", StoredKind::None},
         {u" TEdit", StoredKind::None},
     };
-    for (const auto &[className, expected] : cases) {
+    for (const auto& [className, expected] : cases) {
         EXPECT_EQ(StoredKindOfClass(className), expected) << ToUtf8(className);
     }
 }

@@ -36,7 +36,7 @@ TEST(ContainsText, MatchesConsecutiveCodeUnitsOnly) {
         {u"caf\u00e9", u"caf\u00c9", false},
         {u"abab", u"bab", true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(ContainsText(c.haystack, c.needle), c.expected)
             << ToUtf8(c.haystack) << " / " << ToUtf8(c.needle);
     }

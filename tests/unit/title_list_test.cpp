@@ -15,9 +15,9 @@ int CompareIgnoringAsciiCase(std::u16string_view left, std::u16string_view right
 
 using Lines = std::vector<std::u16string>;
 
-Lines BuildList(const Lines &titles) {
+Lines BuildList(const Lines& titles) {
     SortedTitleList list(CompareIgnoringAsciiCase);
-    for (const auto &title : titles) {
+    for (const auto& title : titles) {
         list.Add(title);
     }
     return list.TakeLines();
@@ -53,7 +53,7 @@ TEST(SortedTitleList, AgreesWithSortAndUniqueOverManyInsertions) {
         if (i % 3 == 1) {
             title = FoldAsciiCase(title);
         } else if (i % 3 == 2) {
-            for (auto &unit : title) {
+            for (auto& unit : title) {
                 if (unit >= u'a' && unit <= u'z') {
                     unit = static_cast<char16_t>(unit - (u'a' - u'A'));
                 }
@@ -64,15 +64,15 @@ TEST(SortedTitleList, AgreesWithSortAndUniqueOverManyInsertions) {
     const Lines built = BuildList(titles);
 
     Lines expected;
-    for (const auto &title : titles) {
-        const bool held = std::any_of(expected.begin(), expected.end(), [&](const auto &kept) {
+    for (const auto& title : titles) {
+        const bool held = std::any_of(expected.begin(), expected.end(), [&](const auto& kept) {
             return CompareIgnoringAsciiCase(kept, title) == 0;
         });
         if (!held) {
             expected.push_back(title);
         }
     }
-    std::stable_sort(expected.begin(), expected.end(), [](const auto &left, const auto &right) {
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& left, const auto& right) {
         return CompareIgnoringAsciiCase(left, right) < 0;
     });
     EXPECT_EQ(built, expected);

@@ -39,12 +39,12 @@ struct RunSettings {
     std::wstring kestrafoldPath; // Windows path of Kestrafold.exe
     std::wstring targetPath;     // Windows path of kf_target.exe
 };
-RunSettings &Settings();
+RunSettings& Settings();
 
 // ---- Small helpers -------------------------------------------------------------------------
 
 // Polls `condition` until it holds or `timeout` passes; returns its last result.
-bool WaitUntil(const std::function<bool()> &condition, Milliseconds timeout = kDefaultTimeout,
+bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout = kDefaultTimeout,
                Milliseconds poll = 20ms);
 
 std::string Narrow(std::wstring_view text); // UTF-8, for messages
@@ -67,9 +67,9 @@ struct Rect {
     }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    friend bool operator==(const Rect &, const Rect &) = default;
+    friend bool operator==(const Rect&, const Rect&) = default;
 };
-std::ostream &operator<<(std::ostream &out, const Rect &rect);
+std::ostream& operator<<(std::ostream& out, const Rect& rect);
 
 // ---- Windows of any process ----------------------------------------------------------------
 
@@ -81,7 +81,7 @@ public:
     HWND Handle() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
     bool Exists() const;
-    friend bool operator==(const Window &, const Window &) = default;
+    friend bool operator==(const Window&, const Window&) = default;
 
     std::wstring ClassName() const;
     std::wstring Title() const; // GetWindowTextW: no message to the window's thread
@@ -101,7 +101,7 @@ public:
 
     Rect ScreenRect() const;                 // GetWindowRect
     Rect ClientRect() const;                 // GetClientRect: 0, 0, width, height
-    Rect RectIn(const Window &parent) const; // this window's rectangle in parent's client area
+    Rect RectIn(const Window& parent) const; // this window's rectangle in parent's client area
 
     // Sends `message` with a timeout; throws if the window's thread does not answer.
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
@@ -135,7 +135,7 @@ public:
 private:
     HWND handle_ = nullptr;
 };
-std::ostream &operator<<(std::ostream &out, const Window &window);
+std::ostream& operator<<(std::ostream& out, const Window& window);
 
 std::vector<Window> TopLevelWindows(); // in EnumWindows order
 std::vector<Window> TopLevelWindowsOf(DWORD processId);
@@ -152,7 +152,7 @@ std::vector<std::wstring> ExpectedWindowList();
 // ---- Message boxes ---------------------------------------------------------------------------
 
 enum class MessageBoxIcon { None, Stop, Question, Warning, Information, Unknown };
-std::ostream &operator<<(std::ostream &out, MessageBoxIcon icon);
+std::ostream& operator<<(std::ostream& out, MessageBoxIcon icon);
 
 struct MessageBoxInfo {
     Window box;
@@ -167,7 +167,7 @@ std::optional<MessageBoxInfo> FindMessageBox(DWORD processId);
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId,
                                                 Milliseconds timeout = kDefaultTimeout);
 // Presses the button with this caption ("&" ignored) and waits until the box is gone.
-void DismissMessageBox(const MessageBoxInfo &box, std::wstring_view button = L"OK");
+void DismissMessageBox(const MessageBoxInfo& box, std::wstring_view button = L"OK");
 
 // ---- Registry of the test prefix (HKEY_CURRENT_USER) ------------------------------------
 
@@ -183,7 +183,7 @@ void DeleteTree(std::wstring_view path); // no error when absent
 bool KeyExists(std::wstring_view path);
 std::vector<std::wstring> SubKeys(std::wstring_view path);
 std::optional<Value> Read(std::wstring_view path, std::wstring_view name);
-void Write(std::wstring_view path, std::wstring_view name, DWORD type, const void *data,
+void Write(std::wstring_view path, std::wstring_view name, DWORD type, const void* data,
            DWORD size);
 void WriteText(std::wstring_view path, std::wstring_view name, std::wstring_view text,
                DWORD type = REG_SZ); // with its terminating zero
@@ -197,12 +197,12 @@ void WriteDword(std::wstring_view path, std::wstring_view name, DWORD value);
 class Process {
 public:
     Process() = default;
-    Process(const Process &) = delete;
-    Process &operator=(const Process &) = delete;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
     ~Process();
 
     // commandLine empty: the program alone. showCommand < 0: no show request passed.
-    void Start(const std::wstring &program, const std::wstring &arguments = L"",
+    void Start(const std::wstring& program, const std::wstring& arguments = L"",
                int showCommand = -1, HANDLE stdInput = nullptr, HANDLE stdOutput = nullptr);
     bool Running() const;
     bool WaitForExit(Milliseconds timeout);
@@ -228,15 +228,15 @@ public:
 
     Window Open(std::wstring_view title, Rect rect = Rect::FromSize(100, 100, 400, 300),
                 TargetState state = TargetState::Normal);
-    void Close(const Window &window);
-    void SetTitle(const Window &window, std::wstring_view title);
+    void Close(const Window& window);
+    void SetTitle(const Window& window, std::wstring_view title);
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type = MB_OK);
     // The UI thread stops pumping messages for the rest of the process's life.
     void Hang();
     DWORD Pid() const { return process_.Id(); }
 
 private:
-    std::string Command(const std::string &line);
+    std::string Command(const std::string& line);
 
     Process process_;
     HANDLE toTarget_ = nullptr;
@@ -266,14 +266,14 @@ public:
     static constexpr wchar_t kSettingsRoot[] = L"Software\\Quorvell";
 
     Kestrafold() = default; // not started yet: Start() it
-    explicit Kestrafold(const StartOptions &options) { Start(options); }
-    Kestrafold(const Kestrafold &) = delete;
-    Kestrafold &operator=(const Kestrafold &) = delete;
+    explicit Kestrafold(const StartOptions& options) { Start(options); }
+    Kestrafold(const Kestrafold&) = delete;
+    Kestrafold& operator=(const Kestrafold&) = delete;
     // Ends the program if a test left it running: WM_CLOSE, then termination.
     ~Kestrafold();
 
     // Starts Kestrafold.exe (once per object). Throws when it does not come up.
-    void Start(const StartOptions &options = {});
+    void Start(const StartOptions& options = {});
     DWORD Pid() const { return process_.Id(); }
     bool Running() const { return process_.Running(); }
     int Dpi() const { return dpi_; }
@@ -320,7 +320,7 @@ private:
 };
 
 // Saves the screen (or a part of it) as a 24-bit BMP file.
-void SaveScreenshot(const std::wstring &path, std::optional<Rect> area = std::nullopt);
+void SaveScreenshot(const std::wstring& path, std::optional<Rect> area = std::nullopt);
 
 // The registry key of a stored control: "Software\Quorvell\Kestrafold" + its name.
 std::wstring SettingsKey(std::string_view controlName);

@@ -28,7 +28,7 @@ Kestrafold::~Kestrafold() {
     }
 }
 
-void Kestrafold::Start(const StartOptions &options) {
+void Kestrafold::Start(const StartOptions& options) {
     if (Settings().kestrafoldPath.empty()) {
         throw HarnessError("no path of Kestrafold.exe given (--kestrafold=PATH)");
     }
@@ -53,7 +53,7 @@ void Kestrafold::Start(const StartOptions &options) {
 namespace {
 
 Window FindByClass(DWORD processId, std::wstring_view className) {
-    for (const Window &window : TopLevelWindowsOf(processId)) {
+    for (const Window& window : TopLevelWindowsOf(processId)) {
         if (window.ClassName() == className) {
             return window;
         }
@@ -78,7 +78,7 @@ Window Kestrafold::MainWindow() const {
 }
 
 Window Kestrafold::Control(std::string_view name) const {
-    const ControlSpec &spec = ExpectedControl(name);
+    const ControlSpec& spec = ExpectedControl(name);
     const Window main = MainWindow();
     if (!main) {
         throw HarnessError("Kestrafold has no main window");
@@ -88,7 +88,7 @@ Window Kestrafold::Control(std::string_view name) const {
     const std::wstring_view className = WindowClassOf(spec.kind);
     std::vector<Window> found;
     std::ostringstream others;
-    for (const Window &child : main.Children()) {
+    for (const Window& child : main.Children()) {
         if (_wcsicmp(child.ClassName().c_str(), std::wstring(className).c_str()) != 0) {
             continue;
         }
@@ -132,7 +132,7 @@ INPUT KeyInput(WORD virtualKey, bool up) {
     return input;
 }
 
-void SendInputs(std::vector<INPUT> &inputs) {
+void SendInputs(std::vector<INPUT>& inputs) {
     const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     if (sent != inputs.size()) {
         throw HarnessError("SendInput took " + std::to_string(sent) + " of " +
@@ -140,7 +140,7 @@ void SendInputs(std::vector<INPUT> &inputs) {
     }
 }
 
-void BringForward(const Window &main) {
+void BringForward(const Window& main) {
     if (!WaitUntil([&] {
             if (ForegroundWindow() == main) {
                 return true;
@@ -162,14 +162,14 @@ void Kestrafold::SendKey(UINT virtualKey, unsigned modifiers) const {
     const std::pair<unsigned, WORD> modifierKeys[] = {
         {kShift, VK_SHIFT}, {kControl, VK_CONTROL}, {kAlt, VK_MENU}};
     std::vector<INPUT> inputs;
-    for (const auto &[flag, key] : modifierKeys) {
+    for (const auto& [flag, key] : modifierKeys) {
         if (modifiers & flag) {
             inputs.push_back(KeyInput(key, false));
         }
     }
     inputs.push_back(KeyInput(static_cast<WORD>(virtualKey), false));
     inputs.push_back(KeyInput(static_cast<WORD>(virtualKey), true));
-    for (const auto &[flag, key] : modifierKeys) {
+    for (const auto& [flag, key] : modifierKeys) {
         if (modifiers & flag) {
             inputs.push_back(KeyInput(key, true));
         }

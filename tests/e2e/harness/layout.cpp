@@ -46,7 +46,7 @@ ControlSpec Control(std::string name, ControlKind kind, int left, int top, int w
             std::move(text), false, tabOrder, true, true};
 }
 
-void AddRow(std::vector<ControlSpec> &layout, int row) {
+void AddRow(std::vector<ControlSpec>& layout, int row) {
     const int shift = kRowPitch * (row - 1);
     const int tab = 6 * (row - 1);
     layout.push_back(Control(RowControl("txtProgram", row), ControlKind::Edit, 55, 24 + shift, 369,
@@ -110,13 +110,13 @@ std::vector<ControlSpec> BuildLayout() {
 
 } // namespace
 
-const std::vector<ControlSpec> &ExpectedLayout() {
+const std::vector<ControlSpec>& ExpectedLayout() {
     static const std::vector<ControlSpec> layout = BuildLayout();
     return layout;
 }
 
-const ControlSpec &ExpectedControl(std::string_view name) {
-    for (const ControlSpec &spec : ExpectedLayout()) {
+const ControlSpec& ExpectedControl(std::string_view name) {
+    for (const ControlSpec& spec : ExpectedLayout()) {
         if (spec.name == name) {
             return spec;
         }
@@ -125,14 +125,14 @@ const ControlSpec &ExpectedControl(std::string_view name) {
 }
 
 std::vector<std::string> ExpectedTabCycle() {
-    std::vector<const ControlSpec *> byOrder(ExpectedLayout().size(), nullptr);
-    for (const ControlSpec &spec : ExpectedLayout()) {
+    std::vector<const ControlSpec*> byOrder(ExpectedLayout().size(), nullptr);
+    for (const ControlSpec& spec : ExpectedLayout()) {
         if (spec.tabOrder >= 0) {
             byOrder.at(static_cast<std::size_t>(spec.tabOrder)) = &spec;
         }
     }
     std::vector<std::string> cycle;
-    for (const ControlSpec *spec : byOrder) {
+    for (const ControlSpec* spec : byOrder) {
         if (spec && spec->visible && spec->enabled) {
             cycle.push_back(spec->name);
         }
@@ -140,7 +140,7 @@ std::vector<std::string> ExpectedTabCycle() {
     return cycle;
 }
 
-const std::vector<std::wstring> &ExpectedTipsLines() {
+const std::vector<std::wstring>& ExpectedTipsLines() {
     // The length of each line is given beside it: line 2 ends with a blank.
     static const std::vector<std::wstring> lines = {
         L"Tips:", // 5

@@ -33,14 +33,14 @@ constexpr int kRowCount = 8;
 constexpr int kRowPitch = 27;
 
 // All 81 controls in creation order.
-const std::vector<ControlSpec> &ExpectedLayout();
-const ControlSpec &ExpectedControl(std::string_view name); // throws for an unknown name
+const std::vector<ControlSpec>& ExpectedLayout();
+const ControlSpec& ExpectedControl(std::string_view name); // throws for an unknown name
 
 // The names of the controls that the Tab key visits, in order (hidden and disabled skipped).
 std::vector<std::string> ExpectedTabCycle();
 
 // The tips text, line by line.
-const std::vector<std::wstring> &ExpectedTipsLines();
+const std::vector<std::wstring>& ExpectedTipsLines();
 
 // "txtProgram" + row, etc.
 std::string RowControl(std::string_view column, int row);

@@ -7,7 +7,7 @@
 
 namespace kfe2e {
 
-std::ostream &operator<<(std::ostream &out, MessageBoxIcon icon) {
+std::ostream& operator<<(std::ostream& out, MessageBoxIcon icon) {
     switch (icon) {
     case MessageBoxIcon::None:
         return out << "no icon";
@@ -30,7 +30,7 @@ namespace {
 // The message box's text control has the id 0xFFFF, as on Windows.
 constexpr int kTextControlId = 0xFFFF;
 
-bool IsMessageBox(const Window &window) {
+bool IsMessageBox(const Window& window) {
     return window.ClassName() == L"#32770" && window.Visible() &&
            GetDlgItem(window.Handle(), kTextControlId) != nullptr;
 }
@@ -44,13 +44,13 @@ std::vector<std::uint32_t> CapturePixels(HDC source, int left, int top, int widt
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
+    void* bits = nullptr;
     HDC memory = CreateCompatibleDC(source);
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
     GdiFlush();
-    auto *first = static_cast<std::uint32_t *>(bits);
+    auto* first = static_cast<std::uint32_t*>(bits);
     std::vector<std::uint32_t> pixels(first, first + width * height);
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -67,11 +67,11 @@ std::vector<std::uint32_t> RenderIcon(HICON icon, std::uint32_t background, int 
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    void *bits = nullptr;
+    void* bits = nullptr;
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    auto *first = static_cast<std::uint32_t *>(bits);
+    auto* first = static_cast<std::uint32_t*>(bits);
     std::fill(first, first + width * height, background);
     DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
     GdiFlush();
@@ -83,7 +83,7 @@ std::vector<std::uint32_t> RenderIcon(HICON icon, std::uint32_t background, int 
     return pixels;
 }
 
-long long Difference(const std::vector<std::uint32_t> &a, const std::vector<std::uint32_t> &b) {
+long long Difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
     long long sum = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         for (int shift = 0; shift < 24; shift += 8) {
@@ -97,9 +97,9 @@ long long Difference(const std::vector<std::uint32_t> &a, const std::vector<std:
 
 // The icon's handle belongs to the other process, so it is recognised by its picture: the
 // box's icon control is compared with each system icon drawn on the same background.
-MessageBoxIcon ReadIcon(const Window &box) {
+MessageBoxIcon ReadIcon(const Window& box) {
     Window iconControl;
-    for (const Window &child : box.Children()) {
+    for (const Window& child : box.Children()) {
         if (child.ClassName() == L"Static" && (child.Style() & SS_TYPEMASK) == SS_ICON &&
             child.Visible()) {
             iconControl = child;
@@ -128,7 +128,7 @@ MessageBoxIcon ReadIcon(const Window &box) {
                       {IDI_ASTERISK, MessageBoxIcon::Information}};
     MessageBoxIcon best = MessageBoxIcon::Unknown;
     long long bestDifference = std::numeric_limits<long long>::max();
-    for (const auto &candidate : candidates) {
+    for (const auto& candidate : candidates) {
         HICON icon = LoadIconW(nullptr, candidate.id);
         long long difference =
             Difference(shown, RenderIcon(icon, shown.front(), rect.Width(), rect.Height()));
@@ -145,12 +145,12 @@ std::wstring WithoutAmpersands(std::wstring text) {
     return text;
 }
 
-MessageBoxInfo ReadMessageBox(const Window &box) {
+MessageBoxInfo ReadMessageBox(const Window& box) {
     MessageBoxInfo info;
     info.box = box;
     info.caption = box.Title();
     info.text = Window(GetDlgItem(box.Handle(), kTextControlId)).Text();
-    for (const Window &child : box.Children()) {
+    for (const Window& child : box.Children()) {
         if (child.ClassName() == L"Button" && child.Visible()) {
             info.buttons.push_back(child.Text());
         }
@@ -162,7 +162,7 @@ MessageBoxInfo ReadMessageBox(const Window &box) {
 } // namespace
 
 std::optional<MessageBoxInfo> FindMessageBox(DWORD processId) {
-    for (const Window &window : TopLevelWindowsOf(processId)) {
+    for (const Window& window : TopLevelWindowsOf(processId)) {
         if (IsMessageBox(window)) {
             return ReadMessageBox(window);
         }
@@ -174,7 +174,7 @@ std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, Milliseconds ti
     Window found;
     WaitUntil(
         [&] {
-            for (const Window &window : TopLevelWindowsOf(processId)) {
+            for (const Window& window : TopLevelWindowsOf(processId)) {
                 if (IsMessageBox(window)) {
                     found = window;
                     return true;
@@ -189,9 +189,9 @@ std::optional<MessageBoxInfo> WaitForMessageBox(DWORD processId, Milliseconds ti
     return ReadMessageBox(found);
 }
 
-void DismissMessageBox(const MessageBoxInfo &info, std::wstring_view button) {
+void DismissMessageBox(const MessageBoxInfo& info, std::wstring_view button) {
     const std::wstring wanted = WithoutAmpersands(std::wstring(button));
-    for (const Window &child : info.box.Children()) {
+    for (const Window& child : info.box.Children()) {
         if (child.ClassName() == L"Button" && WithoutAmpersands(child.Text()) == wanted) {
             child.PostClick();
             if (!WaitUntil([&] { return !info.box.Exists() || !info.box.Visible(); })) {

@@ -18,7 +18,7 @@ Process::~Process() {
     }
 }
 
-void Process::Start(const std::wstring &program, const std::wstring &arguments, int showCommand,
+void Process::Start(const std::wstring& program, const std::wstring& arguments, int showCommand,
                     HANDLE stdInput, HANDLE stdOutput) {
     if (handle_) {
         throw HarnessError("a process object is started only once");
@@ -112,7 +112,7 @@ std::string FlagsOf(TargetState state) {
     return "-";
 }
 
-std::string HandleText(const Window &window) {
+std::string HandleText(const Window& window) {
     std::ostringstream text;
     text << std::hex << reinterpret_cast<std::uintptr_t>(window.Handle());
     return text.str();
@@ -154,7 +154,7 @@ TargetProcess::~TargetProcess() {
     CloseHandle(fromTarget_);
 }
 
-std::string TargetProcess::Command(const std::string &line) {
+std::string TargetProcess::Command(const std::string& line) {
     const std::string text = line + "\n";
     DWORD written = 0;
     if (!WriteFile(toTarget_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
@@ -200,11 +200,11 @@ Window TargetProcess::Open(std::wstring_view title, Rect rect, TargetState state
         reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoull(reply, nullptr, 16))));
 }
 
-void TargetProcess::Close(const Window &window) {
+void TargetProcess::Close(const Window& window) {
     Command("close\t" + HandleText(window));
 }
 
-void TargetProcess::SetTitle(const Window &window, std::wstring_view title) {
+void TargetProcess::SetTitle(const Window& window, std::wstring_view title) {
     Command("title\t" + HandleText(window) + "\t" + Encode(title));
 }
 

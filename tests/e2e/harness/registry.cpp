@@ -12,7 +12,7 @@ std::wstring Text(std::wstring_view view) {
     return std::wstring(view);
 }
 
-void Check(LSTATUS status, const char *what, std::wstring_view path) {
+void Check(LSTATUS status, const char* what, std::wstring_view path) {
     if (status != ERROR_SUCCESS) {
         throw HarnessError(std::string(what) + " HKCU\\" + Narrow(path) + " failed with " +
                            std::to_string(status));
@@ -87,14 +87,14 @@ std::optional<Value> Read(std::wstring_view path, std::wstring_view name) {
     return value;
 }
 
-void Write(std::wstring_view path, std::wstring_view name, DWORD type, const void *data,
+void Write(std::wstring_view path, std::wstring_view name, DWORD type, const void* data,
            DWORD size) {
     HKEY key = nullptr;
     Check(RegCreateKeyExW(HKEY_CURRENT_USER, Text(path).c_str(), 0, nullptr,
                           REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
           "creating", path);
     LSTATUS status =
-        RegSetValueExW(key, Text(name).c_str(), 0, type, static_cast<const BYTE *>(data), size);
+        RegSetValueExW(key, Text(name).c_str(), 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
     Check(status, "writing a value of", path);
 }

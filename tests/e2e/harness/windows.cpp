@@ -8,12 +8,12 @@
 
 namespace kfe2e {
 
-RunSettings &Settings() {
+RunSettings& Settings() {
     static RunSettings settings;
     return settings;
 }
 
-bool WaitUntil(const std::function<bool()> &condition, Milliseconds timeout, Milliseconds poll) {
+bool WaitUntil(const std::function<bool()>& condition, Milliseconds timeout, Milliseconds poll) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
         if (condition()) {
@@ -60,7 +60,7 @@ int SystemDpi() {
     return dpi;
 }
 
-std::ostream &operator<<(std::ostream &out, const Rect &rect) {
+std::ostream& operator<<(std::ostream& out, const Rect& rect) {
     return out << "{left " << rect.left << ", top " << rect.top << ", right " << rect.right
                << ", bottom " << rect.bottom << " (" << rect.Width() << " x " << rect.Height()
                << ")}";
@@ -162,10 +162,10 @@ Rect Window::ClientRect() const {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-Rect Window::RectIn(const Window &parent) const {
+Rect Window::RectIn(const Window& parent) const {
     RECT rect{};
     GetWindowRect(handle_, &rect);
-    MapWindowPoints(nullptr, parent.Handle(), reinterpret_cast<POINT *>(&rect), 2);
+    MapWindowPoints(nullptr, parent.Handle(), reinterpret_cast<POINT*>(&rect), 2);
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
@@ -264,7 +264,7 @@ void Window::PostKey(UINT virtualKey) const {
     Post(WM_KEYUP, virtualKey, 1 | scanCode | (LPARAM(1) << 30) | (LPARAM(1) << 31));
 }
 
-std::ostream &operator<<(std::ostream &out, const Window &window) {
+std::ostream& operator<<(std::ostream& out, const Window& window) {
     if (!window) {
         return out << "(no window)";
     }
@@ -280,7 +280,7 @@ std::ostream &operator<<(std::ostream &out, const Window &window) {
 namespace {
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<Window> *>(list)->emplace_back(window);
+    reinterpret_cast<std::vector<Window>*>(list)->emplace_back(window);
     return TRUE;
 }
 
@@ -294,7 +294,7 @@ std::vector<Window> TopLevelWindows() {
 
 std::vector<Window> TopLevelWindowsOf(DWORD processId) {
     std::vector<Window> windows;
-    for (const Window &window : TopLevelWindows()) {
+    for (const Window& window : TopLevelWindows()) {
         if (window.ProcessId() == processId) {
             windows.push_back(window);
         }
@@ -327,11 +327,11 @@ Window ForegroundWindow() {
 
 std::vector<std::wstring> ExpectedWindowList() {
     std::vector<std::wstring> list;
-    for (const Window &window : TopLevelWindows()) {
+    for (const Window& window : TopLevelWindows()) {
         wchar_t buffer[256] = {};
         GetWindowTextW(window.Handle(), buffer, 256);
         std::wstring title = buffer;
-        auto less = [](const std::wstring &a, const std::wstring &b) {
+        auto less = [](const std::wstring& a, const std::wstring& b) {
             return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(),
                                   static_cast<int>(a.size()), b.c_str(),
                                   static_cast<int>(b.size())) == CSTR_LESS_THAN;
@@ -349,7 +349,7 @@ std::vector<std::wstring> ExpectedWindowList() {
 
 namespace kfe2e {
 
-void SaveScreenshot(const std::wstring &path, std::optional<Rect> area) {
+void SaveScreenshot(const std::wstring& path, std::optional<Rect> area) {
     const Rect rect = area.value_or(
         Rect::FromSize(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                        GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)));
@@ -367,8 +367,8 @@ void SaveScreenshot(const std::wstring &path, std::optional<Rect> area) {
 
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO *>(&header),
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, reinterpret_cast<BITMAPINFO*>(&header),
                                       DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);

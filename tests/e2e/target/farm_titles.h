@@ -36,7 +36,7 @@ inline std::u16string TitleOfLength(int length) {
     return title;
 }
 
-inline const std::vector<std::u16string> &OddTitles() {
+inline const std::vector<std::u16string>& OddTitles() {
     static const std::vector<std::u16string> titles = {
         u"Farm lone high \xD800 surrogate",
         u"Farm lone low \xDC00 surrogate",
@@ -60,7 +60,7 @@ inline std::vector<std::u16string> FarmTitles(int count) {
     for (int length = 0; length <= kLongestTitle; ++length) {
         titles.push_back(TitleOfLength(length));
     }
-    for (const std::u16string &title : OddTitles()) {
+    for (const std::u16string& title : OddTitles()) {
         titles.push_back(title);
     }
     for (int number = 0; static_cast<int>(titles.size()) < count; ++number) {

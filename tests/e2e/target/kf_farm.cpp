@@ -26,7 +26,7 @@ void MakeDpiAware() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 3) {
         return 2;
     }
@@ -43,7 +43,7 @@ int main(int argc, char **argv) {
     windowClass.lpszClassName = kWindowClass;
     RegisterClassW(&windowClass);
 
-    for (const std::u16string &title : kffarm::FarmTitles(count)) {
+    for (const std::u16string& title : kffarm::FarmTitles(count)) {
         const std::wstring wide(title.begin(), title.end());
         if (!CreateWindowExW(0, kWindowClass, wide.c_str(), WS_OVERLAPPEDWINDOW, 10, 10, 200, 150,
                              nullptr, nullptr, instance, nullptr)) {

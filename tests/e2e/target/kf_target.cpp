@@ -34,7 +34,7 @@ std::wstring ToWide(std::string_view encoded) {
     return std::wstring(text.begin(), text.end());
 }
 
-HWND ParseHandle(const std::string &text) {
+HWND ParseHandle(const std::string& text) {
     return reinterpret_cast<HWND>(
         static_cast<std::uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
 }
@@ -47,10 +47,10 @@ std::string FormatHandle(HWND window) {
 }
 
 // Runs on the UI thread.
-std::string RunCommand(const std::vector<std::string> &fields) {
-    const std::string &verb = fields[0];
+std::string RunCommand(const std::vector<std::string>& fields) {
+    const std::string& verb = fields[0];
     if (verb == "open" && fields.size() == 7) {
-        const std::string &flags = fields[1];
+        const std::string& flags = fields[1];
         int x = std::atoi(fields[2].c_str());
         int y = std::atoi(fields[3].c_str());
         int width = std::atoi(fields[4].c_str());
@@ -89,8 +89,8 @@ std::string RunCommand(const std::vector<std::string> &fields) {
 LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case kRunCommand: {
-        auto *fields = reinterpret_cast<const std::vector<std::string> *>(wParam);
-        auto *reply = reinterpret_cast<std::string *>(lParam);
+        auto* fields = reinterpret_cast<const std::vector<std::string>*>(wParam);
+        auto* reply = reinterpret_cast<std::string*>(lParam);
         *reply = RunCommand(*fields);
         return 0;
     }
@@ -100,7 +100,7 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
             Sleep(INFINITE);
         }
     case kShowMessageBox: {
-        auto *request = reinterpret_cast<MessageBoxRequest *>(lParam);
+        auto* request = reinterpret_cast<MessageBoxRequest*>(lParam);
         MessageBoxW(nullptr, request->text.c_str(), request->caption.c_str(), request->type);
         delete request;
         return 0;
@@ -110,14 +110,14 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-void WriteLine(const std::string &line) {
+void WriteLine(const std::string& line) {
     std::string text = line + "\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()),
               &written, nullptr);
 }
 
-bool ReadLine(std::string &line) {
+bool ReadLine(std::string& line) {
     line.clear();
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     for (;;) {
@@ -135,11 +135,11 @@ bool ReadLine(std::string &line) {
     }
 }
 
-DWORD WINAPI ReaderThread(void *) {
+DWORD WINAPI ReaderThread(void*) {
     std::string line;
     while (ReadLine(line)) {
         std::vector<std::string> fields = kftarget::SplitFields(line);
-        const std::string &verb = fields[0];
+        const std::string& verb = fields[0];
         if (verb == "quit") {
             break;
         }
@@ -148,7 +148,7 @@ DWORD WINAPI ReaderThread(void *) {
             WaitForSingleObject(g_hungEvent, 10000);
             WriteLine("ok");
         } else if (verb == "msgbox" && fields.size() == 4) {
-            auto *request = new MessageBoxRequest{ToWide(fields[2]), ToWide(fields[3]),
+            auto* request = new MessageBoxRequest{ToWide(fields[2]), ToWide(fields[3]),
                                                   static_cast<UINT>(std::atoi(fields[1].c_str()))};
             PostMessageW(g_commandWindow, kShowMessageBox, 0, reinterpret_cast<LPARAM>(request));
             WriteLine("ok");
