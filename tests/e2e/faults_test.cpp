@@ -4,6 +4,7 @@
 //
 // The tests that take long print what they measured ("[ measured ]" lines).
 
+#include "rows_support.h"
 #include "settings_support.h"
 #include "target/farm_titles.h"
 
@@ -50,63 +51,8 @@ bool EndsAt(const Window& window, const Rect& rect, Milliseconds timeout = 3s) {
     return WaitUntil([&] { return window.ScreenRect() == rect; }, timeout);
 }
 
-// The five texts of a row: title, X, Y, width, height.
-struct RowTexts {
-    std::wstring title;
-    std::wstring first;
-    std::wstring second;
-    std::wstring third;
-    std::wstring fourth;
-    friend bool operator==(const RowTexts&, const RowTexts&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const RowTexts& row) {
-    return out << "{\"" << Narrow(row.title) << "\", \"" << Narrow(row.first) << "\", \""
-               << Narrow(row.second) << "\", \"" << Narrow(row.third) << "\", \""
-               << Narrow(row.fourth) << "\"}";
-}
-
-RowTexts Placing(std::wstring title, const Rect& rect) {
-    return {std::move(title), std::to_wstring(rect.left), std::to_wstring(rect.top),
-            std::to_wstring(rect.Width()), std::to_wstring(rect.Height())};
-}
-
-constexpr std::array<const char*, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft", "txtBottom",
-                                                  "txtRight"};
-
-// Kestrafold started fresh, its minimize flag cleared so the main window stays up after a run.
-class RunFixture : public testing::Test {
+class RunFixture : public RowsFixture {
 protected:
-    void SetUp() override {
-        kf.Start();
-        Control("chkMinimize").SetChecked(false);
-    }
-
-    Window Control(const std::string& name) const {
-        auto found = controls.find(name);
-        if (found == controls.end()) {
-            found = controls.emplace(name, kf.Control(name)).first;
-        }
-        return found->second;
-    }
-
-    void SetRow(int row, const RowTexts& texts, bool maximize = false) const {
-        const std::array<const std::wstring*, 5> values = {
-            &texts.title, &texts.first, &texts.second, &texts.third, &texts.fourth};
-        for (std::size_t box = 0; box < kRowBoxes.size(); ++box) {
-            Control(RowControl(kRowBoxes[box], row)).SetText(*values[box]);
-        }
-        Control(RowControl("chkMax", row)).SetChecked(maximize);
-    }
-
-    RowTexts ReadRow(int row) const {
-        std::array<std::wstring, 5> values;
-        for (std::size_t box = 0; box < kRowBoxes.size(); ++box) {
-            values[box] = Control(RowControl(kRowBoxes[box], row)).Text();
-        }
-        return {values[0], values[1], values[2], values[3], values[4]};
-    }
-
     // Refreshes the window list, waiting up to `timeout` for the click to return.
     double Refresh(Milliseconds timeout = kDefaultTimeout) const {
         const auto start = Clock::now();
@@ -146,9 +92,6 @@ protected:
         }
         list.SelectLine(static_cast<int>(found - lines.begin()));
     }
-
-    Kestrafold kf;
-    mutable std::map<std::string, Window> controls;
 };
 
 // ---- Windows that change under the run --------------------------------------------------------

@@ -3,7 +3,7 @@
 // Every test starts Kestrafold from a first start (all edit boxes empty, all check boxes
 // checked), writes the rows it needs and refreshes the window list after opening its windows.
 
-#include "harness/harness.h"
+#include "rows_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,34 +24,8 @@ const std::wstring kClosingMessage = L"The rules have been applied.\n\r"
                                      L"\n\r"
                                      L"Visit https://kestrafold.example for more information.";
 
-// The five texts of a row in the order of its boxes: title, first (X), second (Y),
-// third (width), fourth (height).
-struct RowTexts {
-    std::wstring title;
-    std::wstring first;
-    std::wstring second;
-    std::wstring third;
-    std::wstring fourth;
-    friend bool operator==(const RowTexts&, const RowTexts&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const RowTexts& row) {
-    return out << "{\"" << Narrow(row.title) << "\", \"" << Narrow(row.first) << "\", \""
-               << Narrow(row.second) << "\", \"" << Narrow(row.third) << "\", \""
-               << Narrow(row.fourth) << "\"}";
-}
-
-constexpr std::array<const char*, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft", "txtBottom",
-                                                  "txtRight"};
-
 std::wstring Number(int value) {
     return std::to_wstring(value);
-}
-
-// The texts that place a window at `rect` (X, Y, width, height).
-RowTexts Placing(std::wstring title, const Rect& rect) {
-    return {std::move(title), Number(rect.left), Number(rect.top), Number(rect.Width()),
-            Number(rect.Height())};
 }
 
 // A target window put back where a test wants it, in its normal state.
@@ -66,40 +40,8 @@ bool EndsAt(const Window& window, const Rect& rect) {
     return WaitUntil([&] { return window.ScreenRect() == rect; }, 2s);
 }
 
-class RulesFixture : public testing::Test {
+class RulesFixture : public RowsFixture {
 protected:
-    void SetUp() override {
-        kf.Start();
-        // Keeps the main window up after a run; the tests of the flag check it themselves.
-        Control("chkMinimize").SetChecked(false);
-    }
-
-    // The controls found once: finding one by its place in the layout takes a while.
-    Window Control(const std::string& name) const {
-        auto found = controls.find(name);
-        if (found == controls.end()) {
-            found = controls.emplace(name, kf.Control(name)).first;
-        }
-        return found->second;
-    }
-
-    void SetRow(int row, const RowTexts& texts, bool maximize = false) const {
-        const std::array<const std::wstring*, 5> values = {
-            &texts.title, &texts.first, &texts.second, &texts.third, &texts.fourth};
-        for (std::size_t box = 0; box < kRowBoxes.size(); ++box) {
-            Control(RowControl(kRowBoxes[box], row)).SetText(*values[box]);
-        }
-        Control(RowControl("chkMax", row)).SetChecked(maximize);
-    }
-
-    RowTexts ReadRow(int row) const {
-        std::array<std::wstring, 5> values;
-        for (std::size_t box = 0; box < kRowBoxes.size(); ++box) {
-            values[box] = Control(RowControl(kRowBoxes[box], row)).Text();
-        }
-        return {values[0], values[1], values[2], values[3], values[4]};
-    }
-
     bool MaxChecked(int row) const { return Control(RowControl("chkMax", row)).Checked(); }
 
     // Clicks the main button and dismisses the box that the run ends with (the closing message
@@ -133,8 +75,6 @@ protected:
     }
 
     TargetProcess target;
-    Kestrafold kf;
-    mutable std::map<std::string, Window> controls;
 };
 
 // ---- Placement -------------------------------------------------------------------------------

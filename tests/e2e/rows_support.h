@@ -1,0 +1,77 @@
+#pragma once
+// What the tests of the rule rows share: a row's five texts, and a fixture that starts
+// Kestrafold from a first start and reads and writes its rows.
+
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <ostream>
+#include <string>
+
+namespace kfe2e {
+
+// The five texts of a row in the order of its boxes: title, first (X), second (Y),
+// third (width), fourth (height).
+struct RowTexts {
+    std::wstring title;
+    std::wstring first;
+    std::wstring second;
+    std::wstring third;
+    std::wstring fourth;
+    friend bool operator==(const RowTexts&, const RowTexts&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const RowTexts& row) {
+    return out << "{\"" << Narrow(row.title) << "\", \"" << Narrow(row.first) << "\", \""
+               << Narrow(row.second) << "\", \"" << Narrow(row.third) << "\", \""
+               << Narrow(row.fourth) << "\"}";
+}
+
+inline constexpr std::array<const char*, 5> kRowBoxes = {"txtProgram", "txtTop", "txtLeft",
+                                                         "txtBottom", "txtRight"};
+
+// The texts that place a window at `rect` (X, Y, width, height).
+inline RowTexts Placing(std::wstring title, const Rect& rect) {
+    return {std::move(title), std::to_wstring(rect.left), std::to_wstring(rect.top),
+            std::to_wstring(rect.Width()), std::to_wstring(rect.Height())};
+}
+
+class RowsFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        kf.Start();
+        // Keeps the main window up after a run; the tests of the flag check it themselves.
+        Control("chkMinimize").SetChecked(false);
+    }
+
+    // The controls found once: finding one by its place in the layout takes a while.
+    Window Control(const std::string& name) const {
+        auto found = controls.find(name);
+        if (found == controls.end())
+            found = controls.emplace(name, kf.Control(name)).first;
+        return found->second;
+    }
+
+    void SetRow(int row, const RowTexts& texts, bool maximize = false) const {
+        const std::array<const std::wstring*, 5> values = {
+            &texts.title, &texts.first, &texts.second, &texts.third, &texts.fourth};
+        for (std::size_t box = 0; box < kRowBoxes.size(); ++box)
+            Control(RowControl(kRowBoxes[box], row)).SetText(*values[box]);
+        Control(RowControl("chkMax", row)).SetChecked(maximize);
+    }
+
+    RowTexts ReadRow(int row) const {
+        std::array<std::wstring, 5> values;
+        for (std::size_t box = 0; box < kRowBoxes.size(); ++box)
+            values[box] = Control(RowControl(kRowBoxes[box], row)).Text();
+        return {values[0], values[1], values[2], values[3], values[4]};
+    }
+
+    Kestrafold kf;
+    mutable std::map<std::string, Window> controls;
+};
+
+} // namespace kfe2e
