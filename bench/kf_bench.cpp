@@ -626,6 +626,8 @@ Options ParseOptions(int argc, wchar_t **argv) {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
+    // Progress goes to stderr as it happens, not when the process ends.
+    setvbuf(stderr, nullptr, _IONBF, 0);
     try {
         const Options options = ParseOptions(argc, argv);
         std::vector<Row> rows;
