@@ -55,7 +55,7 @@ double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-template <typename Operation> double TimeMs(Operation &&operation) {
+template <typename Operation> double TimeMs(Operation&& operation) {
     const double start = NowMs();
     operation();
     return NowMs() - start;
@@ -71,7 +71,7 @@ void PumpMessages() {
     }
 }
 
-[[noreturn]] void Fail(const std::string &what) {
+[[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what);
 }
 
@@ -89,7 +89,7 @@ struct Row {
     std::wstring note;
 };
 
-std::wstring Format(double value, const std::wstring &unit) {
+std::wstring Format(double value, const std::wstring& unit) {
     wchar_t text[64];
     if (unit == L"ms")
         std::swprintf(text, 64, value < 10 ? L"%.2f ms" : L"%.1f ms", value);
@@ -100,31 +100,42 @@ std::wstring Format(double value, const std::wstring &unit) {
     return text;
 }
 
-void PrintTable(const std::vector<Row> &rows) {
+void PrintRow(std::FILE* out, const Row& row) {
+    const double ratio = row.baseline > 0 ? row.ours / row.baseline : 0;
+    std::wstring goal = L"-";
+    std::wstring result = L"no goal";
+    wchar_t text[64];
+    if (row.goal > 0 && row.absoluteGoal) {
+        std::swprintf(text, 64, L"<= %ls", Format(row.goal, row.unit).c_str());
+        goal = text;
+        result = row.ours <= row.goal ? L"met" : L"**missed**";
+    } else if (row.goal > 0) {
+        std::swprintf(text, 64, L"<= %.1f", row.goal);
+        goal = text;
+        result = ratio <= row.goal ? L"met" : L"**missed**";
+    }
+    std::swprintf(text, 64, L"%.2f", ratio);
+    std::fwprintf(out, L"| %ls | %ls | %ls | %ls | %ls | %ls | %ls%ls%ls |\n",
+                  row.operation.c_str(), row.count.c_str(), Format(row.ours, row.unit).c_str(),
+                  Format(row.baseline, row.unit).c_str(), text, goal.c_str(), result.c_str(),
+                  row.note.empty() ? L"" : L" ", row.note.c_str());
+    std::fflush(out);
+}
+
+void PrintTable(const std::vector<Row>& rows) {
     std::wprintf(
         L"| operation | N | ours (median) | baseline (median) | ratio | goal | result |\n");
     std::wprintf(L"|---|---|---|---|---|---|---|\n");
-    for (const Row &row : rows) {
-        const double ratio = row.baseline > 0 ? row.ours / row.baseline : 0;
-        std::wstring goal = L"-";
-        std::wstring result = L"no goal";
-        wchar_t text[64];
-        if (row.goal > 0 && row.absoluteGoal) {
-            std::swprintf(text, 64, L"<= %ls", Format(row.goal, row.unit).c_str());
-            goal = text;
-            result = row.ours <= row.goal ? L"met" : L"**missed**";
-        } else if (row.goal > 0) {
-            std::swprintf(text, 64, L"<= %.1f", row.goal);
-            goal = text;
-            result = ratio <= row.goal ? L"met" : L"**missed**";
-        }
-        std::swprintf(text, 64, L"%.2f", ratio);
-        std::wprintf(L"| %ls | %ls | %ls | %ls | %ls | %ls | %ls%ls%ls |\n", row.operation.c_str(),
-                     row.count.c_str(), Format(row.ours, row.unit).c_str(),
-                     Format(row.baseline, row.unit).c_str(), text, goal.c_str(), result.c_str(),
-                     row.note.empty() ? L"" : L" ", row.note.c_str());
-    }
-    std::fflush(stdout);
+    for (const Row& row : rows)
+        PrintRow(stdout, row);
+}
+
+// Each finished row also goes to the progress output at once, so a long run that is cut short
+// still leaves what it measured.
+void ReportNewRows(const std::vector<Row>& rows) {
+    static std::size_t reported = 0;
+    for (; reported < rows.size(); ++reported)
+        PrintRow(stderr, rows[reported]);
 }
 
 // --- message boxes ---
@@ -155,7 +166,7 @@ std::wstring ModuleDirectory() {
     return directory.substr(0, directory.find_last_of(L"\\/") + 1);
 }
 
-PROCESS_INFORMATION StartProcess(const std::wstring &exe, const std::wstring &arguments) {
+PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;
@@ -168,7 +179,7 @@ PROCESS_INFORMATION StartProcess(const std::wstring &exe, const std::wstring &ar
     return info;
 }
 
-void EndProcess(PROCESS_INFORMATION &info, DWORD waitMs) {
+void EndProcess(PROCESS_INFORMATION& info, DWORD waitMs) {
     if (WaitForSingleObject(info.hProcess, waitMs) != WAIT_OBJECT_0) {
         std::fwprintf(stderr, L"a process did not end in time; terminating it\n");
         TerminateProcess(info.hProcess, 1);
@@ -181,12 +192,12 @@ void EndProcess(PROCESS_INFORMATION &info, DWORD waitMs) {
 
 struct WindowSearch {
     DWORD processId;
-    const wchar_t *windowClass;
+    const wchar_t* windowClass;
     HWND found;
 };
 
 BOOL CALLBACK FindVisibleWindowOfProcess(HWND window, LPARAM param) {
-    auto *search = reinterpret_cast<WindowSearch *>(param);
+    auto* search = reinterpret_cast<WindowSearch*>(param);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     wchar_t className[64] = {};
@@ -206,7 +217,7 @@ struct StartupSample {
 
 // From CreateProcess to the main window shown and the process waiting for input; then the
 // peak working set so far; then the program is closed as a user would close it.
-StartupSample MeasureStartup(const std::wstring &exe, const wchar_t *mainWindowClass) {
+StartupSample MeasureStartup(const std::wstring& exe, const wchar_t* mainWindowClass) {
     StartupSample sample;
     const double start = NowMs();
     PROCESS_INFORMATION info = StartProcess(exe, L"");
@@ -230,7 +241,7 @@ StartupSample MeasureStartup(const std::wstring &exe, const wchar_t *mainWindowC
     return sample;
 }
 
-double FileSizeBytes(const std::wstring &path) {
+double FileSizeBytes(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
         Fail("cannot read the size of an executable");
@@ -241,7 +252,7 @@ double FileSizeBytes(const std::wstring &path) {
 // A separate process with `count` top-level windows titled "kfbench window NNNNN".
 class WindowFarm {
 public:
-    WindowFarm(const std::wstring &exe, int count) : count_(count) {
+    WindowFarm(const std::wstring& exe, int count) : count_(count) {
         const std::wstring eventName = L"kfbench-farm-ready-" +
                                        std::to_wstring(GetCurrentProcessId()) + L"-" +
                                        std::to_wstring(count);
@@ -255,8 +266,8 @@ public:
             Fail("the window farm did not come up");
         }
     }
-    WindowFarm(const WindowFarm &) = delete;
-    WindowFarm &operator=(const WindowFarm &) = delete;
+    WindowFarm(const WindowFarm&) = delete;
+    WindowFarm& operator=(const WindowFarm&) = delete;
     ~WindowFarm() { Stop(); }
 
     // Waits until the farm has taken in everything sent to it and had time to repaint.
@@ -287,7 +298,7 @@ private:
 // --- the bare baselines ---
 
 BOOL CALLBACK CollectTitle(HWND window, LPARAM param) {
-    auto *titles = reinterpret_cast<std::vector<std::wstring> *>(param);
+    auto* titles = reinterpret_cast<std::vector<std::wstring>*>(param);
     wchar_t buffer[256];
     const int length = GetWindowTextW(window, buffer, 256);
     titles->emplace_back(buffer, length > 0 ? length : 0);
@@ -297,7 +308,7 @@ BOOL CALLBACK CollectTitle(HWND window, LPARAM param) {
 std::size_t BareWindowList() {
     std::vector<std::wstring> titles;
     EnumWindows(CollectTitle, reinterpret_cast<LPARAM>(&titles));
-    std::sort(titles.begin(), titles.end(), [](const std::wstring &a, const std::wstring &b) {
+    std::sort(titles.begin(), titles.end(), [](const std::wstring& a, const std::wstring& b) {
         return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
                               static_cast<int>(a.size()), b.data(),
                               static_cast<int>(b.size())) == CSTR_LESS_THAN;
@@ -309,9 +320,9 @@ struct Placement {
     int x, y, width, height;
 };
 
-void BarePlacement(const std::vector<std::wstring> &titles, const Placement &place,
+void BarePlacement(const std::vector<std::wstring>& titles, const Placement& place,
                    bool bringToForeground) {
-    for (const std::wstring &title : titles) {
+    for (const std::wstring& title : titles) {
         HWND window = FindWindowW(nullptr, title.c_str());
         if (!window)
             continue;
@@ -324,13 +335,13 @@ void BarePlacement(const std::vector<std::wstring> &titles, const Placement &pla
 
 struct StoredSetting {
     std::wstring key;
-    const wchar_t *valueName;
+    const wchar_t* valueName;
     std::wstring text;
     HWND control; // the form's edit box or check box that shows the value
 };
 
-void BareLoadSettings(std::vector<StoredSetting> &settings) {
-    for (StoredSetting &setting : settings) {
+void BareLoadSettings(std::vector<StoredSetting>& settings) {
+    for (StoredSetting& setting : settings) {
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, setting.key.c_str(), 0, nullptr,
                             REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE, nullptr, &key,
@@ -340,7 +351,7 @@ void BareLoadSettings(std::vector<StoredSetting> &settings) {
         DWORD type = 0;
         DWORD size = sizeof(buffer) - sizeof(wchar_t);
         if (RegQueryValueExW(key, setting.valueName, nullptr, &type,
-                             reinterpret_cast<BYTE *>(buffer), &size) == ERROR_SUCCESS &&
+                             reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS &&
             type == REG_SZ) {
             buffer[size / sizeof(wchar_t)] = L'\0';
             setting.text = buffer;
@@ -350,8 +361,8 @@ void BareLoadSettings(std::vector<StoredSetting> &settings) {
 }
 
 // What a bare program that shows the values pays on top of the registry calls.
-void BareShowSettings(const std::vector<StoredSetting> &settings) {
-    for (const StoredSetting &setting : settings) {
+void BareShowSettings(const std::vector<StoredSetting>& settings) {
+    for (const StoredSetting& setting : settings) {
         if (std::wcscmp(setting.valueName, L"Text") == 0)
             SetWindowTextW(setting.control, setting.text.c_str());
         else
@@ -360,15 +371,15 @@ void BareShowSettings(const std::vector<StoredSetting> &settings) {
     }
 }
 
-void BareSaveSettings(const std::vector<StoredSetting> &settings) {
-    for (const StoredSetting &setting : settings) {
+void BareSaveSettings(const std::vector<StoredSetting>& settings) {
+    for (const StoredSetting& setting : settings) {
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, setting.key.c_str(), 0, nullptr,
                             REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
                             nullptr) != ERROR_SUCCESS)
             continue;
         RegSetValueExW(key, setting.valueName, 0, REG_SZ,
-                       reinterpret_cast<const BYTE *>(setting.text.c_str()),
+                       reinterpret_cast<const BYTE*>(setting.text.c_str()),
                        static_cast<DWORD>((setting.text.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
     }
@@ -388,7 +399,7 @@ struct Options {
     std::wstring farm;
 };
 
-std::u16string ToU16(const std::wstring &text) {
+std::u16string ToU16(const std::wstring& text) {
     return kf::FromWide(text);
 }
 
@@ -402,7 +413,7 @@ std::wstring Number(int value) {
     return digits;
 }
 
-void BenchStartup(const Options &options, std::vector<Row> &rows) {
+void BenchStartup(const Options& options, std::vector<Row>& rows) {
     std::vector<double> oursMs, bareMs, oursMemory, bareMemory;
     // One untimed start of each warms the file cache and the wineserver.
     MeasureStartup(options.kestrafold, L"TForm1");
@@ -429,10 +440,10 @@ void BenchStartup(const Options &options, std::vector<Row> &rows) {
                     FileSizeBytes(options.minimal) / 1048576.0, L"MiB", 1.0, true, L""});
 }
 
-void BenchSettings(const Options &options, TForm1 &form, std::vector<Row> &rows) {
+void BenchSettings(const Options& options, TForm1& form, std::vector<Row>& rows) {
     std::vector<StoredSetting> settings;
     for (int index = 0; index < form.ComponentCount(); ++index) {
-        const kf::TControl &control = form.Components(index);
+        const kf::TControl& control = form.Components(index);
         const kf::StoredKind kind = kf::StoredKindOfClass(control.ClassName());
         if (kind == kf::StoredKind::None)
             continue;
@@ -477,7 +488,7 @@ void BenchSettings(const Options &options, TForm1 &form, std::vector<Row> &rows)
     PumpMessages();
 }
 
-void SetRow1(TForm1 &form, const std::u16string &title, const Placement &place) {
+void SetRow1(TForm1& form, const std::u16string& title, const Placement& place) {
     form.txtProgram1.SetText(title);
     form.txtTop1.SetText(ToU16(std::to_wstring(place.x)));
     form.txtLeft1.SetText(ToU16(std::to_wstring(place.y)));
@@ -486,15 +497,15 @@ void SetRow1(TForm1 &form, const std::u16string &title, const Placement &place) 
     form.chkMax1.SetChecked(false);
 }
 
-bool IsPlacedAt(HWND window, const Placement &place) {
+bool IsPlacedAt(HWND window, const Placement& place) {
     RECT rect{};
     GetWindowRect(window, &rect);
     return rect.left == place.x && rect.top == place.y && rect.right - rect.left == place.width &&
            rect.bottom - rect.top == place.height;
 }
 
-void BenchWindowCount(const Options &options, TForm1 &form, int count, int placementRuns,
-                      std::vector<Row> &rows) {
+void BenchWindowCount(const Options& options, TForm1& form, int count, int placementRuns,
+                      std::vector<Row>& rows) {
     const double farmStart = NowMs();
     WindowFarm farm(options.farm, count);
     std::fwprintf(stderr, L"  %d windows up in %.1f s\n", count, (NowMs() - farmStart) / 1000);
@@ -525,12 +536,14 @@ void BenchWindowCount(const Options &options, TForm1 &form, int count, int place
          L"ms", 1.2, false,
          L"(" + std::to_wstring(listed) + L" lines / " + std::to_wstring(bareCount) + L" titles)"});
 
+    ReportNewRows(rows);
+
     // Placement run: row 1 matches every farm window, rows 2 to 8 match none.
     std::vector<std::wstring> farmTitles;
-    for (const std::u16string &line : form.ListBox1.Lines())
+    for (const std::u16string& line : form.ListBox1.Lines())
         if (line.find(u"kfbench") != std::u16string::npos)
             farmTitles.emplace_back(line.begin(), line.end());
-    for (TEdit *title : {&form.txtProgram2, &form.txtProgram3, &form.txtProgram4, &form.txtProgram5,
+    for (TEdit* title : {&form.txtProgram2, &form.txtProgram3, &form.txtProgram4, &form.txtProgram5,
                          &form.txtProgram6, &form.txtProgram7, &form.txtProgram8})
         title->SetText(u"no window is called this");
     form.chkMinimize.SetChecked(false);
@@ -583,7 +596,7 @@ void BenchWindowCount(const Options &options, TForm1 &form, int count, int place
                         L"(for reference)"});
 }
 
-std::vector<int> NumberList(const std::wstring &text) {
+std::vector<int> NumberList(const std::wstring& text) {
     std::vector<int> numbers;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -596,7 +609,7 @@ std::vector<int> NumberList(const std::wstring &text) {
     return numbers;
 }
 
-Options ParseOptions(int argc, wchar_t **argv) {
+Options ParseOptions(int argc, wchar_t** argv) {
     Options options;
     const std::wstring here = ModuleDirectory();
     options.kestrafold = here + L"..\\app\\Kestrafold.exe";
@@ -625,7 +638,7 @@ Options ParseOptions(int argc, wchar_t **argv) {
 
 } // namespace
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
     // Progress goes to stderr as it happens, not when the process ends.
     setvbuf(stderr, nullptr, _IONBF, 0);
     try {
@@ -634,6 +647,7 @@ int wmain(int argc, wchar_t **argv) {
 
         std::fwprintf(stderr, L"start-up and memory...\n");
         BenchStartup(options, rows);
+        ReportNewRows(rows);
 
         HHOOK boxes =
             SetWindowsHookExW(WH_CBT, SuppressMessageBoxes, nullptr, GetCurrentThreadId());
@@ -648,6 +662,7 @@ int wmain(int argc, wchar_t **argv) {
 
         std::fwprintf(stderr, L"settings...\n");
         BenchSettings(options, *Form1, rows);
+        ReportNewRows(rows);
 
         for (std::size_t index = 0; index < options.sizes.size(); ++index) {
             const int count = options.sizes[index];
@@ -655,6 +670,7 @@ int wmain(int argc, wchar_t **argv) {
                 options.placementRuns[std::min(index, options.placementRuns.size() - 1)];
             std::fwprintf(stderr, L"%d windows...\n", count);
             BenchWindowCount(options, *Form1, count, placementRuns, rows);
+            ReportNewRows(rows);
         }
 
         std::wprintf(L"\n");
@@ -666,7 +682,7 @@ int wmain(int argc, wchar_t **argv) {
         std::wprintf(L"); ours and the baseline alternate which goes first.\n");
         UnhookWindowsHookEx(boxes);
         return 0;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fwprintf(stderr, L"kf_bench: %hs\n", error.what());
         return 1;
     }

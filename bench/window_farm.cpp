@@ -19,7 +19,7 @@ LRESULT CALLBACK FarmWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
         std::fwprintf(stderr, L"usage: kf_window_farm COUNT READY_EVENT_NAME\n");
         return 2;
