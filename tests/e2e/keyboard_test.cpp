@@ -13,8 +13,8 @@ class Keyboard : public testing::Test {
 protected:
     void SetUp() override {
         kf.Start();
-        for (const ControlSpec& spec : ExpectedLayout()) {
-            names[kf.Control(spec.name).Handle()] = spec.name;
+        for (const ControlDesign& design : ExpectedLayout()) {
+            names[kf.Control(design.name).Handle()] = design.name;
         }
         ASSERT_TRUE(WaitUntil([&] { return Focused() == "txtProgram1"; }))
             << "first focus on " << Focused();

@@ -39,28 +39,28 @@ TEST_P(Layout, EveryControlStandsWhereTheLayoutPutsIt) {
     Kestrafold kf(StartOptions{.dpi = Dpi()});
     const Window main = kf.MainWindow();
     std::size_t found = 0;
-    for (const ControlSpec& spec : ExpectedLayout()) {
-        SCOPED_TRACE(spec.name);
+    for (const ControlDesign& design : ExpectedLayout()) {
+        SCOPED_TRACE(design.name);
         Window control;
         try {
-            control = kf.Control(spec.name);
+            control = kf.Control(design.name);
         } catch (const HarnessError& error) {
             ADD_FAILURE() << error.what();
             continue;
         }
         ++found;
         const Rect actual = control.RectIn(main);
-        const Rect expected{Scale(spec.left, Dpi()), Scale(spec.top, Dpi()),
-                            Scale(spec.left + spec.width, Dpi()),
-                            Scale(spec.top + spec.height, Dpi())};
-        const bool sizesToFont = spec.kind == ControlKind::Edit || spec.kind == ControlKind::Label;
-        if (Dpi() == 96 && spec.kind != ControlKind::Label) {
+        const Rect expected{Scale(design.left, Dpi()), Scale(design.top, Dpi()),
+                            Scale(design.left + design.width, Dpi()),
+                            Scale(design.top + design.height, Dpi())};
+        const bool sizesToFont = design.kind == ControlKind::Edit || design.kind == ControlKind::Label;
+        if (Dpi() == 96 && design.kind != ControlKind::Label) {
             EXPECT_EQ(actual, expected);
             continue;
         }
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
-        if (spec.kind == ControlKind::Label) {
+        if (design.kind == ControlKind::Label) {
             EXPECT_NEAR(actual.Width(), expected.Width(), 2 + expected.Width() / 6) << actual;
         } else {
             EXPECT_EQ(actual.right, expected.right);
@@ -122,15 +122,15 @@ TEST(MainWindow, IsOwnedByTheZeroSizeApplicationWindowThatCarriesTheTaskbarButto
 TEST(MainWindow, ControlsHaveTheirKindsCaptionsAndFirstStartState) {
     Kestrafold kf;
     kf.Start();
-    for (const ControlSpec& spec : ExpectedLayout()) {
-        SCOPED_TRACE(spec.name);
-        const Window control = kf.Control(spec.name);
-        EXPECT_EQ(control.Visible(), spec.visible);
-        EXPECT_EQ(control.Enabled(), spec.enabled);
+    for (const ControlDesign& design : ExpectedLayout()) {
+        SCOPED_TRACE(design.name);
+        const Window control = kf.Control(design.name);
+        EXPECT_EQ(control.Visible(), design.visible);
+        EXPECT_EQ(control.Enabled(), design.enabled);
         const LONG type = control.Style() & BS_TYPEMASK;
-        switch (spec.kind) {
+        switch (design.kind) {
         case ControlKind::Label:
-            EXPECT_EQ(control.Text(), spec.text);
+            EXPECT_EQ(control.Text(), design.text);
             break;
         case ControlKind::Edit:
             // The first start's settings load empties every edit box.
@@ -138,12 +138,12 @@ TEST(MainWindow, ControlsHaveTheirKindsCaptionsAndFirstStartState) {
             EXPECT_FALSE(control.Style() & ES_MULTILINE);
             break;
         case ControlKind::CheckBox:
-            EXPECT_EQ(control.Text(), spec.text);
+            EXPECT_EQ(control.Text(), design.text);
             EXPECT_TRUE(type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) << type;
             EXPECT_TRUE(control.Checked());
             break;
         case ControlKind::Button:
-            EXPECT_EQ(control.Text(), spec.text);
+            EXPECT_EQ(control.Text(), design.text);
             EXPECT_TRUE(type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) << type;
             break;
         case ControlKind::ListBox:

@@ -14,11 +14,11 @@ std::wstring StateOf(bool checked) {
 
 std::vector<StoredControl> BuildStoredControls() {
     std::vector<StoredControl> controls;
-    for (const ControlSpec& spec : ExpectedLayout()) {
-        if (spec.kind == ControlKind::Edit) {
-            controls.push_back({spec.name, false, spec.text});
-        } else if (spec.kind == ControlKind::CheckBox) {
-            controls.push_back({spec.name, true, StateOf(spec.checked)});
+    for (const ControlDesign& design : ExpectedLayout()) {
+        if (design.kind == ControlKind::Edit) {
+            controls.push_back({design.name, false, design.text});
+        } else if (design.kind == ControlKind::CheckBox) {
+            controls.push_back({design.name, true, StateOf(design.checked)});
         }
     }
     return controls;

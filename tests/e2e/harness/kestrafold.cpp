@@ -78,14 +78,14 @@ Window Kestrafold::MainWindow() const {
 }
 
 Window Kestrafold::Control(std::string_view name) const {
-    const ControlSpec& spec = ExpectedControl(name);
+    const ControlDesign& design = ExpectedControl(name);
     const Window main = MainWindow();
     if (!main) {
         throw HarnessError("Kestrafold has no main window");
     }
-    const int left = Scale(spec.left);
-    const int top = Scale(spec.top);
-    const std::wstring_view className = WindowClassOf(spec.kind);
+    const int left = Scale(design.left);
+    const int top = Scale(design.top);
+    const std::wstring_view className = WindowClassOf(design.kind);
     std::vector<Window> found;
     std::ostringstream others;
     for (const Window& child : main.Children()) {

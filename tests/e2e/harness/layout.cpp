@@ -26,7 +26,7 @@ std::string RowControl(std::string_view column, int row) {
 
 namespace {
 
-ControlSpec Label(std::string name, int left, int top, int width, std::wstring caption) {
+ControlDesign Label(std::string name, int left, int top, int width, std::wstring caption) {
     return {std::move(name),
             ControlKind::Label,
             left,
@@ -40,13 +40,13 @@ ControlSpec Label(std::string name, int left, int top, int width, std::wstring c
             true};
 }
 
-ControlSpec Control(std::string name, ControlKind kind, int left, int top, int width, int height,
+ControlDesign Control(std::string name, ControlKind kind, int left, int top, int width, int height,
                     std::wstring text, int tabOrder) {
     return {std::move(name), kind,  left,     top,  width, height,
             std::move(text), false, tabOrder, true, true};
 }
 
-void AddRow(std::vector<ControlSpec>& layout, int row) {
+void AddRow(std::vector<ControlDesign>& layout, int row) {
     const int shift = kRowPitch * (row - 1);
     const int tab = 6 * (row - 1);
     layout.push_back(Control(RowControl("txtProgram", row), ControlKind::Edit, 55, 24 + shift, 369,
@@ -59,14 +59,14 @@ void AddRow(std::vector<ControlSpec>& layout, int row) {
                              21, L"500", tab + 3));
     layout.push_back(Control(RowControl("txtRight", row), ControlKind::Edit, 576, 24 + shift, 41,
                              21, L"500", tab + 4));
-    ControlSpec check = Control(RowControl("chkMax", row), ControlKind::CheckBox, 640, 26 + shift,
+    ControlDesign check = Control(RowControl("chkMax", row), ControlKind::CheckBox, 640, 26 + shift,
                                 43, 17, L"", tab + 5);
     check.checked = true;
     layout.push_back(check);
 }
 
-std::vector<ControlSpec> BuildLayout() {
-    std::vector<ControlSpec> layout;
+std::vector<ControlDesign> BuildLayout() {
+    std::vector<ControlDesign> layout;
     layout.push_back(Label("Label1", 8, 8, 163, L"Program (or optional: with details)"));
     layout.push_back(Label("Label2", 430, 8, 18, L"Top"));
     layout.push_back(Label("Label3", 480, 8, 19, L"Left"));
@@ -82,14 +82,14 @@ std::vector<ControlSpec> BuildLayout() {
         Control("btnKestrafold", ControlKind::Button, 689, 264, 137, 81, L"Kestrafold", 56));
     layout.push_back(Control("ListBox1", ControlKind::ListBox, 832, 24, 355, 183, L"", 59));
     layout.push_back(Control("WL_Refresh", ControlKind::Button, 1113, 7, 75, 17, L"Refresh", 58));
-    ControlSpec memo = Control("Memo1", ControlKind::Memo, 8, 240, 675, 129, L"", 70);
+    ControlDesign memo = Control("Memo1", ControlKind::Memo, 8, 240, 675, 129, L"", 70);
     memo.enabled = false;
     layout.push_back(memo);
     for (int row = 2; row <= kRowCount; ++row) {
         AddRow(layout, row);
     }
     layout.push_back(Control("ListBox2", ControlKind::ListBox, 832, 240, 355, 129, L"", 61));
-    ControlSpec monitorRefresh =
+    ControlDesign monitorRefresh =
         Control("ML_Refresh", ControlKind::Button, 1113, 222, 75, 18, L"Refresh", 60);
     monitorRefresh.visible = false;
     layout.push_back(monitorRefresh);
@@ -97,7 +97,7 @@ std::vector<ControlSpec> BuildLayout() {
         layout.push_back(Control(RowControl("btnCopy", row), ControlKind::Button, 689,
                                  23 + kRowPitch * (row - 1), 137, 23, L"<===", 47 + row));
     }
-    ControlSpec minimize = Control("chkMinimize", ControlKind::CheckBox, 689, 351, 137, 17,
+    ControlDesign minimize = Control("chkMinimize", ControlKind::CheckBox, 689, 351, 137, 17,
                                    L"Minimize when actioned", 57);
     minimize.checked = true;
     layout.push_back(minimize);
@@ -110,31 +110,31 @@ std::vector<ControlSpec> BuildLayout() {
 
 } // namespace
 
-const std::vector<ControlSpec>& ExpectedLayout() {
-    static const std::vector<ControlSpec> layout = BuildLayout();
+const std::vector<ControlDesign>& ExpectedLayout() {
+    static const std::vector<ControlDesign> layout = BuildLayout();
     return layout;
 }
 
-const ControlSpec& ExpectedControl(std::string_view name) {
-    for (const ControlSpec& spec : ExpectedLayout()) {
-        if (spec.name == name) {
-            return spec;
+const ControlDesign& ExpectedControl(std::string_view name) {
+    for (const ControlDesign& design : ExpectedLayout()) {
+        if (design.name == name) {
+            return design;
         }
     }
     throw std::invalid_argument("no control named " + std::string(name) + " in the layout");
 }
 
 std::vector<std::string> ExpectedTabCycle() {
-    std::vector<const ControlSpec*> byOrder(ExpectedLayout().size(), nullptr);
-    for (const ControlSpec& spec : ExpectedLayout()) {
-        if (spec.tabOrder >= 0) {
-            byOrder.at(static_cast<std::size_t>(spec.tabOrder)) = &spec;
+    std::vector<const ControlDesign*> byOrder(ExpectedLayout().size(), nullptr);
+    for (const ControlDesign& design : ExpectedLayout()) {
+        if (design.tabOrder >= 0) {
+            byOrder.at(static_cast<std::size_t>(design.tabOrder)) = &design;
         }
     }
     std::vector<std::string> cycle;
-    for (const ControlSpec* spec : byOrder) {
-        if (spec && spec->visible && spec->enabled) {
-            cycle.push_back(spec->name);
+    for (const ControlDesign* design : byOrder) {
+        if (design && design->visible && design->enabled) {
+            cycle.push_back(design->name);
         }
     }
     return cycle;

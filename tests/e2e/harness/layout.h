@@ -13,7 +13,7 @@ enum class ControlKind { Label, Edit, CheckBox, Button, ListBox, Memo };
 // The Win32 class of each kind: "Static", "Edit", "Button", "Button", "ListBox", "Edit".
 std::wstring_view WindowClassOf(ControlKind kind);
 
-struct ControlSpec {
+struct ControlDesign {
     std::string name;
     ControlKind kind;
     int left;
@@ -33,8 +33,8 @@ constexpr int kRowCount = 8;
 constexpr int kRowPitch = 27;
 
 // All 81 controls in creation order.
-const std::vector<ControlSpec>& ExpectedLayout();
-const ControlSpec& ExpectedControl(std::string_view name); // throws for an unknown name
+const std::vector<ControlDesign>& ExpectedLayout();
+const ControlDesign& ExpectedControl(std::string_view name); // throws for an unknown name
 
 // The names of the controls that the Tab key visits, in order (hidden and disabled skipped).
 std::vector<std::string> ExpectedTabCycle();
