@@ -53,7 +53,8 @@ TEST_P(Layout, EveryControlStandsWhereTheLayoutPutsIt) {
         const Rect expected{Scale(design.left, Dpi()), Scale(design.top, Dpi()),
                             Scale(design.left + design.width, Dpi()),
                             Scale(design.top + design.height, Dpi())};
-        const bool sizesToFont = design.kind == ControlKind::Edit || design.kind == ControlKind::Label;
+        const bool sizesToFont =
+            design.kind == ControlKind::Edit || design.kind == ControlKind::Label;
         if (Dpi() == 96 && design.kind != ControlKind::Label) {
             EXPECT_EQ(actual, expected);
             continue;

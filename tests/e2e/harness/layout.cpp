@@ -41,7 +41,7 @@ ControlDesign Label(std::string name, int left, int top, int width, std::wstring
 }
 
 ControlDesign Control(std::string name, ControlKind kind, int left, int top, int width, int height,
-                    std::wstring text, int tabOrder) {
+                      std::wstring text, int tabOrder) {
     return {std::move(name), kind,  left,     top,  width, height,
             std::move(text), false, tabOrder, true, true};
 }
@@ -60,7 +60,7 @@ void AddRow(std::vector<ControlDesign>& layout, int row) {
     layout.push_back(Control(RowControl("txtRight", row), ControlKind::Edit, 576, 24 + shift, 41,
                              21, L"500", tab + 4));
     ControlDesign check = Control(RowControl("chkMax", row), ControlKind::CheckBox, 640, 26 + shift,
-                                43, 17, L"", tab + 5);
+                                  43, 17, L"", tab + 5);
     check.checked = true;
     layout.push_back(check);
 }
@@ -98,7 +98,7 @@ std::vector<ControlDesign> BuildLayout() {
                                  23 + kRowPitch * (row - 1), 137, 23, L"<===", 47 + row));
     }
     ControlDesign minimize = Control("chkMinimize", ControlKind::CheckBox, 689, 351, 137, 17,
-                                   L"Minimize when actioned", 57);
+                                     L"Minimize when actioned", 57);
     minimize.checked = true;
     layout.push_back(minimize);
     for (int row = 1; row <= kRowCount; ++row) {
