@@ -82,16 +82,6 @@ protected:
         }
         return result;
     }
-
-    void SelectListed(const std::wstring& title) const {
-        const Window list = Control("ListBox1");
-        const std::vector<std::wstring> lines = list.Lines();
-        const auto found = std::find(lines.begin(), lines.end(), title);
-        if (found == lines.end()) {
-            throw HarnessError("\"" + Narrow(title) + "\" is not in the window list");
-        }
-        list.SelectLine(static_cast<int>(found - lines.begin()));
-    }
 };
 
 // ---- Windows that change under the run --------------------------------------------------------

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace kfe2e {
 
@@ -68,6 +70,17 @@ protected:
         for (std::size_t box = 0; box < kRowBoxes.size(); ++box)
             values[box] = Control(RowControl(kRowBoxes[box], row)).Text();
         return {values[0], values[1], values[2], values[3], values[4]};
+    }
+
+    // Selects the window list's line `title`, which must be listed.
+    void SelectListed(const std::wstring& title) const {
+        const Window list = Control("ListBox1");
+        const std::vector<std::wstring> lines = list.Lines();
+        const auto found = std::find(lines.begin(), lines.end(), title);
+        if (found == lines.end()) {
+            throw HarnessError("\"" + Narrow(title) + "\" is not in the window list");
+        }
+        list.SelectLine(static_cast<int>(found - lines.begin()));
     }
 
     Kestrafold kf;

@@ -63,17 +63,6 @@ protected:
         ASSERT_EQ(box->text, kClosingMessage) << "the run did not end with the closing message";
     }
 
-    // Selects the window list's line `title`, which must be listed.
-    void SelectListed(const std::wstring& title) const {
-        const Window list = Control("ListBox1");
-        const std::vector<std::wstring> lines = list.Lines();
-        const auto found = std::find(lines.begin(), lines.end(), title);
-        if (found == lines.end()) {
-            throw HarnessError("\"" + Narrow(title) + "\" is not in the window list");
-        }
-        list.SelectLine(static_cast<int>(found - lines.begin()));
-    }
-
     TargetProcess target;
 };
 

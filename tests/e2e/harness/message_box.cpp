@@ -35,50 +35,63 @@ bool IsMessageBox(const Window& window) {
            GetDlgItem(window.Handle(), kTextControlId) != nullptr;
 }
 
+// A 32-bit top-down bitmap selected into a memory DC compatible with `reference`.
+class PixelCanvas {
+public:
+    PixelCanvas(HDC reference, int width, int height) : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        memory_ = CreateCompatibleDC(reference);
+        bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old_ = SelectObject(memory_, bitmap_);
+        bits_ = static_cast<std::uint32_t*>(bits);
+    }
+    PixelCanvas(const PixelCanvas&) = delete;
+    PixelCanvas& operator=(const PixelCanvas&) = delete;
+    ~PixelCanvas() {
+        SelectObject(memory_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(memory_);
+    }
+
+    HDC Dc() const { return memory_; }
+    void Fill(std::uint32_t colour) { std::fill(bits_, bits_ + width_ * height_, colour); }
+    std::vector<std::uint32_t> Pixels() const {
+        GdiFlush();
+        return std::vector<std::uint32_t>(bits_, bits_ + width_ * height_);
+    }
+
+private:
+    int width_;
+    int height_;
+    HDC memory_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+};
+
 // 32-bit pixels of a screen area, top row first.
 std::vector<std::uint32_t> CapturePixels(HDC source, int left, int top, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, left, top, SRCCOPY);
-    GdiFlush();
-    auto* first = static_cast<std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(first, first + width * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return pixels;
+    PixelCanvas canvas(source, width, height);
+    BitBlt(canvas.Dc(), 0, 0, width, height, source, left, top, SRCCOPY);
+    return canvas.Pixels();
 }
 
 std::vector<std::uint32_t> RenderIcon(HICON icon, std::uint32_t background, int width, int height) {
     HDC screen = GetDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    auto* first = static_cast<std::uint32_t*>(bits);
-    std::fill(first, first + width * height, background);
-    DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    std::vector<std::uint32_t> pixels(first, first + width * height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    std::vector<std::uint32_t> pixels;
+    {
+        PixelCanvas canvas(screen, width, height);
+        canvas.Fill(background);
+        DrawIconEx(canvas.Dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+        pixels = canvas.Pixels();
+    }
     ReleaseDC(nullptr, screen);
     return pixels;
 }
@@ -112,13 +125,6 @@ MessageBoxIcon ReadIcon(const Window& box) {
     if (rect.Width() <= 0 || rect.Height() <= 0) {
         return MessageBoxIcon::None;
     }
-    box.Send(WM_NULL); // let a first paint finish
-    UpdateWindow(box.Handle());
-    HDC screen = GetDC(nullptr);
-    std::vector<std::uint32_t> shown =
-        CapturePixels(screen, rect.left, rect.top, rect.Width(), rect.Height());
-    ReleaseDC(nullptr, screen);
-
     const struct {
         LPCWSTR id;
         MessageBoxIcon icon;
@@ -126,16 +132,32 @@ MessageBoxIcon ReadIcon(const Window& box) {
                       {IDI_QUESTION, MessageBoxIcon::Question},
                       {IDI_EXCLAMATION, MessageBoxIcon::Warning},
                       {IDI_ASTERISK, MessageBoxIcon::Information}};
+    // A box that has only just appeared may still be covered or half painted, so the picture
+    // is read again until one system icon matches it (a drawn match differs by nothing).
+    const long long closeEnough = 2LL * 3 * rect.Width() * rect.Height();
     MessageBoxIcon best = MessageBoxIcon::Unknown;
-    long long bestDifference = std::numeric_limits<long long>::max();
-    for (const auto& candidate : candidates) {
-        HICON icon = LoadIconW(nullptr, candidate.id);
-        long long difference =
-            Difference(shown, RenderIcon(icon, shown.front(), rect.Width(), rect.Height()));
-        if (difference < bestDifference) {
-            bestDifference = difference;
-            best = candidate.icon;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        box.Send(WM_NULL); // let a first paint finish
+        UpdateWindow(box.Handle());
+        HDC screen = GetDC(nullptr);
+        std::vector<std::uint32_t> shown =
+            CapturePixels(screen, rect.left, rect.top, rect.Width(), rect.Height());
+        ReleaseDC(nullptr, screen);
+
+        long long bestDifference = std::numeric_limits<long long>::max();
+        for (const auto& candidate : candidates) {
+            HICON icon = LoadIconW(nullptr, candidate.id);
+            long long difference =
+                Difference(shown, RenderIcon(icon, shown.front(), rect.Width(), rect.Height()));
+            if (difference < bestDifference) {
+                bestDifference = difference;
+                best = candidate.icon;
+            }
         }
+        if (bestDifference <= closeEnough) {
+            break;
+        }
+        Sleep(100);
     }
     return best;
 }
