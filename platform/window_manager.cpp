@@ -65,7 +65,9 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
         SetWindowPos(target, HWND_TOP, x, y, width, height, 0);
         return;
     }
-    SetWindowPos(target, HWND_TOP, x, y, width, height, SWP_ASYNCWINDOWPOS);
+    // Not activated here: BringToForeground activates it once, where activating it here as well
+    // made the target handle a second activation (and the deactivation between) per window.
+    SetWindowPos(target, HWND_TOP, x, y, width, height, SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE);
     unsettled_ = target;
 }
 
