@@ -27,15 +27,21 @@ std::u16string TRegistry::ReadText(std::u16string_view valueName) {
     if (!currentKey_)
         return {};
     const std::u16string name(valueName);
+    // Stored texts are short: one query into a small buffer gives type, size and data at once.
+    // Only a longer value needs a second query, at the size the first one reported.
+    std::uint8_t small[512];
     DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExW(currentKey_.Get(), AsWide(name), nullptr, &type, nullptr, &size) !=
-        ERROR_SUCCESS)
+    DWORD size = sizeof small;
+    const LONG sized =
+        RegQueryValueExW(currentKey_.Get(), AsWide(name), nullptr, &type, small, &size);
+    if (sized != ERROR_SUCCESS && sized != ERROR_MORE_DATA)
         return {};
     if (size == 0)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         throw Error(FormatMessageArg(u"Invalid data type for '%s'", valueName));
+    if (sized == ERROR_SUCCESS)
+        return DecodeStoredText(valueName, type, small, size);
     std::vector<std::uint8_t> data(size);
     DWORD readSize = size;
     DWORD readType = REG_NONE;
