@@ -62,9 +62,8 @@ void TForm::Realize(const FormDesign& design) {
 
     UpdateFont(96);
     designTextHeight_ = TextHeightOf(window, font_.Get());
-    for (std::size_t index = 0; index < components_.size(); ++index)
+    for (const std::size_t index : CreationOrder())
         components_[index]->Create(window, kFirstControlId + static_cast<int>(index), font_.Get());
-    OrderTabStops();
 
     ApplyDpi(TargetDpiAtCreation());
     application_.Guard([this] {
@@ -111,21 +110,23 @@ void TForm::ApplyDpi(int dpi) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::OrderTabStops() {
-    std::vector<TControl*> tabStops;
-    for (TControl* control : components_)
-        if (control->TabOrder() >= 0)
-            tabStops.push_back(control);
-    std::stable_sort(tabStops.begin(), tabStops.end(), [](const TControl* a, const TControl* b) {
-        return a->TabOrder() < b->TabOrder();
+std::vector<std::size_t> TForm::CreationOrder() const {
+    // The dialog manager walks the children in z-order, and each new child goes below the ones
+    // before it: creating the tab stops first, in tab order, gives the tab order with no
+    // reordering afterwards (which cost a SetWindowPos per control). The rest follow in
+    // component order.
+    std::vector<std::size_t> order;
+    order.reserve(components_.size());
+    for (std::size_t index = 0; index < components_.size(); ++index)
+        if (components_[index]->TabOrder() >= 0)
+            order.push_back(index);
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return components_[a]->TabOrder() < components_[b]->TabOrder();
     });
-    // The dialog manager walks the children in z-order.
-    HWND previous = HWND_TOP;
-    for (TControl* control : tabStops) {
-        SetWindowPos(control->Handle(), previous, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control->Handle();
-    }
+    for (std::size_t index = 0; index < components_.size(); ++index)
+        if (components_[index]->TabOrder() < 0)
+            order.push_back(index);
+    return order;
 }
 
 void TForm::ShowFirst(int showCommand) {

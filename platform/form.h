@@ -64,7 +64,7 @@ private:
     void ApplyDpi(int dpi);
     void UpdateFont(int dpi);
     int TargetDpiAtCreation() const;
-    void OrderTabStops();
+    std::vector<std::size_t> CreationOrder() const;
     void OnCommand(WORD id, WORD code, HWND control);
     TControl* ControlById(WORD id) const;
     TButton* DefaultButton() const;
