@@ -7,13 +7,22 @@
 #include "survey/monitor_lines.h"
 
 void TForm1::WL_RefreshClick(TObject&) {
-    // Emptied, filled and selected out of sight, then drawn once.
-    const kf::ListBoxUpdate update(ListBox1);
-    ListBox1.Clear();
     const kf::SortedTitleList titles = kf::SurveyWindowTitles();
-    ListBox1.AppendLines(titles.Lines());
-    if (ListBox1.Count() > 0)
+    // The same windows as last time: the list stays as it is and is not redrawn (no flicker, and
+    // no repaint of the list and its scroll bar, which under Wine costs as much as the survey).
+    if (!ListBox1.HoldsLines(titles.Lines())) {
+        // Emptied, filled and selected out of sight, then drawn once.
+        const kf::ListBoxUpdate update(ListBox1);
+        ListBox1.Clear();
+        ListBox1.AppendLines(titles.Lines());
+        if (ListBox1.Count() > 0)
+            ListBox1.SetItemIndex(0);
+        return;
+    }
+    if (ListBox1.Count() > 0) {
+        ListBox1.SetTopIndex(0);
         ListBox1.SetItemIndex(0);
+    }
 }
 
 void TForm1::ML_RefreshClick(TObject&) {

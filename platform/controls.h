@@ -176,6 +176,9 @@ public:
     int Count() const;
     std::u16string Line(int index) const;
     std::vector<std::u16string> Lines() const;
+    // Whether the list holds exactly these lines, in this order.
+    bool HoldsLines(const std::vector<std::u16string>& lines) const;
+    void SetTopIndex(int index);
     bool Selected(int index) const;
     void SetItemIndex(int index);
 

@@ -83,14 +83,29 @@ TEST(WindowList, RefreshListsEveryTitleOnceSortedWithoutRegardToCase) {
 TEST(WindowList, RefreshSelectsLineZeroAgainAndOnlyRefreshUpdatesTheList) {
     TargetProcess target;
     const Window early = target.Open(L"Listed then closed", Rect::FromSize(70, 70, 300, 200));
+    // More lines than the list shows, so that it can be scrolled away from line 0.
+    for (int filler = 0; filler < 30; ++filler) {
+        target.Open(L"Scroll filler " + std::to_wstring(filler), Rect::FromSize(90, 90, 200, 100),
+                    TargetState::Hidden);
+    }
     Kestrafold kf;
     kf.Start();
     const Window list = kf.Control("ListBox1");
-    ASSERT_GE(list.LineCount(), 3);
+    ASSERT_GE(list.LineCount(), 33);
     list.SelectLine(2);
     ASSERT_EQ(list.SelectedLine(), 2);
     kf.RefreshWindowList();
     EXPECT_EQ(list.SelectedLine(), 0);
+
+    // The same windows again, from the far end of the list: back to line 0, scrolled to the top.
+    list.SelectLine(list.LineCount() - 1);
+    list.Send(LB_SETTOPINDEX, static_cast<WPARAM>(list.LineCount() - 1));
+    ASSERT_GT(list.Send(LB_GETTOPINDEX), 0);
+    const std::vector<std::wstring> before = kf.WindowList();
+    kf.RefreshWindowList();
+    EXPECT_EQ(kf.WindowList(), before);
+    EXPECT_EQ(list.SelectedLine(), 0);
+    EXPECT_EQ(list.Send(LB_GETTOPINDEX), 0);
 
     // A window closed or opened since the last refresh shows only after the next one.
     target.Close(early);
