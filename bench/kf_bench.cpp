@@ -511,30 +511,50 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
     std::fwprintf(stderr, L"  %d windows up in %.1f s\n", count, (NowMs() - farmStart) / 1000);
     farm.Settle();
 
-    // Window-list refresh.
-    std::vector<double> ours, bare;
-    std::size_t bareCount = 0;
-    for (int run = 0; run < options.runs; ++run) {
-        const bool oursFirst = run % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                ours.push_back(TimeMs([&] {
-                    SendMessageW(form.WL_Refresh.Handle(), BM_CLICK, 0, 0);
-                    UpdateWindow(form.Handle());
-                }));
-            } else {
-                bare.push_back(TimeMs([&] { bareCount = BareWindowList(); }));
+    // Window-list refresh, first with the same windows each time (the list is left as it is),
+    // then with one window renamed before every run (the list is rebuilt and redrawn).
+    HWND renamed = farm.AnyWindow();
+    wchar_t originalTitle[256] = {};
+    GetWindowTextW(renamed, originalTitle, 256);
+    const std::wstring otherTitle = std::wstring(originalTitle) + L" renamed";
+    bool renamedNow = false;
+    const auto renameOne = [&] {
+        renamedNow = !renamedNow;
+        SetWindowTextW(renamed, renamedNow ? otherTitle.c_str() : originalTitle);
+        PumpMessages();
+    };
+    for (const bool changing : {false, true}) {
+        std::vector<double> ours, bare;
+        std::size_t bareCount = 0;
+        for (int run = 0; run < options.runs; ++run) {
+            const bool oursFirst = run % 2 == 0;
+            for (int turn = 0; turn < 2; ++turn) {
+                if (changing)
+                    renameOne();
+                if ((turn == 0) == oursFirst) {
+                    ours.push_back(TimeMs([&] {
+                        SendMessageW(form.WL_Refresh.Handle(), BM_CLICK, 0, 0);
+                        UpdateWindow(form.Handle());
+                    }));
+                } else {
+                    bare.push_back(TimeMs([&] { bareCount = BareWindowList(); }));
+                }
+                PumpMessages();
             }
-            PumpMessages();
         }
+        const int listed = form.ListBox1.Count();
+        if (listed < count)
+            Fail("the window list misses farm windows");
+        rows.push_back({changing ? L"window-list refresh, one window renamed before each"
+                                 : L"window-list refresh (WL_Refresh click), same windows",
+                        Number(count), Median(ours), Median(bare), L"ms", 1.2, false,
+                        L"(" + std::to_wstring(listed) + L" lines / " + std::to_wstring(bareCount) +
+                            L" titles)"});
     }
-    const int listed = form.ListBox1.Count();
-    if (listed < count)
-        Fail("the window list misses farm windows");
-    rows.push_back(
-        {L"window-list refresh (WL_Refresh click)", Number(count), Median(ours), Median(bare),
-         L"ms", 1.2, false,
-         L"(" + std::to_wstring(listed) + L" lines / " + std::to_wstring(bareCount) + L" titles)"});
+    if (renamedNow)
+        renameOne();
+    SendMessageW(form.WL_Refresh.Handle(), BM_CLICK, 0, 0);
+    PumpMessages();
 
     ReportNewRows(rows);
 
