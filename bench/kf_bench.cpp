@@ -14,7 +14,7 @@
 //                     [--kestrafold PATH] [--minimal PATH] [--farm PATH]
 // A placement run costs N look-ups by title, each of which walks the windows (FindWindowW), so
 // it grows with N squared for the program and the baseline alike; it has its own run counts,
-// one per size.
+// one per size (0 leaves it out for that size).
 
 #include "app/Unit1.h"
 #include "platform/application.h"
@@ -557,6 +557,8 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
     PumpMessages();
 
     ReportNewRows(rows);
+    if (placementRuns == 0)
+        return; // asked to leave the placement run out for this size
 
     // Placement run: row 1 matches every farm window, rows 2 to 8 match none.
     std::vector<std::wstring> farmTitles;
@@ -616,12 +618,12 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
                         L"(for reference)"});
 }
 
-std::vector<int> NumberList(const std::wstring& text) {
+std::vector<int> NumberList(const std::wstring& text, int least) {
     std::vector<int> numbers;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find(L',', start);
-        numbers.push_back(std::max(1, _wtoi(text.substr(start, end - start).c_str())));
+        numbers.push_back(std::max(least, _wtoi(text.substr(start, end - start).c_str())));
         start = end == std::wstring::npos ? text.size() : end + 1;
     }
     if (numbers.empty())
@@ -641,9 +643,9 @@ Options ParseOptions(int argc, wchar_t** argv) {
         if (name == L"--runs")
             options.runs = std::max(1, _wtoi(value.c_str()));
         else if (name == L"--placement-runs")
-            options.placementRuns = NumberList(value);
+            options.placementRuns = NumberList(value, 0);
         else if (name == L"--sizes")
-            options.sizes = NumberList(value);
+            options.sizes = NumberList(value, 1);
         else if (name == L"--kestrafold")
             options.kestrafold = value;
         else if (name == L"--minimal")
