@@ -397,6 +397,7 @@ struct Options {
     std::wstring kestrafold;
     std::wstring minimal;
     std::wstring minimalWithManifest;
+    std::wstring controlsWindow;
     std::wstring farm;
 };
 
@@ -415,11 +416,12 @@ std::wstring Number(int value) {
 }
 
 void BenchStartup(const Options& options, std::vector<Row>& rows) {
-    std::vector<double> oursMs, bareMs, manifestMs, oursMemory, bareMemory;
+    std::vector<double> oursMs, bareMs, manifestMs, controlsMs, oursMemory, bareMemory;
     // One untimed start of each warms the file cache and the wineserver.
     MeasureStartup(options.kestrafold, L"TForm1");
     MeasureStartup(options.minimal, L"KfBenchMinimal");
     MeasureStartup(options.minimalWithManifest, L"KfBenchMinimal");
+    MeasureStartup(options.controlsWindow, L"KfBenchControls");
     for (int run = 0; run < options.runs; ++run) {
         const bool oursFirst = run % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
@@ -435,11 +437,14 @@ void BenchStartup(const Options& options, std::vector<Row>& rows) {
         }
         manifestMs.push_back(
             MeasureStartup(options.minimalWithManifest, L"KfBenchMinimal").msToIdle);
+        controlsMs.push_back(MeasureStartup(options.controlsWindow, L"KfBenchControls").msToIdle);
     }
     rows.push_back({L"start-up to shown and idle", L"-", Median(oursMs), Median(bareMs), L"ms", 1.5,
                     false, L""});
     rows.push_back({L"start-up vs the empty window with Kestrafold's manifest", L"-",
                     Median(oursMs), Median(manifestMs), L"ms", 0, false, L"(for reference)"});
+    rows.push_back({L"start-up vs a bare window with 83 controls like Kestrafold's", L"-",
+                    Median(oursMs), Median(controlsMs), L"ms", 0, false, L"(for reference)"});
     rows.push_back({L"peak working set after start", L"-", Median(oursMemory), Median(bareMemory),
                     L"MiB", 0, false, L""});
     rows.push_back({L"size of the executable", L"-", FileSizeBytes(options.kestrafold) / 1048576.0,
@@ -643,6 +648,7 @@ Options ParseOptions(int argc, wchar_t** argv) {
     options.kestrafold = here + L"..\\app\\Kestrafold.exe";
     options.minimal = here + L"kf_minimal_window.exe";
     options.minimalWithManifest = here + L"kf_minimal_window_manifest.exe";
+    options.controlsWindow = here + L"kf_controls_window.exe";
     options.farm = here + L"kf_window_farm.exe";
     for (int index = 1; index + 1 < argc; index += 2) {
         const std::wstring name = argv[index];

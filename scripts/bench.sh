@@ -14,6 +14,7 @@ gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKF_E2E=OFF -DKF_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target Kestrafold kf_bench kf_window_farm kf_minimal_window kf_minimal_window_manifest \
+  kf_controls_window \
   >/dev/null
 
 prefix=${KF_BENCH_PREFIX:-}
