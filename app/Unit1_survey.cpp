@@ -8,21 +8,22 @@
 
 void TForm1::WL_RefreshClick(TObject&) {
     const kf::SortedTitleList titles = kf::SurveyWindowTitles();
-    // The same windows as last time: the list stays as it is and is not redrawn (no flicker, and
-    // no repaint of the list and its scroll bar, which under Wine costs as much as the survey).
-    if (!ListBox1.HoldsLines(titles.Lines())) {
-        // Emptied, filled and selected out of sight, then drawn once.
-        const kf::ListBoxUpdate update(ListBox1);
-        ListBox1.Clear();
-        ListBox1.AppendLines(titles.Lines());
-        if (ListBox1.Count() > 0)
+    const bool empty = titles.Lines().empty();
+    if (ListBox1.HoldsLines(titles.Lines())) {
+        // The same windows as last time: the list is only taken back to line 0, not redrawn (no
+        // flicker, and no repaint of its scroll bar, which under Wine costs as much as the survey).
+        if (!empty) {
+            ListBox1.SetTopIndex(0);
             ListBox1.SetItemIndex(0);
+        }
         return;
     }
-    if (ListBox1.Count() > 0) {
-        ListBox1.SetTopIndex(0);
+    // Emptied, filled and selected out of sight, then drawn once.
+    const kf::ListBoxUpdate update(ListBox1);
+    ListBox1.Clear();
+    ListBox1.AppendLines(titles.Lines());
+    if (!empty)
         ListBox1.SetItemIndex(0);
-    }
 }
 
 void TForm1::ML_RefreshClick(TObject&) {

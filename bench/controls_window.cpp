@@ -4,19 +4,13 @@
 // No settings, no lists filled, no handlers. A reference for start-up: what any program with
 // such a window pays under the same system.
 
+#include "bare_window.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
 namespace {
-
-LRESULT CALLBACK ControlsWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 class ControlMaker {
 public:
@@ -44,14 +38,7 @@ private:
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = ControlsWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"KfBenchControls";
-    if (!RegisterClassExW(&windowClass))
+    if (!kfbench::RegisterBareWindowClass(instance, L"KfBenchControls"))
         return 1;
     HWND window =
         CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, L"KfBenchControls", L"Controls",
@@ -86,11 +73,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
 
     ShowWindow(window, showCommand);
     UpdateWindow(window);
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    const int result = kfbench::RunMessageLoop();
     DeleteObject(font);
-    return 0;
+    return result;
 }

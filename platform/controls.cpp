@@ -187,19 +187,9 @@ std::u16string TListBox::Line(int index) const {
 bool TListBox::HoldsLines(const std::vector<std::u16string>& lines) const {
     if (Count() != static_cast<int>(lines.size()))
         return false;
-    std::wstring buffer;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        const WPARAM item = static_cast<WPARAM>(index);
-        const LRESULT length = SendMessageW(Handle(), LB_GETTEXTLEN, item, 0);
-        if (length == LB_ERR || static_cast<std::size_t>(length) != lines[index].size())
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        if (Line(static_cast<int>(index)) != lines[index])
             return false;
-        buffer.assign(static_cast<std::size_t>(length) + 1, L'\0');
-        const LRESULT copied =
-            SendMessageW(Handle(), LB_GETTEXT, item, reinterpret_cast<LPARAM>(buffer.data()));
-        const auto size = static_cast<std::size_t>(length);
-        if (copied != length || buffer.compare(0, size, AsWide(lines[index]), size) != 0)
-            return false;
-    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 // show, move and activate its windows.
 
 #include "farm_titles.h"
+#include "target_window.h"
 
 #include <windows.h>
 
@@ -17,31 +18,18 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"KfFarmWindow";
 
-void MakeDpiAware() {
-    // Physical pixels, as the program under test sees them.
-    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
-        SetProcessDPIAware();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         return 2;
     }
-    MakeDpiAware();
+    kftarget::MakeDpiAware();
     const int count = std::atoi(argv[1]);
     const std::string eventName = argv[2];
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
+    kftarget::RegisterPlainWindowClass(instance, kWindowClass);
 
     for (const std::u16string& title : kffarm::FarmTitles(count)) {
         const std::wstring wide(title.begin(), title.end());

@@ -6,6 +6,7 @@
 // which makes the windows "not responding" for the rest of the process's life.
 
 #include "protocol.h"
+#include "target_window.h"
 
 #include <windows.h>
 
@@ -167,25 +168,12 @@ DWORD WINAPI ReaderThread(void*) {
     ExitProcess(0);
 }
 
-void MakeDpiAware() {
-    // Physical pixels, as the program under test sees them.
-    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
-        SetProcessDPIAware();
-    }
-}
-
 } // namespace
 
 int main() {
-    MakeDpiAware();
+    kftarget::MakeDpiAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
+    kftarget::RegisterPlainWindowClass(instance, kWindowClass);
 
     WNDCLASSW commandClass{};
     commandClass.lpfnWndProc = CommandWindowProc;
