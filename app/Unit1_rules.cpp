@@ -5,23 +5,11 @@
 #include "platform/application.h"
 #include "platform/window_manager.h"
 #include "rules/placement.h"
+#include "rules/run_report.h"
 
 #ifndef KF_MAKER_URL
 #define KF_MAKER_URL "https://kestrafold.example"
 #endif
-
-namespace {
-
-std::u16string ClosingMessage() {
-    const std::string url = KF_MAKER_URL;
-    const std::u16string separator = u"\n\r";
-    return u"The rules have been applied." + separator + separator +
-           u"            Please consider donating to receive " + separator +
-           u"          a version with extended functionality. " + separator + separator +
-           u"Visit " + std::u16string(url.begin(), url.end()) + u" for more information.";
-}
-
-} // namespace
 
 void TForm1::btnKestrafoldClick(TObject&) {
     ApplyRule(txtProgram1.Text(), txtTop1.Text(), txtLeft1.Text(), txtBottom1.Text(),
@@ -43,7 +31,8 @@ void TForm1::btnKestrafoldClick(TObject&) {
     if (chkMinimize.Checked())
         Application().Minimize();
     SetForegroundWindow(Handle());
-    Application().ShowMessageBox(ClosingMessage(), MB_OK);
+    Application().ShowMessageBox(kf::ClosingMessage(u"The rules have been applied.", KF_MAKER_URL),
+                                 MB_OK);
 }
 
 void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,

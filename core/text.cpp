@@ -2,6 +2,16 @@
 
 namespace kf {
 
+std::u16string FoldAsciiCase(std::u16string_view text) {
+    std::u16string folded(text);
+    for (char16_t& unit : folded) {
+        if (unit >= u'A' && unit <= u'Z') {
+            unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+        }
+    }
+    return folded;
+}
+
 std::u16string IntToText(std::int64_t value) {
     // Work on the magnitude as unsigned so that the most negative value works too.
     const bool negative = value < 0;

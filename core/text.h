@@ -7,6 +7,10 @@
 
 namespace kf {
 
+// A-Z become a-z; every other UTF-16 code unit is unchanged. The length never changes.
+// The one case folding of the program: title matching and the settings' class test use it.
+std::u16string FoldAsciiCase(std::u16string_view text);
+
 // Plain decimal, "-" for negative values, no grouping.
 std::u16string IntToText(std::int64_t value);
 

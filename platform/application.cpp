@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/text.h"
+#include "platform/enumerate.h"
 #include "platform/form.h"
 #include "platform/wide.h"
 
@@ -14,19 +15,33 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 
-struct ThreadWindows {
-    HWND except;
-    std::vector<HWND> disabled;
-};
-
-BOOL CALLBACK DisableOtherWindow(HWND window, LPARAM param) {
-    auto* windows = reinterpret_cast<ThreadWindows*>(param);
-    if (window != windows->except && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        windows->disabled.push_back(window);
+// Disables every enabled window of this thread but one, for as long as it lives, so that every
+// window of the program waits for a message box, not only its owner.
+class OtherWindowsDisabled {
+public:
+    explicit OtherWindowsDisabled(HWND except) {
+        try {
+            ForEachThreadWindow(GetCurrentThreadId(), [&](HWND window) {
+                if (window != except && IsWindowEnabled(window)) {
+                    disabled_.reserve(disabled_.size() + 1); // before disabling: never lose one
+                    EnableWindow(window, FALSE);
+                    disabled_.push_back(window);
+                }
+            });
+        } catch (...) {
+            // Out of memory: the box is still shown, with the windows disabled so far.
+        }
     }
-    return TRUE;
-}
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+    ~OtherWindowsDisabled() {
+        for (HWND window : disabled_)
+            EnableWindow(window, TRUE);
+    }
+
+private:
+    std::vector<HWND> disabled_;
+};
 
 } // namespace
 
@@ -188,13 +203,8 @@ int TApplication::ShowMessageBox(const std::u16string& text, UINT flags) noexcep
     HWND owner = GetActiveWindow();
     if (!owner || GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId())
         owner = Handle();
-    // Every window of the program waits for the box, not only its owner.
-    ThreadWindows others{owner, {}};
-    EnumThreadWindows(GetCurrentThreadId(), DisableOtherWindow, reinterpret_cast<LPARAM>(&others));
-    const int result = ::MessageBoxW(owner, AsWide(text), AsWide(title_), flags);
-    for (HWND window : others.disabled)
-        EnableWindow(window, TRUE);
-    return result;
+    const OtherWindowsDisabled others(owner);
+    return ::MessageBoxW(owner, AsWide(text), AsWide(title_), flags);
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -204,7 +214,9 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
             static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
     }
-    if (!application || !application->window_)
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (!application || !application->window_ || message == WM_NCDESTROY)
         return DefWindowProcW(window, message, wParam, lParam);
     try {
         return application->HandleMessage(message, wParam, lParam);

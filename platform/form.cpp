@@ -41,7 +41,9 @@ bool IsShiftCtrlOrAltDown() {
 
 TForm::TForm(TApplication& application) : application_(application) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    Destroy();
+}
 
 void TForm::Add(TControl& control) {
     components_.push_back(&control);
@@ -142,6 +144,10 @@ void TForm::RunDestroyHandler() {
 }
 
 void TForm::Destroy() {
+    // By now a derived form's controls may be gone: nothing the window receives while it is
+    // destroyed may reach this object.
+    if (window_)
+        SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
     window_.Reset();
 }
 
@@ -236,7 +242,9 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
         form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
-    if (!form || !form->window_)
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    if (!form || !form->window_ || message == WM_NCDESTROY)
         return DefWindowProcW(window, message, wParam, lParam);
     try {
         return form->HandleMessage(message, wParam, lParam);

@@ -73,8 +73,10 @@ private:
 
     TApplication& application_;
     std::vector<TControl*> components_;
-    UniqueWindow window_;
+    // The font is declared first so that it is freed last: the window and its controls use it
+    // until the window is gone.
     UniqueFont font_;
+    UniqueWindow window_;
     FormDesign design_;
     int dpi_ = 96;
     int designTextHeight_ = 0;

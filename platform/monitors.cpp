@@ -1,30 +1,32 @@
 #include "platform/monitors.h"
 
+#include "platform/enumerate.h"
+
 #include <windows.h>
 
 namespace kf {
-namespace {
-
-BOOL CALLBACK AddMonitorCorner(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-    auto* corners = reinterpret_cast<std::vector<MonitorCorner>*>(param);
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(monitor, &info)) {
-        try {
-            corners->push_back({info.rcMonitor.top, info.rcMonitor.left});
-        } catch (...) {
-            return FALSE; // out of memory: keep what was gathered
-        }
-    }
-    return TRUE;
-}
-
-} // namespace
 
 std::vector<MonitorCorner> EnumerateMonitorCorners() {
     std::vector<MonitorCorner> corners;
-    EnumDisplayMonitors(nullptr, nullptr, AddMonitorCorner, reinterpret_cast<LPARAM>(&corners));
+    ForEachMonitor([&](HMONITOR monitor) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info))
+            corners.push_back({info.rcMonitor.top, info.rcMonitor.left});
+    });
     return corners;
+}
+
+std::vector<WindowRect> EnumerateMonitorRects() {
+    std::vector<WindowRect> rects;
+    ForEachMonitor([&](HMONITOR monitor) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info))
+            rects.push_back({info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                             info.rcMonitor.bottom});
+    });
+    return rects;
 }
 
 } // namespace kf

@@ -1,7 +1,7 @@
 #pragma once
 // The display monitors in the system's enumeration order.
 
-#include "survey/monitor_lines.h"
+#include "core/desktop.h"
 
 #include <vector>
 
@@ -9,5 +9,8 @@ namespace kf {
 
 // The top and left edge of each monitor's full rectangle, in virtual-screen pixels.
 std::vector<MonitorCorner> EnumerateMonitorCorners();
+
+// Each monitor's full rectangle, in virtual-screen pixels.
+std::vector<WindowRect> EnumerateMonitorRects();
 
 } // namespace kf

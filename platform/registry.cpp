@@ -36,10 +36,7 @@ std::u16string TRegistry::ReadText(std::u16string_view valueName) {
         RegQueryValueExW(currentKey_.Get(), AsWide(name), nullptr, &type, small, &size);
     if (sized != ERROR_SUCCESS && sized != ERROR_MORE_DATA)
         return {};
-    if (size == 0)
-        return {};
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-        throw Error(FormatMessageArg(u"Invalid data type for '%s'", valueName));
+    // The decoding alone judges the type and the data.
     if (sized == ERROR_SUCCESS)
         return DecodeStoredText(valueName, type, small, size);
     std::vector<std::uint8_t> data(size);

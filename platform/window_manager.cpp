@@ -1,6 +1,8 @@
 #include "platform/window_manager.h"
 
 #include "core/error.h"
+#include "platform/enumerate.h"
+#include "platform/locale.h"
 #include "platform/wide.h"
 
 #include <exception>
@@ -29,12 +31,6 @@ void WaitUntilSettled(HWND window) {
     SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
                         kSettleTimeoutMs, &ignored);
 }
-
-// Holds the list and any exception the callback had to swallow (none may cross into user32).
-struct TitleSurvey {
-    SortedTitleList* list;
-    std::exception_ptr failure;
-};
 
 } // namespace
 
@@ -80,27 +76,16 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     unsettled_ = nullptr;
 }
 
-BOOL CALLBACK EnumWindowTitleProc(HWND window, LPARAM param) {
-    auto* survey = reinterpret_cast<TitleSurvey*>(param);
-    try {
-        wchar_t buffer[kMaxTitleLength + 1] = {};
-        GetWindowTextW(window, buffer, static_cast<int>(kMaxTitleLength + 1));
-        buffer[kMaxTitleLength] = L'\0';
-        survey->list->Add(FromWide(buffer, std::char_traits<wchar_t>::length(buffer)));
-        return TRUE;
-    } catch (...) {
-        // Out of memory is the only way here; stop the walk and report it after EnumWindows.
-        survey->failure = std::current_exception();
-        return FALSE;
-    }
+std::u16string WindowTitle(HWND window) {
+    wchar_t buffer[kMaxTitleLength + 1] = {};
+    GetWindowTextW(window, buffer, static_cast<int>(kMaxTitleLength + 1));
+    buffer[kMaxTitleLength] = L'\0';
+    return FromWide(buffer, std::char_traits<wchar_t>::length(buffer));
 }
 
 SortedTitleList SurveyWindowTitles() {
     SortedTitleList list(CompareTitles);
-    TitleSurvey survey{&list, nullptr};
-    EnumWindows(EnumWindowTitleProc, reinterpret_cast<LPARAM>(&survey));
-    if (survey.failure)
-        std::rethrow_exception(survey.failure);
+    ForEachTopLevelWindow([&](HWND window) { list.Add(WindowTitle(window)); });
     return list;
 }
 
@@ -113,16 +98,6 @@ std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title) {
     if (!GetWindowRect(window, &rect))
         return std::nullopt;
     return WindowRect{rect.left, rect.top, rect.right, rect.bottom};
-}
-
-int CompareTitles(std::u16string_view a, std::u16string_view b) {
-    const int result =
-        CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
-                       reinterpret_cast<const wchar_t*>(a.data()), static_cast<int>(a.size()),
-                       reinterpret_cast<const wchar_t*>(b.data()), static_cast<int>(b.size()));
-    if (result == 0) // only for malformed arguments; keep a stable order all the same
-        return a.compare(b);
-    return result - CSTR_EQUAL;
 }
 
 } // namespace kf

@@ -1,7 +1,7 @@
 #pragma once
 // The window-manager calls the program makes on other programs' top-level windows.
 
-#include "rules/capture.h"
+#include "core/desktop.h"
 #include "rules/placement.h"
 #include "survey/title_list.h"
 
@@ -31,17 +31,14 @@ private:
     HWND unsettled_ = nullptr; // another program's window with changes not yet taken in
 };
 
-// Callback for EnumWindows: adds each window's title (at most 255 units) to the
-// SortedTitleList passed as the parameter. Always goes on to the next window.
-BOOL CALLBACK EnumWindowTitleProc(HWND window, LPARAM titleList);
+// A window's title as the window list keeps it: at most kMaxTitleLength units, empty when it
+// has none or it cannot be read.
+std::u16string WindowTitle(HWND window);
 
 // Every top-level window's title, sorted and without repeats under the user's locale.
 SortedTitleList SurveyWindowTitles();
 
 // The outer rectangle of the window with exactly this title (any letter case), if there is one.
 std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title);
-
-// The user's locale, case-insensitive: <0, 0, >0.
-int CompareTitles(std::u16string_view a, std::u16string_view b);
 
 } // namespace kf

@@ -1,13 +1,11 @@
 #pragma once
-// Title matching: only the letters A to Z are folded, everything else is compared as it stands.
+// Title matching: both texts folded with FoldAsciiCase (A to Z only), then a plain substring test.
 
-#include <string>
+#include "core/text.h"
+
 #include <string_view>
 
 namespace kf {
-
-// A-Z become a-z; every other UTF-16 code unit is unchanged. The length never changes.
-std::u16string FoldAsciiCase(std::u16string_view text);
 
 // True when `needle` equals some stretch of consecutive code units of `haystack`.
 // False when either text is empty or the needle is longer than the haystack.

@@ -1,7 +1,7 @@
 #include "settings/stored_value.h"
 
 #include "core/error.h"
-#include "rules/text_match.h"
+#include "core/text.h"
 
 namespace kf {
 

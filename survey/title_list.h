@@ -27,7 +27,4 @@ private:
     std::vector<std::u16string> lines_;
 };
 
-// The longest title the list keeps, in UTF-16 code units.
-constexpr std::size_t kMaxTitleLength = 255;
-
 } // namespace kf

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/text.h"
 #include "fuzz_input.h"
-#include "rules/text_match.h"
 #include "settings/stored_value.h"
 
 namespace {

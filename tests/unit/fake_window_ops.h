@@ -8,7 +8,6 @@
 
 #include "core/text.h"
 #include "rules/placement.h"
-#include "rules/text_match.h"
 
 namespace kf::test_support {
 

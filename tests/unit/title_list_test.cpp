@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/text_match.h"
+#include "core/text.h"
 #include "survey/title_list.h"
 
 namespace kf {

@@ -1,0 +1,125 @@
+// The Win32 layer in-process: what must hold when creation fails half-way and when a system
+// callback meets an exception.
+
+#include "core/error.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/enumerate.h"
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace kf {
+namespace {
+
+// A control whose window cannot be created: its creation throws after the form's window exists.
+class TBrokenControl final : public TControl {
+public:
+    TBrokenControl() : TControl(u"Broken", u"TBroken") {}
+
+protected:
+    const wchar_t* WindowClass() const override { return L"KfNoSuchWindowClass"; }
+    DWORD Style() const override { return 0; }
+};
+
+class TBrokenForm final : public TForm {
+public:
+    explicit TBrokenForm(TApplication& application) : TForm(application) {
+        label_.SetCaption(u"Label");
+        label_.SetDesign({8, 8, 50, 13});
+        Add(label_);
+        Add(broken_);
+        Realize(FormDesign{u"KfBrokenForm", u"Broken", 200, 100, u"Tahoma", -11});
+    }
+
+private:
+    TLabel label_{u"Label1"};
+    TBrokenControl broken_;
+};
+
+// What the form's window looked like while it was being destroyed.
+struct DestructionWitness {
+    HWND form = nullptr;
+    bool sawDestroy = false;
+    LONG_PTR userDataAtDestroy = -1;
+    DWORD fontTypeAtDestroy = 0;
+};
+DestructionWitness* witness = nullptr;
+
+LRESULT CALLBACK WatchFormMessages(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && witness) {
+        wchar_t className[64] = {};
+        GetClassNameW(message->hwnd, className, 64);
+        if (message->message == WM_DESTROY && std::wstring_view(className) == L"KfBrokenForm") {
+            witness->sawDestroy = true;
+            witness->userDataAtDestroy = GetWindowLongPtrW(message->hwnd, GWLP_USERDATA);
+            HWND child = GetWindow(message->hwnd, GW_CHILD);
+            HGDIOBJ font =
+                child ? reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0)) : nullptr;
+            witness->fontTypeAtDestroy = font ? GetObjectType(font) : 0;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(FormTeardown, CreationThatFailsAfterTheWindowExistsLeavesNoWayBackIntoTheForm) {
+    TApplication application;
+    application.Initialize();
+    DestructionWitness seen;
+    witness = &seen;
+    HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROC, WatchFormMessages, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    EXPECT_THROW({ TBrokenForm form(application); }, Error);
+    UnhookWindowsHookEx(hook);
+    witness = nullptr;
+
+    ASSERT_TRUE(seen.sawDestroy) << "the form's window was never destroyed";
+    // While the window is destroyed, its procedure can no longer find the half-destroyed form,
+    // and the font its controls draw with still exists.
+    EXPECT_EQ(seen.userDataAtDestroy, 0);
+    EXPECT_EQ(seen.fontTypeAtDestroy, static_cast<DWORD>(OBJ_FONT));
+}
+
+TEST(GuardedEnumeration, AnExceptionStopsTheWalkAndReachesTheCaller) {
+    // Several windows of this thread to walk over.
+    std::vector<HWND> windows;
+    for (int i = 0; i < 3; ++i)
+        windows.push_back(CreateWindowExW(0, L"Static", L"kf walk", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                          nullptr, GetModuleHandleW(nullptr), nullptr));
+
+    int visits = 0;
+    const auto failOnSecond = [&](HWND) {
+        if (++visits == 2)
+            throw std::bad_alloc();
+    };
+    EXPECT_THROW(ForEachThreadWindow(GetCurrentThreadId(), failOnSecond), std::bad_alloc);
+    EXPECT_EQ(visits, 2);
+
+    visits = 0;
+    EXPECT_THROW(ForEachTopLevelWindow(failOnSecond), std::bad_alloc);
+    EXPECT_EQ(visits, 2);
+
+    int monitors = 0;
+    EXPECT_THROW(ForEachMonitor([&](HMONITOR) {
+                     ++monitors;
+                     throw Error(u"no monitor today");
+                 }),
+                 Error);
+    EXPECT_EQ(monitors, 1);
+
+    // A visitor that returns false ends the walk quietly.
+    visits = 0;
+    ForEachTopLevelWindow([&](HWND) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+
+    for (HWND window : windows)
+        DestroyWindow(window);
+}
+
+} // namespace
+} // namespace kf
