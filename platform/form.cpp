@@ -86,6 +86,23 @@ SIZE TForm::ClientSizeAt(int dpi) const {
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
+void TForm::KeepClientSizeAt(int dpi) {
+    // The proposed rectangle is exact where the system scales the frame with the density
+    // (per-monitor v2); where it does not, the frame keeps its old size and the client area
+    // would be off by the difference, so the outer size takes that difference up.
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int wantWidth = MulDiv(design_.clientWidth, dpi, 96);
+    const int wantHeight = MulDiv(design_.clientHeight, dpi, 96);
+    if (client.right == wantWidth && client.bottom == wantHeight)
+        return;
+    RECT outer{};
+    GetWindowRect(Handle(), &outer);
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left + wantWidth - client.right,
+                 outer.bottom - outer.top + wantHeight - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TForm::UpdateFont(int dpi) {
     HFONT font =
         CreateFontW(MulDiv(design_.fontHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
@@ -304,10 +321,11 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const int dpi = LOWORD(wParam);
         if (dpi != dpi_) {
             ApplyDpi(dpi);
-            const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, proposed->left, proposed->top,
-                         proposed->right - proposed->left, proposed->bottom - proposed->top,
+            const RECT proposed = *reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, proposed.left, proposed.top,
+                         proposed.right - proposed.left, proposed.bottom - proposed.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepClientSizeAt(dpi);
         }
         return 0;
     }

@@ -63,6 +63,7 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void ApplyDpi(int dpi);
     void UpdateFont(int dpi);
+    void KeepClientSizeAt(int dpi);
     int TargetDpiAtCreation() const;
     std::vector<std::size_t> CreationOrder() const;
     void OnCommand(WORD id, WORD code, HWND control);
