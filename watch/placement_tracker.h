@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,8 +35,9 @@ struct PlacementDue {
 // `ruleTitles` holds the rows' title texts in row order (index 0 is row 1). A row matches a
 // title when the title contains the row's text with A-Z folded; an empty text matches nothing.
 // The rule titles may differ from one call to the next (rules saved in the meantime): a window
-// is always judged by the rules given with the call that sees it appear or renamed; a window
-// whose title has not changed is not judged again.
+// is judged by the rules given with the call that sees it appear or renamed (a rename is due
+// when the rows it matches now differ from those it matched when last judged); a window whose
+// title has not changed is not judged again.
 //
 // A fresh tracker knows no window, so its first survey reports every visible matching window.
 // The watcher instead applies all rules once at start, as a one-shot run does, and then calls
@@ -84,7 +86,7 @@ private:
 
     void UseRules(const std::vector<std::u16string>& ruleTitles);
     RowSet MatchingRows(std::u16string_view title) const;
-    std::optional<PlacementDue> Track(const SurveyedWindow& window, Mode mode, bool& remembered);
+    std::optional<PlacementDue> Track(const SurveyedWindow& window, Mode mode, bool& newlySeen);
     void SurveyAll(const std::vector<SurveyedWindow>& windows, Mode mode,
                    std::vector<PlacementDue>* due);
 
