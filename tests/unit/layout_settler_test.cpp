@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "watch/layout_settler.h"
+
+namespace kf {
+namespace {
+
+MonitorLayout OneMonitor(std::int32_t width = 1920, std::uint32_t dpi = 96) {
+    return {{{{0, 0, width, 1080}, dpi}}};
+}
+
+const MonitorLayout kTwoMonitors{{{{0, 0, 1920, 1080}, 96}, {{1920, 0, 3840, 1080}, 96}}};
+const MonitorLayout kTwoMonitorsSwapped{{{{1920, 0, 3840, 1080}, 96}, {{0, 0, 1920, 1080}, 96}}};
+
+TEST(MonitorLayout, EveryPartOfAMonitorCounts) {
+    EXPECT_EQ(OneMonitor(), OneMonitor());
+    EXPECT_FALSE(OneMonitor() == OneMonitor(1280));
+    EXPECT_FALSE(OneMonitor() == OneMonitor(1920, 144));
+    EXPECT_FALSE(OneMonitor() == kTwoMonitors);
+    EXPECT_FALSE(kTwoMonitors == kTwoMonitorsSwapped);
+    EXPECT_FALSE(OneMonitor() == MonitorLayout{});
+}
+
+// Drives the settler the way the watcher's timer does: each sample at the time the settler
+// asked for, reading the layout `at` that time, with hints delivered at their times.
+struct Drive {
+    std::vector<std::int64_t> applies;
+    std::vector<std::int64_t> samples;
+};
+
+Drive DriveSettler(const std::function<MonitorLayout(std::int64_t)>& at,
+                   std::vector<std::int64_t> hints, std::int64_t untilMs) {
+    Drive drive;
+    LayoutSettler settler(at(0));
+    std::int64_t now = 0;
+    std::size_t nextHint = 0;
+    for (;;) {
+        const std::int64_t next = now + settler.MillisecondsUntilNextSample(now);
+        if (nextHint < hints.size() && hints[nextHint] <= next) {
+            // A message wakes the watcher early.
+            now = hints[nextHint++];
+            settler.Hint(now);
+            continue;
+        }
+        if (next > untilMs) {
+            return drive;
+        }
+        now = next;
+        drive.samples.push_back(now);
+        if (settler.Sample(now, at(now))) {
+            drive.applies.push_back(now);
+        }
+    }
+}
+
+using Times = std::vector<std::int64_t>;
+
+TEST(LayoutSettler, NothingChangesNothingApplied) {
+    const Drive drive = DriveSettler([](std::int64_t) { return kTwoMonitors; }, {}, 10'000);
+    EXPECT_TRUE(drive.applies.empty());
+    // Idle: two samples a second.
+    EXPECT_EQ(drive.samples.size(), 20U);
+}
+
+TEST(LayoutSettler, IntermediateLayoutsGiveOneApplyOnTheLast) {
+    // 1920 wide, then three intermediate layouts within 0.6 s, then the final one.
+    const auto at = [](std::int64_t ms) {
+        if (ms < 2'100) {
+            return OneMonitor(1920);
+        }
+        if (ms < 2'300) {
+            return OneMonitor(800);
+        }
+        if (ms < 2'500) {
+            return MonitorLayout{};
+        }
+        if (ms < 2'700) {
+            return OneMonitor(1024, 120);
+        }
+        return kTwoMonitors;
+    };
+    const Drive drive = DriveSettler(at, {}, 10'000);
+    // Samples at 2500 (seen: 1024 @ 120 dpi) and 3000 (seen: two monitors), quiet until 4000.
+    EXPECT_EQ(drive.applies, (Times{4'000}));
+}
+
+TEST(LayoutSettler, ChangedAndBackWithinTheSecondStillAppliesOnce) {
+    // The system may have moved windows while the monitor was away.
+    const auto at = [](std::int64_t ms) {
+        return ms >= 1'000 && ms < 1'400 ? OneMonitor() : kTwoMonitors;
+    };
+    EXPECT_EQ(DriveSettler(at, {}, 10'000).applies, (Times{2'500}));
+}
+
+TEST(LayoutSettler, ResumeWithTheSameLayoutAppliesOnceAfterASecond) {
+    const auto same = [](std::int64_t) { return kTwoMonitors; };
+    EXPECT_EQ(DriveSettler(same, {3'200}, 10'000).applies, (Times{4'200}));
+    // A burst of hints: one apply, a second after the last.
+    EXPECT_EQ(DriveSettler(same, {3'200, 3'700, 4'100}, 10'000).applies, (Times{5'100}));
+}
+
+TEST(LayoutSettler, ChangeAfterAHintRestartsTheQuietTime) {
+    const auto at = [](std::int64_t ms) { return ms < 3'400 ? kTwoMonitors : OneMonitor(); };
+    // Hint at 3200; the sample at 3700 sees the new layout.
+    EXPECT_EQ(DriveSettler(at, {3'200}, 10'000).applies, (Times{4'700}));
+}
+
+TEST(LayoutSettler, AsksForNoMoreThanFourSamplesASecondWhileSettling) {
+    // The layout changes every 300 ms for three seconds, then stays.
+    const auto at = [](std::int64_t ms) {
+        return ms < 1'000 || ms >= 4'000 ? OneMonitor(1920) : OneMonitor(1000 + ms / 300);
+    };
+    const Drive drive = DriveSettler(at, {}, 10'000);
+    ASSERT_EQ(drive.applies.size(), 1U);
+    EXPECT_GE(drive.applies[0], 5'000);
+    EXPECT_LE(drive.applies[0], 5'000 + LayoutSettler::kIdleSampleIntervalMs);
+    for (std::size_t index = 4; index < drive.samples.size(); ++index) {
+        EXPECT_GT(drive.samples[index] - drive.samples[index - 4], 1'000) << index;
+    }
+}
+
+TEST(LayoutSettler, PollIntervalFollowsWhatIsPending) {
+    LayoutSettler settler(OneMonitor());
+    EXPECT_EQ(settler.MillisecondsUntilNextSample(0), LayoutSettler::kIdleSampleIntervalMs);
+    EXPECT_FALSE(settler.Sample(100, kTwoMonitors));
+    EXPECT_TRUE(settler.ApplyPending());
+    EXPECT_EQ(settler.MillisecondsUntilNextSample(100), LayoutSettler::kIdleSampleIntervalMs);
+    EXPECT_EQ(settler.MillisecondsUntilNextSample(850), 250);
+    EXPECT_EQ(settler.MillisecondsUntilNextSample(1'100), 0);
+    EXPECT_EQ(settler.MillisecondsUntilNextSample(5'000), 0);
+    EXPECT_FALSE(settler.Sample(1'099, kTwoMonitors));
+    EXPECT_TRUE(settler.Sample(1'100, kTwoMonitors));
+    EXPECT_FALSE(settler.ApplyPending());
+    EXPECT_FALSE(settler.Sample(1'100, kTwoMonitors));
+    EXPECT_EQ(settler.MillisecondsUntilNextSample(1'100), LayoutSettler::kIdleSampleIntervalMs);
+}
+
+} // namespace
+} // namespace kf

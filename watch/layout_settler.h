@@ -1,0 +1,58 @@
+#pragma once
+// Waits for the monitor layout to settle before the watcher applies all rules again: monitors
+// that are added, removed, moved or changed often pass through several layouts in a row, and
+// the rules should run once, on the last one.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/desktop.h"
+
+namespace kf {
+
+struct MonitorInfo {
+    WindowRect rect; // in virtual-screen pixels
+    std::uint32_t dpi = 96;
+};
+
+// The monitors in the order the system reports them; a different order counts as a change.
+struct MonitorLayout {
+    std::vector<MonitorInfo> monitors;
+};
+
+bool operator==(const MonitorInfo& left, const MonitorInfo& right);
+bool operator==(const MonitorLayout& left, const MonitorLayout& right);
+
+// Times are milliseconds on a steady clock (GetTickCount64 on Windows).
+class LayoutSettler {
+public:
+    // How long the layout must stay the same before the rules are applied.
+    static constexpr std::int64_t kQuietMs = 1000;
+    // How often to read the layout while nothing is pending. Wine sends no message when the
+    // monitors change, so reading it now and then is the only way to notice.
+    static constexpr std::int64_t kIdleSampleIntervalMs = 500;
+
+    // `current` is the layout the rules were last applied on (at start).
+    explicit LayoutSettler(MonitorLayout current);
+
+    // Something may have changed although the layout might read the same: a display-change
+    // message, or the machine resumed from sleep. Leads to one apply after kQuietMs of quiet.
+    void Hint(std::int64_t nowMs);
+
+    // The layout as read at `nowMs`. True exactly once per settled change: when the layout has
+    // stayed the same for kQuietMs after a change or a hint. The caller then applies all rules.
+    [[nodiscard]] bool Sample(std::int64_t nowMs, const MonitorLayout& layout);
+
+    // How long the caller may wait before the next Sample: kIdleSampleIntervalMs while nothing
+    // is pending, otherwise no longer than until the quiet time is over (0: sample now).
+    std::int64_t MillisecondsUntilNextSample(std::int64_t nowMs) const;
+
+    bool ApplyPending() const { return pending_; }
+
+private:
+    MonitorLayout latest_;
+    bool pending_ = false;
+    std::int64_t quietSinceMs_ = 0; // when the latest layout, or the latest hint, was first seen
+};
+
+} // namespace kf

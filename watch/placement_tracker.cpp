@@ -1,0 +1,127 @@
+#include "watch/placement_tracker.h"
+
+#include <utility>
+
+#include "core/error.h"
+#include "rules/text_match.h"
+
+namespace kf {
+
+namespace {
+
+PlacementDue MakeDue(const SurveyedWindow& window, std::uint32_t rows) {
+    PlacementDue due{window.handle, window.title, {}};
+    for (int row = 1; rows != 0; ++row, rows >>= 1) {
+        if ((rows & 1U) != 0) {
+            due.rows.push_back(row);
+        }
+    }
+    return due;
+}
+
+} // namespace
+
+std::vector<PlacementDue> PlacementTracker::Survey(const std::vector<SurveyedWindow>& windows,
+                                                   const std::vector<std::u16string>& ruleTitles) {
+    UseRules(ruleTitles);
+    std::vector<PlacementDue> due;
+    SurveyAll(windows, Mode::Report, &due);
+    return due;
+}
+
+std::optional<PlacementDue>
+PlacementTracker::Observe(const SurveyedWindow& window,
+                          const std::vector<std::u16string>& ruleTitles) {
+    UseRules(ruleTitles);
+    bool newlySeen = false;
+    return Track(window, Mode::Report, newlySeen);
+}
+
+void PlacementTracker::Forget(WindowHandle window) {
+    known_.erase(window);
+}
+
+void PlacementTracker::MarkPlaced(const std::vector<SurveyedWindow>& windows,
+                                  const std::vector<std::u16string>& ruleTitles) {
+    UseRules(ruleTitles);
+    SurveyAll(windows, Mode::MarkOnly, nullptr);
+}
+
+void PlacementTracker::UseRules(const std::vector<std::u16string>& ruleTitles) {
+    if (ruleTitles.size() > kMaxRules) {
+        throw Error(u"The watcher was given more rules than it can track");
+    }
+    // Folded once per change of the rules rather than once per window matched.
+    if (ruleTitles != ruleTitles_) {
+        ruleTitles_ = ruleTitles;
+        foldedRuleTitles_.clear();
+        for (const auto& title : ruleTitles_) {
+            foldedRuleTitles_.push_back(FoldAsciiCase(title));
+        }
+    }
+}
+
+PlacementTracker::RowSet PlacementTracker::MatchingRows(std::u16string_view title) const {
+    RowSet rows = 0;
+    const std::u16string foldedTitle = FoldAsciiCase(title);
+    for (std::size_t index = 0; index < foldedRuleTitles_.size(); ++index) {
+        if (ContainsText(foldedTitle, foldedRuleTitles_[index])) {
+            rows |= RowSet{1} << index;
+        }
+    }
+    return rows;
+}
+
+std::optional<PlacementDue> PlacementTracker::Track(const SurveyedWindow& window, Mode mode,
+                                                    bool& newlySeen) {
+    newlySeen = false;
+    if (window.handle == 0) {
+        return std::nullopt;
+    }
+    if (!window.visible || window.ignored) {
+        // Not remembered: when it is shown again, that is a new appearance.
+        known_.erase(window.handle);
+        return std::nullopt;
+    }
+    const auto [entry, inserted] = known_.try_emplace(window.handle);
+    KnownWindow& known = entry->second;
+    newlySeen = inserted || known.lastSeen != surveyCount_;
+    known.lastSeen = surveyCount_;
+    // The common case, checked before anything that allocates: nothing has changed.
+    if (!inserted && mode == Mode::Report && known.title == window.title) {
+        return std::nullopt;
+    }
+    const RowSet rows = MatchingRows(window.title);
+    const bool due = mode == Mode::Report && rows != 0 && (inserted || rows != known.rows);
+    if (known.title != window.title) {
+        known.title = window.title;
+    }
+    known.rows = rows;
+    if (!due) {
+        return std::nullopt;
+    }
+    return MakeDue(window, rows);
+}
+
+void PlacementTracker::SurveyAll(const std::vector<SurveyedWindow>& windows, Mode mode,
+                                 std::vector<PlacementDue>* due) {
+    ++surveyCount_;
+    std::size_t seen = 0;
+    for (const auto& window : windows) {
+        bool newlySeen = false;
+        auto placement = Track(window, mode, newlySeen);
+        if (newlySeen) {
+            ++seen;
+        }
+        if (placement && due != nullptr) {
+            due->push_back(std::move(*placement));
+        }
+    }
+    // Usually every remembered window was listed again and there is nothing to sweep.
+    if (seen != known_.size()) {
+        std::erase_if(known_,
+                      [this](const auto& item) { return item.second.lastSeen != surveyCount_; });
+    }
+}
+
+} // namespace kf

@@ -1,0 +1,99 @@
+#pragma once
+// What the watcher places: every visible window whose title contains a rule's title text, once
+// when it appears, and again only when a rename changes the set of rows its title matches.
+// Fed by full surveys on a timer and by single windows reported by event hooks; knows nothing of
+// positions, so a window the user moves afterwards is left where the user put it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "rules/placement.h"
+
+namespace kf {
+
+struct SurveyedWindow {
+    WindowHandle handle = 0;
+    bool visible = false;
+    std::u16string title;
+    // Never placed: the watcher's own windows, Kestrafold's rule window, the system's shell and
+    // tray windows (see IsIgnoredWindow).
+    bool ignored = false;
+};
+
+struct PlacementDue {
+    WindowHandle handle = 0;
+    std::u16string title;
+    std::vector<int> rows; // 1-based, ascending; the rows to run on this window, in this order
+
+    friend bool operator==(const PlacementDue&, const PlacementDue&) = default;
+};
+
+// `ruleTitles` holds the rows' title texts in row order (index 0 is row 1). A row matches a
+// title when the title contains the row's text with A-Z folded; an empty text matches nothing.
+// The rule titles may differ from one call to the next (rules saved in the meantime): a window
+// is judged by the rules given with the call that sees it appear or renamed (a rename is due
+// when the rows it matches now differ from those it matched when last judged); a window whose
+// title has not changed is not judged again.
+//
+// A fresh tracker knows no window, so its first survey reports every visible matching window.
+// The watcher instead applies all rules once at start, as a one-shot run does, and then calls
+// MarkPlaced with a survey, so windows that were open before it started are not placed twice.
+//
+// A window reported due counts as placed for this appearance whether or not the placement took
+// (a hung or refusing window is not retried); it is due again only after it has been hidden or
+// gone, or after a rename that changes its matching rows.
+class PlacementTracker {
+public:
+    static constexpr std::size_t kMaxRules = 32;
+
+    // The windows due for placement now, in survey order. Every top-level window should be
+    // listed: a window missing from the survey is forgotten, so a later window with the same
+    // handle is new. Throws kf::Error when there are more than kMaxRules rule titles.
+    std::vector<PlacementDue> Survey(const std::vector<SurveyedWindow>& windows,
+                                     const std::vector<std::u16string>& ruleTitles);
+
+    // One window reported by an event (created, shown, hidden, renamed): the same decision as in
+    // a survey, remembered so that the next survey does not place it again.
+    std::optional<PlacementDue> Observe(const SurveyedWindow& window,
+                                        const std::vector<std::u16string>& ruleTitles);
+
+    // The window was destroyed.
+    void Forget(WindowHandle window);
+
+    // All rules have just been applied to these windows (a full survey): each visible window
+    // counts as placed for this appearance with the rows it matches now. Windows missing from
+    // the list are forgotten, as in Survey.
+    void MarkPlaced(const std::vector<SurveyedWindow>& windows,
+                    const std::vector<std::u16string>& ruleTitles);
+
+    // How many windows the tracker remembers (visible and not ignored).
+    std::size_t KnownCount() const { return known_.size(); }
+
+private:
+    using RowSet = std::uint32_t; // bit i set: row i + 1 matches
+
+    struct KnownWindow {
+        std::u16string title;
+        RowSet rows = 0;
+        std::uint32_t lastSeen = 0; // the survey that last listed the window
+    };
+
+    enum class Mode { Report, MarkOnly };
+
+    void UseRules(const std::vector<std::u16string>& ruleTitles);
+    RowSet MatchingRows(std::u16string_view title) const;
+    std::optional<PlacementDue> Track(const SurveyedWindow& window, Mode mode, bool& newlySeen);
+    void SurveyAll(const std::vector<SurveyedWindow>& windows, Mode mode,
+                   std::vector<PlacementDue>* due);
+
+    std::unordered_map<WindowHandle, KnownWindow> known_;
+    std::uint32_t surveyCount_ = 0;
+    std::vector<std::u16string> ruleTitles_;       // as last given
+    std::vector<std::u16string> foldedRuleTitles_; // the same, A-Z folded
+};
+
+} // namespace kf
