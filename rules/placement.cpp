@@ -5,11 +5,50 @@
 
 namespace kf {
 
+PlacementAsk ReadPlacementAsk(const RuleTexts& rule, bool maximize) {
+    PlacementAsk ask;
+    ask.height = TextToInt32(rule.fourth);
+    ask.width = TextToInt32(rule.third);
+    ask.y = TextToInt32(rule.second);
+    ask.x = TextToInt32(rule.first);
+    ask.maximize = maximize;
+    return ask;
+}
+
+std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maximize) {
+    const auto height = TryParseInt32(rule.fourth);
+    const auto width = TryParseInt32(rule.third);
+    const auto y = TryParseInt32(rule.second);
+    const auto x = TryParseInt32(rule.first);
+    if (!height || !width || !y || !x)
+        return std::nullopt;
+    return PlacementAsk{*x, *y, *width, *height, maximize};
+}
+
+void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
+                       std::u16string_view title, WindowOps& ops, RunRecord* record) {
+    ops.Show(window, kShowNormal);
+    // A bad number leaves this window restored but not moved, and ends the whole run.
+    const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
+    ops.Place(window, ask.x, ask.y, ask.width, ask.height);
+    if (maximize) {
+        ops.Show(window, kShowMaximized);
+    }
+    ops.BringToForeground(window);
+    if (record) {
+        const SettledWindow settled = ops.Settle(window);
+        WindowReport report{record->row, std::u16string(title), window, ask,
+                            JudgePlacement(ask, settled, record->monitors), std::nullopt};
+        if (settled.exists)
+            report.settledRect = settled.rect;
+        record->reports.push_back(std::move(report));
+    }
+}
+
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
-             WindowOps& ops) {
+             WindowOps& ops, RunRecord* record) {
     const std::u16string foldedTitle = FoldAsciiCase(rule.title);
-    const bool anyTextEmpty = rule.title.empty() || rule.first.empty() || rule.second.empty() ||
-                              rule.third.empty() || rule.fourth.empty();
+    const bool anyTextEmpty = rule.AnyEmpty();
     const std::size_t lineCount = lines.size();
     for (std::size_t index = 0; index < lineCount; ++index) {
         const std::u16string foldedLine = FoldAsciiCase(lines[index]);
@@ -18,21 +57,18 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
         }
         // The folded line is looked up; the window manager ignores case in titles anyway.
         const WindowHandle window = ops.FindByTitle(foldedLine);
-        if (window == 0 || anyTextEmpty) {
+        if (anyTextEmpty) {
             continue;
         }
-        ops.Show(window, kShowNormal);
-        // Converted last to first, so a row with several bad numbers names its fourth box.
-        // A bad number leaves this window restored but not moved, and ends the whole run.
-        const std::int32_t height = TextToInt32(rule.fourth);
-        const std::int32_t width = TextToInt32(rule.third);
-        const std::int32_t y = TextToInt32(rule.second);
-        const std::int32_t x = TextToInt32(rule.first);
-        ops.Place(window, x, y, width, height);
-        if (maximize) {
-            ops.Show(window, kShowMaximized);
+        if (window == 0) {
+            // Listed, but closed (or renamed) since: nothing to act on, which the record says.
+            if (record)
+                record->reports.push_back({record->row, lines[index], 0,
+                                           TryReadPlacementAsk(rule, maximize),
+                                           PlacementOutcome::Gone, std::nullopt});
+            continue;
         }
-        ops.BringToForeground(window);
+        ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record);
     }
 }
 

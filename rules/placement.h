@@ -2,14 +2,15 @@
 // One rule applied to the listed window titles. The window manager is reached through WindowOps
 // so that the order of calls can be checked without Windows.
 
+#include "rules/outcome.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kf {
-
-using WindowHandle = std::uintptr_t; // 0 means no window
 
 constexpr int kShowNormal = 1;    // SW_SHOWNORMAL
 constexpr int kShowMaximized = 3; // SW_SHOWMAXIMIZED
@@ -24,6 +25,9 @@ public:
     virtual void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                        std::int32_t height) = 0;
     virtual void BringToForeground(WindowHandle window) = 0;
+    // How the window stands once the calls made on it have been taken in, or the wait for that
+    // has run out. Asked only when the run is recorded, after the window's last call.
+    virtual SettledWindow Settle(WindowHandle window) = 0;
 };
 
 // The five texts of a rule row, exactly as typed.
@@ -33,13 +37,31 @@ struct RuleTexts {
     std::u16string second; // Y
     std::u16string third;  // width
     std::u16string fourth; // height
+
+    bool AnyEmpty() const {
+        return title.empty() || first.empty() || second.empty() || third.empty() ||
+               fourth.empty();
+    }
 };
+
+// The four numbers of a rule, converted fourth, third, second, first, so that a row with several
+// bad numbers names its fourth box. Throws kf::Error "'<text>' is not a valid integer value".
+PlacementAsk ReadPlacementAsk(const RuleTexts& rule, bool maximize);
+
+// The same without throwing: no value when a number is not an integer.
+std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maximize);
 
 // Applies one rule to every listed title that contains the rule's title text (A-Z folded).
 // For each such title: look the folded title up; skip when there is no window or any text is
-// empty; show normal; convert fourth, third, second, first (a bad one throws kf::Error and ends
-// everything); place; maximize if asked; bring to the foreground.
+// empty; then ApplyRuleToWindow. A bad number throws kf::Error and ends everything.
+// With a record, every window acted on is reported under record->row, also a listed window
+// that is gone, and each placed window's outcome is judged once it has settled.
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
-             WindowOps& ops);
+             WindowOps& ops, RunRecord* record = nullptr);
+
+// One window: show normal; convert fourth, third, second, first; place; maximize if asked; bring
+// to the foreground. With a record, the outcome is judged and reported.
+void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
+                       std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr);
 
 } // namespace kf

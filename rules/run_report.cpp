@@ -1,8 +1,137 @@
 #include "rules/run_report.h"
 
+#include "core/error.h"
 #include "core/text.h"
+#include "rules/text_match.h"
+
+#include <map>
 
 namespace kf {
+namespace {
+
+constexpr std::size_t kNamedAtMost = 3;
+
+std::u16string Quoted(std::u16string_view title) {
+    return u"\"" + std::u16string(title) + u"\"";
+}
+
+std::u16string Windows(std::size_t count) {
+    return IntToText(static_cast<std::int64_t>(count)) + (count == 1 ? u" window" : u" windows");
+}
+
+// `"A" (why), "B" (why), "C" (why) and 2 more`
+std::u16string NameList(const std::vector<const WindowReport*>& reports, bool withReason) {
+    std::u16string text;
+    for (std::size_t index = 0; index < reports.size() && index < kNamedAtMost; ++index) {
+        if (index > 0)
+            text += u", ";
+        text += Quoted(reports[index]->title);
+        if (withReason)
+            text += u" (" + OutcomeText(reports[index]->outcome) + u")";
+    }
+    if (reports.size() > kNamedAtMost)
+        text += u" and " + IntToText(static_cast<std::int64_t>(reports.size() - kNamedAtMost)) +
+                u" more";
+    return text;
+}
+
+} // namespace
+
+std::u16string RunSummary(const std::vector<WindowReport>& reports) {
+    // The last report of each window decides; a window gone before it was found is known by its
+    // title alone.
+    std::vector<const WindowReport*> finals;
+    std::map<WindowHandle, std::size_t> byHandle;
+    std::map<std::u16string, std::size_t> goneByTitle;
+    for (const WindowReport& report : reports) {
+        std::size_t* slot = nullptr;
+        if (report.window != 0) {
+            if (auto found = byHandle.find(report.window); found != byHandle.end())
+                slot = &found->second;
+        } else if (auto found = goneByTitle.find(report.title); found != goneByTitle.end()) {
+            slot = &found->second;
+        }
+        if (slot) {
+            finals[*slot] = &report;
+            continue;
+        }
+        if (report.window != 0)
+            byHandle[report.window] = finals.size();
+        else
+            goneByTitle[report.title] = finals.size();
+        finals.push_back(&report);
+    }
+    if (finals.empty())
+        return u"No window matched the rules.";
+
+    std::vector<const WindowReport*> notPlaced;
+    std::vector<const WindowReport*> offScreen;
+    for (const WindowReport* report : finals) {
+        if (!CountsAsPlaced(report->outcome))
+            notPlaced.push_back(report);
+        else if (report->outcome == PlacementOutcome::OffScreen)
+            offScreen.push_back(report);
+    }
+    const std::size_t placed = finals.size() - notPlaced.size();
+    std::u16string line = notPlaced.empty()
+                              ? u"Placed " + Windows(finals.size())
+                              : u"Placed " + IntToText(static_cast<std::int64_t>(placed)) +
+                                    u" of " + Windows(finals.size());
+    if (!notPlaced.empty())
+        line += u"; not placed: " + NameList(notPlaced, true);
+    if (!offScreen.empty())
+        line += u"; off screen: " + NameList(offScreen, false);
+    return line + u".";
+}
+
+std::u16string StaleListNote(std::u16string_view currentTitle) {
+    return u"Press Refresh: the window list is older than " + Quoted(currentTitle) + u".";
+}
+
+std::optional<std::u16string> UnlistedMatch(const std::vector<RuleTexts>& rows,
+                                            const std::vector<std::u16string>& listedTitles,
+                                            const std::vector<std::u16string>& currentTitles) {
+    const auto matches = [](const std::u16string& foldedRow, const std::u16string& title) {
+        return ContainsText(FoldAsciiCase(title), foldedRow);
+    };
+    for (const RuleTexts& row : rows) {
+        if (row.AnyEmpty())
+            continue;
+        const std::u16string folded = FoldAsciiCase(row.title);
+        bool listed = false;
+        for (const std::u16string& title : listedTitles)
+            if ((listed = matches(folded, title)))
+                break;
+        if (listed)
+            continue;
+        for (const std::u16string& title : currentTitles)
+            if (matches(folded, title))
+                return title;
+    }
+    return std::nullopt;
+}
+
+std::u16string ReportLine(const WindowReport& report) {
+    std::u16string line =
+        u"Row " + IntToText(report.row) + u", " + Quoted(report.title) + u": ";
+    if (report.ask) {
+        const PlacementAsk& ask = *report.ask;
+        line += IntToText(ask.x) + u", " + IntToText(ask.y) + u", " + IntToText(ask.width) +
+                u" x " + IntToText(ask.height) + (ask.maximize ? u", maximized" : u"") + u": ";
+    }
+    line += OutcomeText(report.outcome);
+    if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {
+        const WindowRect& at = *report.settledRect;
+        line += u" (it is at " + IntToText(at.left) + u", " + IntToText(at.top) + u", " +
+                IntToText(std::int64_t{at.right} - at.left) + u" x " +
+                IntToText(std::int64_t{at.bottom} - at.top) + u")";
+    }
+    return line + u".";
+}
+
+std::u16string SkippedRowLine(int row, std::u16string_view reason) {
+    return u"Row " + IntToText(row) + u" skipped: " + WithClosingFullStop(std::u16string(reason));
+}
 
 std::u16string ClosingMessage(std::u16string_view firstLine, std::string_view makerUrlUtf8) {
     // LF before CR: this is how the message has always been joined.

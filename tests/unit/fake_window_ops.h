@@ -46,9 +46,19 @@ public:
     void BringToForeground(WindowHandle window) override {
         log.push_back("foreground " + std::to_string(window));
     }
+    // Where the window went, unless a test said how it settles.
+    SettledWindow Settle(WindowHandle window) override {
+        log.push_back("settle " + std::to_string(window));
+        if (const auto found = settled.find(window); found != settled.end())
+            return found->second;
+        const FakeWindow& at = windows[window];
+        return {true, true, false, WindowRect{at.x, at.y, at.x + at.width, at.y + at.height},
+                at.showCommand == kShowMaximized};
+    }
 
     std::vector<std::string> log;
     std::map<WindowHandle, FakeWindow> windows;
+    std::map<WindowHandle, SettledWindow> settled;
 
 private:
     std::map<std::u16string, WindowHandle> titles_;

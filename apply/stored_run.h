@@ -1,0 +1,49 @@
+#pragma once
+// The stored rules run once without the window, for `/apply` and for the watcher: rows 1 to 8 in
+// order, the window's run for each, every window reported, and rows that cannot run skipped.
+
+#include "rules/outcome.h"
+#include "rules/placement.h"
+#include "settings/stored_rules.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+// A stored row as the run takes it, or why it must be skipped: a value that could not be read,
+// or a number that is not an integer in a row whose texts are all there (nobody is there to
+// correct it, so the row is left out before it touches a window).
+struct PreparedRow {
+    int row = 0;
+    RuleTexts texts;
+    bool maximize = true;
+    std::optional<std::u16string> skipReason;
+};
+PreparedRow PrepareRow(const StoredRow& stored);
+
+// Exit codes of `/apply`.
+enum ApplyExitCode : int {
+    kAllPlaced = 0,      // every window acted on was placed, or nothing matched
+    kSomeNotPlaced = 1,  // some window was not placed
+    kRowSkipped = 2,     // a row was skipped (this wins over kSomeNotPlaced)
+    kBadCommandLine = 3, // a command line the program does not understand
+};
+
+struct StoredRunResult {
+    std::vector<WindowReport> reports;
+    std::vector<int> skippedRows;
+    // One line per window and per skipped row, in row order, and the summary last.
+    std::vector<std::u16string> lines;
+
+    int ExitCode() const;
+};
+
+// Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
+// the monitors' full rectangles, for judging where the windows ended up.
+StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
+                              const std::vector<std::u16string>& titles, WindowOps& ops,
+                              std::vector<WindowRect> monitors);
+
+} // namespace kf

@@ -1,0 +1,72 @@
+#include "rules/outcome.h"
+
+namespace kf {
+namespace {
+
+bool Meets(const WindowRect& a, const WindowRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool MeetsAnyMonitor(const WindowRect& rect, const std::vector<WindowRect>& monitors) {
+    for (const WindowRect& monitor : monitors)
+        if (Meets(rect, monitor))
+            return true;
+    return false;
+}
+
+WindowRect AskedRect(const PlacementAsk& ask) {
+    // In 64 bits: 2147483647 + 500 must not wrap round onto the screen.
+    const auto clamp = [](std::int64_t value) {
+        return static_cast<std::int32_t>(value > INT32_MAX ? INT32_MAX
+                                                           : (value < INT32_MIN ? INT32_MIN : value));
+    };
+    return {ask.x, ask.y, clamp(std::int64_t{ask.x} + ask.width),
+            clamp(std::int64_t{ask.y} + ask.height)};
+}
+
+} // namespace
+
+bool CountsAsPlaced(PlacementOutcome outcome) {
+    return outcome == PlacementOutcome::Placed || outcome == PlacementOutcome::OffScreen;
+}
+
+std::u16string OutcomeText(PlacementOutcome outcome) {
+    switch (outcome) {
+    case PlacementOutcome::Placed:
+        return u"placed";
+    case PlacementOutcome::OffScreen:
+        return u"off screen";
+    case PlacementOutcome::NotTaken:
+        return u"did not take its place";
+    case PlacementOutcome::NotResponding:
+        return u"not responding";
+    case PlacementOutcome::Gone:
+        return u"gone";
+    case PlacementOutcome::Refused:
+        return u"refused";
+    }
+    return u"";
+}
+
+PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,
+                                const std::vector<WindowRect>& monitors) {
+    if (!settled.exists)
+        return PlacementOutcome::Gone;
+    if (settled.refused)
+        return PlacementOutcome::Refused;
+    if (!settled.responded)
+        return PlacementOutcome::NotResponding;
+    const WindowRect asked = AskedRect(ask);
+    bool where = ask.maximize ? settled.maximized : settled.rect == asked;
+    const bool offScreen =
+        !MeetsAnyMonitor(settled.rect, monitors) && !MeetsAnyMonitor(asked, monitors);
+    // Coordinates past what the system keeps are cut down (2147483647 lands at 32767): a window
+    // sent off every monitor and found off every monitor went where it was sent.
+    if (!where && !ask.maximize && offScreen)
+        where = true;
+    if (!where)
+        return PlacementOutcome::NotTaken;
+    return offScreen ? PlacementOutcome::OffScreen : PlacementOutcome::Placed;
+}
+
+} // namespace kf

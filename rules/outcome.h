@@ -1,0 +1,74 @@
+#pragma once
+// What became of a window that a rule acted on: judged from what was asked and from how the
+// window stood once it had settled.
+
+#include "core/desktop.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+using WindowHandle = std::uintptr_t; // 0 means no window
+
+// What a rule asks of a window: its place and outer size, and whether it is then maximized.
+struct PlacementAsk {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool maximize = false;
+
+    friend bool operator==(const PlacementAsk&, const PlacementAsk&) = default;
+};
+
+// How a window stood after the run's last call for it had been taken in (or not).
+struct SettledWindow {
+    bool exists = true;    // false: closed while the run acted on it
+    bool responded = true; // false: it did not answer within the run's wait (hung)
+    bool refused = false;  // the system denied a call on it (no right to change it)
+    WindowRect rect;       // its outer rectangle afterwards
+    bool maximized = false;
+};
+
+enum class PlacementOutcome {
+    Placed,        // where it was asked to be (or maximized, when that was asked)
+    OffScreen,     // placed, but outside every monitor (counts as placed)
+    NotTaken,      // it settled elsewhere: it refused or limited the move
+    NotResponding, // hung: it did not settle within the wait
+    Gone,          // closed between the listing and the run
+    Refused,       // the system denied the call
+};
+
+bool CountsAsPlaced(PlacementOutcome outcome);
+
+// The words for an outcome in reports: "placed", "off screen", "did not take its place",
+// "not responding", "gone", "refused".
+std::u16string OutcomeText(PlacementOutcome outcome);
+
+// `monitors` are the monitors' full rectangles. A window that moved to where it was asked, or
+// is maximized when that was asked, is placed; one whose rectangle meets no monitor while the
+// asked rectangle meets none either is off screen (the system may have cut the numbers down).
+PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,
+                                const std::vector<WindowRect>& monitors);
+
+// One window a rule acted on, or tried to.
+struct WindowReport {
+    int row = 0; // 1 to 8
+    std::u16string title;
+    WindowHandle window = 0;                       // 0 when it was gone before it was found
+    std::optional<PlacementAsk> ask;               // none when the numbers were never read
+    PlacementOutcome outcome = PlacementOutcome::Placed;
+    std::optional<WindowRect> settledRect;         // where it ended, when it still exists
+};
+
+// What one run did, row by row. The run fills it when it is given one.
+struct RunRecord {
+    std::vector<WindowRect> monitors;
+    int row = 0; // the row being applied, from 1
+    std::vector<WindowReport> reports;
+};
+
+} // namespace kf

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "rules/outcome.h"
+
+namespace kf {
+namespace {
+
+const std::vector<WindowRect> kTwoMonitors{{0, 0, 1920, 1080}, {-1280, 0, 0, 1024}};
+
+struct JudgeCase {
+    const char* name;
+    PlacementAsk ask;
+    SettledWindow settled;
+    PlacementOutcome expected;
+};
+
+TEST(JudgePlacement, FromWhatWasAskedAndHowTheWindowSettled) {
+    const JudgeCase cases[] = {
+        {"exactly where asked", {10, 20, 300, 400}, {true, true, false, {10, 20, 310, 420}, false},
+         PlacementOutcome::Placed},
+        {"on the monitor left of the primary", {-1000, 5, 300, 400},
+         {true, true, false, {-1000, 5, -700, 405}, false}, PlacementOutcome::Placed},
+        {"refused the move", {10, 20, 300, 400}, {true, true, false, {100, 100, 500, 400}, false},
+         PlacementOutcome::NotTaken},
+        {"limited its size", {10, 20, 30, 40}, {true, true, false, {10, 20, 130, 140}, false},
+         PlacementOutcome::NotTaken},
+        {"maximized as asked", {10, 20, 300, 400, true}, {true, true, false, {-4, -4, 1924, 1084}, true},
+         PlacementOutcome::Placed},
+        {"would not maximize", {10, 20, 300, 400, true}, {true, true, false, {10, 20, 310, 420}, false},
+         PlacementOutcome::NotTaken},
+        {"hung", {10, 20, 300, 400}, {true, false, false, {100, 100, 500, 400}, false},
+         PlacementOutcome::NotResponding},
+        {"closed during the run", {10, 20, 300, 400}, {false, true, false, {}, false},
+         PlacementOutcome::Gone},
+        {"denied by the system", {10, 20, 300, 400}, {true, true, true, {100, 100, 500, 400}, false},
+         PlacementOutcome::Refused},
+        {"past every monitor, numbers cut down", {2147483647, 2147483647, 500, 500},
+         {true, true, false, {32767, 32767, 33267, 33267}, false}, PlacementOutcome::OffScreen},
+        {"off every monitor where asked", {5000, 0, 100, 100},
+         {true, true, false, {5000, 0, 5100, 100}, false}, PlacementOutcome::OffScreen},
+        {"asked off screen, stayed on screen", {5000, 0, 100, 100},
+         {true, true, false, {10, 10, 110, 110}, false}, PlacementOutcome::NotTaken},
+        {"a corner on a monitor is on screen", {1900, 1000, 100, 100},
+         {true, true, false, {1900, 1000, 2000, 1100}, false}, PlacementOutcome::Placed},
+    };
+    for (const JudgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JudgePlacement(c.ask, c.settled, kTwoMonitors), c.expected);
+    }
+}
+
+TEST(JudgePlacement, OnlyPlacedAndOffScreenCountAsPlaced) {
+    EXPECT_TRUE(CountsAsPlaced(PlacementOutcome::Placed));
+    EXPECT_TRUE(CountsAsPlaced(PlacementOutcome::OffScreen));
+    for (auto outcome : {PlacementOutcome::NotTaken, PlacementOutcome::NotResponding,
+                         PlacementOutcome::Gone, PlacementOutcome::Refused})
+        EXPECT_FALSE(CountsAsPlaced(outcome));
+}
+
+} // namespace
+} // namespace kf

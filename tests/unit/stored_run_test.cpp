@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "apply/stored_run.h"
+#include "core/error.h"
+#include "fake_window_ops.h"
+
+#include <map>
+
+namespace kf {
+namespace {
+
+using test_support::FakeWindowOps;
+
+// The store in memory: "<control>/<value>" -> text; a value listed in `broken` cannot be read.
+class FakeStore : public StoredValueReader {
+public:
+    std::u16string Read(std::u16string_view control, std::u16string_view value) override {
+        const std::u16string key = std::u16string(control) + u"/" + std::u16string(value);
+        if (broken.count(key))
+            throw Error(u"Invalid data type for '" + std::u16string(value) + u"'");
+        const auto found = values.find(key);
+        return found == values.end() ? std::u16string() : found->second;
+    }
+    void Row(int row, std::u16string title, std::u16string x, std::u16string y, std::u16string w,
+             std::u16string h, std::u16string checked = u"0") {
+        const std::u16string n = RowControlName(u"", row);
+        values[u"txtProgram" + n + u"/Text"] = std::move(title);
+        values[u"txtTop" + n + u"/Text"] = std::move(x);
+        values[u"txtLeft" + n + u"/Text"] = std::move(y);
+        values[u"txtBottom" + n + u"/Text"] = std::move(w);
+        values[u"txtRight" + n + u"/Text"] = std::move(h);
+        if (!checked.empty())
+            values[u"chkMax" + n + u"/Checked"] = std::move(checked);
+    }
+    std::map<std::u16string, std::u16string> values;
+    std::map<std::u16string, bool> broken;
+};
+
+TEST(ReadStoredRows, TheEightRowsByTheReadingRules) {
+    FakeStore store;
+    store.Row(1, u"notepad", u"1", u"2", u"3", u"4", u"-1");
+    store.Row(2, u"calc", u"5", u"6", u"7", u"8", u"");  // no "Checked": checked, as the window
+    store.Row(3, u"paint", u"1", u"2", u"3", u"4", u"false");
+    store.Row(4, u"x", u"1", u"2", u"3", u"4", u"yes"); // not a boolean: the row cannot be read
+    store.broken[u"txtLeft5/Text"] = true;
+    const std::vector<StoredRow> rows = ReadStoredRows(store, u'.');
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0].title, u"notepad");
+    EXPECT_EQ(rows[0].fourth, u"4");
+    EXPECT_TRUE(rows[0].maximize);
+    EXPECT_TRUE(rows[1].maximize);
+    EXPECT_FALSE(rows[2].maximize);
+    EXPECT_EQ(rows[3].problem, std::optional<std::u16string>(u"'yes' is not a valid boolean value"));
+    EXPECT_EQ(rows[4].problem, std::optional<std::u16string>(u"Invalid data type for 'Text'"));
+    // Nothing stored: empty texts (a row that acts on nothing), never the window's layout values.
+    EXPECT_EQ(rows[7].title, u"");
+    EXPECT_EQ(rows[7].first, u"");
+    EXPECT_FALSE(rows[7].problem);
+}
+
+TEST(RunStoredRows, ABadRowIsSkippedAndReportedAndTheOthersStillRun) {
+    FakeStore store;
+    store.Row(1, u"notepad", u"0", u"0", u"500", u"500");
+    store.Row(2, u"notepad", u"12 ", u"0", u"500", u"500"); // trailing blank: not an integer
+    store.Row(3, u"calc", u"10", u"10", u"300", u"300");
+    store.broken[u"txtProgram4/Text"] = true;
+    FakeWindowOps ops;
+    const WindowHandle notepad = ops.AddWindow(u"Untitled - Notepad");
+    const WindowHandle calc = ops.AddWindow(u"Calculator");
+    const StoredRunResult result = RunStoredRows(
+        ReadStoredRows(store, u'.'), {u"Calculator", u"Kestrafold", u"Untitled - Notepad"}, ops,
+        {{0, 0, 1920, 1080}});
+
+    EXPECT_EQ(result.skippedRows, (std::vector<int>{2, 4}));
+    EXPECT_EQ(result.ExitCode(), kRowSkipped);
+    // Row 2 never touched the window: row 1 left it where row 1 put it.
+    EXPECT_EQ(ops.windows[notepad].x, 0);
+    EXPECT_EQ(ops.windows[calc].width, 300);
+    EXPECT_EQ(result.lines,
+              (std::vector<std::u16string>{
+                  u"Row 1, \"Untitled - Notepad\": 0, 0, 500 x 500: placed.",
+                  u"Row 2 skipped: '12 ' is not a valid integer value.",
+                  u"Row 3, \"Calculator\": 10, 10, 300 x 300: placed.",
+                  u"Row 4 skipped: Invalid data type for 'Text'", u"Placed 2 windows."}));
+}
+
+TEST(RunStoredRows, ExitCodeSaysWhetherEveryWindowWasPlaced) {
+    FakeStore store;
+    store.Row(1, u"target", u"0", u"0", u"500", u"500");
+    {
+        FakeWindowOps ops;
+        ops.AddWindow(u"target");
+        EXPECT_EQ(RunStoredRows(ReadStoredRows(store, u'.'), {u"target"}, ops, {}).ExitCode(),
+                  kAllPlaced);
+    }
+    {
+        FakeWindowOps ops;
+        EXPECT_EQ(RunStoredRows(ReadStoredRows(store, u'.'), {u"other"}, ops, {}).ExitCode(),
+                  kAllPlaced); // nothing matched
+    }
+    {
+        FakeWindowOps ops;
+        const WindowHandle hung = ops.AddWindow(u"target");
+        ops.settled[hung] = SettledWindow{true, false, false, {}, false};
+        const StoredRunResult result =
+            RunStoredRows(ReadStoredRows(store, u'.'), {u"target"}, ops, {});
+        EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
+        EXPECT_EQ(result.lines.back(),
+                  u"Placed 0 of 1 window; not placed: \"target\" (not responding).");
+    }
+}
+
+} // namespace
+} // namespace kf
