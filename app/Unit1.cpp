@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 TForm1* Form1 = nullptr;
 

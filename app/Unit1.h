@@ -2,8 +2,8 @@
 // The main window: eight rule rows, the window list, the monitor list, the tips and the main
 // button. The controls are its fields; each control event has its own handler.
 
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 #include "rules/capture.h"
 
 #include <optional>

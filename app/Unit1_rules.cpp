@@ -2,8 +2,8 @@
 
 #include "app/Unit1.h"
 
-#include "platform/application.h"
-#include "platform/window_manager.h"
+#include "platform/ui/application.h"
+#include "platform/system/window_manager.h"
 #include "rules/placement.h"
 #include "rules/run_report.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/Unit1.h"
 
-#include "platform/monitors.h"
-#include "platform/window_manager.h"
+#include "platform/system/monitors.h"
+#include "platform/system/window_manager.h"
 #include "survey/monitor_lines.h"
 
 void TForm1::WL_RefreshClick(TObject&) {

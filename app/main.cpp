@@ -2,7 +2,7 @@
 
 #include "app/Unit1.h"
 #include "core/error.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include <windows.h>
 

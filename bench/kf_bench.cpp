@@ -17,7 +17,7 @@
 // one per size (0 leaves it out for that size).
 
 #include "app/Unit1.h"
-#include "platform/application.h"
+#include "platform/ui/application.h"
 #include "platform/wide.h"
 #include "settings/stored_value.h"
 

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "rules/text_match.h"
 
+#include <initializer_list>
 #include <map>
 
 namespace kf {
@@ -11,12 +12,29 @@ namespace {
 
 constexpr std::size_t kNamedAtMost = 3;
 
+// Texts joined in one allocation (and without the literal-first operator+ that GCC 12 warns
+// about wrongly).
+std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
+    std::size_t size = 0;
+    for (const auto part : parts)
+        size += part.size();
+    std::u16string text;
+    text.reserve(size);
+    for (const auto part : parts)
+        text += part;
+    return text;
+}
+
+std::u16string Count(std::size_t count) {
+    return IntToText(static_cast<std::int64_t>(count));
+}
+
 std::u16string Quoted(std::u16string_view title) {
-    return u"\"" + std::u16string(title) + u"\"";
+    return Concat({u"\"", title, u"\""});
 }
 
 std::u16string Windows(std::size_t count) {
-    return IntToText(static_cast<std::int64_t>(count)) + (count == 1 ? u" window" : u" windows");
+    return Concat({Count(count), count == 1 ? u" window" : u" windows"});
 }
 
 // `"A" (why), "B" (why), "C" (why) and 2 more`
@@ -27,11 +45,10 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports, bool wi
             text += u", ";
         text += Quoted(reports[index]->title);
         if (withReason)
-            text += u" (" + OutcomeText(reports[index]->outcome) + u")";
+            text += Concat({u" (", OutcomeText(reports[index]->outcome), u")"});
     }
     if (reports.size() > kNamedAtMost)
-        text += u" and " + IntToText(static_cast<std::int64_t>(reports.size() - kNamedAtMost)) +
-                u" more";
+        text += Concat({u" and ", Count(reports.size() - kNamedAtMost), u" more"});
     return text;
 }
 
@@ -73,19 +90,19 @@ std::u16string RunSummary(const std::vector<WindowReport>& reports) {
             offScreen.push_back(report);
     }
     const std::size_t placed = finals.size() - notPlaced.size();
-    std::u16string line = notPlaced.empty()
-                              ? u"Placed " + Windows(finals.size())
-                              : u"Placed " + IntToText(static_cast<std::int64_t>(placed)) +
-                                    u" of " + Windows(finals.size());
+    std::u16string line =
+        notPlaced.empty() ? Concat({u"Placed ", Windows(finals.size())})
+                          : Concat({u"Placed ", Count(placed), u" of ", Windows(finals.size())});
     if (!notPlaced.empty())
-        line += u"; not placed: " + NameList(notPlaced, true);
+        line += Concat({u"; not placed: ", NameList(notPlaced, true)});
     if (!offScreen.empty())
-        line += u"; off screen: " + NameList(offScreen, false);
-    return line + u".";
+        line += Concat({u"; off screen: ", NameList(offScreen, false)});
+    line += u'.';
+    return line;
 }
 
 std::u16string StaleListNote(std::u16string_view currentTitle) {
-    return u"Press Refresh: the window list is older than " + Quoted(currentTitle) + u".";
+    return Concat({u"Press Refresh: the window list is older than ", Quoted(currentTitle), u"."});
 }
 
 std::optional<std::u16string> UnlistedMatch(const std::vector<RuleTexts>& rows,
@@ -113,34 +130,35 @@ std::optional<std::u16string> UnlistedMatch(const std::vector<RuleTexts>& rows,
 
 std::u16string ReportLine(const WindowReport& report) {
     std::u16string line =
-        u"Row " + IntToText(report.row) + u", " + Quoted(report.title) + u": ";
+        Concat({u"Row ", IntToText(report.row), u", ", Quoted(report.title), u": "});
     if (report.ask) {
         const PlacementAsk& ask = *report.ask;
-        line += IntToText(ask.x) + u", " + IntToText(ask.y) + u", " + IntToText(ask.width) +
-                u" x " + IntToText(ask.height) + (ask.maximize ? u", maximized" : u"") + u": ";
+        line += Concat({IntToText(ask.x), u", ", IntToText(ask.y), u", ", IntToText(ask.width),
+                        u" x ", IntToText(ask.height), ask.maximize ? u", maximized" : u"", u": "});
     }
     line += OutcomeText(report.outcome);
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {
         const WindowRect& at = *report.settledRect;
-        line += u" (it is at " + IntToText(at.left) + u", " + IntToText(at.top) + u", " +
-                IntToText(std::int64_t{at.right} - at.left) + u" x " +
-                IntToText(std::int64_t{at.bottom} - at.top) + u")";
+        line += Concat({u" (it is at ", IntToText(at.left), u", ", IntToText(at.top), u", ",
+                        IntToText(std::int64_t{at.right} - at.left), u" x ",
+                        IntToText(std::int64_t{at.bottom} - at.top), u")"});
     }
-    return line + u".";
+    line += u'.';
+    return line;
 }
 
 std::u16string SkippedRowLine(int row, std::u16string_view reason) {
-    return u"Row " + IntToText(row) + u" skipped: " + WithClosingFullStop(std::u16string(reason));
+    return Concat(
+        {u"Row ", IntToText(row), u" skipped: ", WithClosingFullStop(std::u16string(reason))});
 }
 
 std::u16string ClosingMessage(std::u16string_view firstLine, std::string_view makerUrlUtf8) {
     // LF before CR: this is how the message has always been joined.
-    const std::u16string separator = u"\n\r";
-    std::u16string message(firstLine);
-    message += separator + separator + u"            Please consider donating to receive " +
-               separator + u"          a version with extended functionality. " + separator +
-               separator + u"Visit " + FromUtf8(makerUrlUtf8) + u" for more information.";
-    return message;
+    constexpr std::u16string_view separator = u"\n\r";
+    return Concat({firstLine, separator, separator,
+                   u"            Please consider donating to receive ", separator,
+                   u"          a version with extended functionality. ", separator, separator,
+                   u"Visit ", FromUtf8(makerUrlUtf8), u" for more information."});
 }
 
 } // namespace kf

@@ -2,10 +2,10 @@
 // callback meets an exception.
 
 #include "core/error.h"
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/enumerate.h"
-#include "platform/form.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/system/enumerate.h"
+#include "platform/ui/form.h"
 
 #include <gtest/gtest.h>
 

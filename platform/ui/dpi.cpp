@@ -1,4 +1,4 @@
-#include "platform/dpi.h"
+#include "platform/ui/dpi.h"
 
 namespace kf {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/monitors.h"
+#include "platform/system/monitors.h"
 
-#include "platform/enumerate.h"
+#include "platform/system/enumerate.h"
 
 #include <windows.h>
 

@@ -12,9 +12,19 @@
 
 namespace kf {
 
+// How a run treats the windows it places.
+enum class Activation {
+    // The window's run and /apply: restore, place on top, bring to the foreground.
+    Foreground,
+    // The watcher: place and maximize without activating, leaving the z-order and the
+    // foreground window as they were.
+    Quiet,
+};
+
 class Win32WindowOps final : public WindowOps {
 public:
-    Win32WindowOps() = default;
+    explicit Win32WindowOps(Activation activation = Activation::Foreground)
+        : activation_(activation) {}
     Win32WindowOps(const Win32WindowOps&) = delete;
     Win32WindowOps& operator=(const Win32WindowOps&) = delete;
     // A run that stops half-way (a bad number) still lets the last window take in its changes,
@@ -26,9 +36,16 @@ public:
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;
     void BringToForeground(WindowHandle window) override;
+    SettledWindow Settle(WindowHandle window) override;
 
 private:
+    void NoteCall(HWND window, BOOL succeeded);
+
+    Activation activation_;
     HWND unsettled_ = nullptr; // another program's window with changes not yet taken in
+    HWND current_ = nullptr;   // the window the calls are about, and what they met
+    bool currentRefused_ = false;
+    bool currentResponded_ = true;
 };
 
 // A window's title as the window list keeps it: at most kMaxTitleLength units, empty when it

@@ -2,7 +2,7 @@
 // A form: a top-level window that owns its controls, scales them to the display's pixel density,
 // moves the focus with Tab and answers Enter with its default button.
 
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 #include "platform/handles.h"
 
 #include <windows.h>

@@ -3,6 +3,7 @@
 // settings pass.
 
 #include "platform/handles.h"
+#include "settings/stored_rules.h"
 
 #include <windows.h>
 
@@ -22,6 +23,8 @@ public:
     // Opens the key below HKEY_CURRENT_USER, creating it and any missing key above it.
     // On failure no key is current.
     bool OpenKey(std::u16string_view path);
+    // Opens the key only if it exists, creating nothing. On failure no key is current.
+    bool OpenExistingKey(std::u16string_view path);
     void CloseKey() { currentKey_.Reset(); }
 
     // The reading rules: no current key, no value or no data give the empty text; text values
@@ -35,6 +38,15 @@ public:
 private:
     REGSAM access_;
     UniqueKey currentKey_;
+};
+
+// The stored controls' values, read without changing the store: a missing key reads as empty.
+class RegistryValueReader final : public StoredValueReader {
+public:
+    std::u16string Read(std::u16string_view controlName, std::u16string_view valueName) override;
+
+private:
+    TRegistry registry_{KEY_QUERY_VALUE};
 };
 
 } // namespace kf

@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 #include "core/error.h"
 #include "platform/wide.h"
@@ -21,6 +21,24 @@ bool TRegistry::OpenKey(std::u16string_view path) {
         return false;
     currentKey_.Reset(key);
     return true;
+}
+
+bool TRegistry::OpenExistingKey(std::u16string_view path) {
+    CloseKey();
+    const std::u16string subKey(path);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, AsWide(subKey), 0, access_, &key) != ERROR_SUCCESS)
+        return false;
+    currentKey_.Reset(key);
+    return true;
+}
+
+std::u16string RegistryValueReader::Read(std::u16string_view controlName,
+                                         std::u16string_view valueName) {
+    registry_.OpenExistingKey(SettingsKeyFor(controlName));
+    std::u16string text = registry_.ReadText(valueName);
+    registry_.CloseKey();
+    return text;
 }
 
 std::u16string TRegistry::ReadText(std::u16string_view valueName) {

@@ -1,8 +1,8 @@
-#include "platform/form.h"
+#include "platform/ui/form.h"
 
 #include "core/error.h"
-#include "platform/application.h"
-#include "platform/dpi.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dpi.h"
 #include "platform/wide.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "platform/window_manager.h"
+#include "platform/system/window_manager.h"
 
 #include "core/error.h"
-#include "platform/enumerate.h"
-#include "platform/locale.h"
+#include "platform/system/enumerate.h"
+#include "platform/system/locale.h"
 #include "platform/wide.h"
 
 #include <exception>
@@ -25,11 +25,11 @@ bool OwnedByThisThread(HWND window) {
 // Another program's window is changed with the asynchronous forms of the calls, so a program
 // that has stopped answering messages can never freeze the run; after the last call the run
 // waits a moment for the changes to be taken in (not at all for a window the system already
-// reports as hung).
-void WaitUntilSettled(HWND window) {
+// reports as hung). False when the window did not answer in time.
+bool WaitUntilSettled(HWND window) {
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
-                        kSettleTimeoutMs, &ignored);
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                               kSettleTimeoutMs, &ignored) != 0;
 }
 
 } // namespace
@@ -44,13 +44,29 @@ WindowHandle Win32WindowOps::FindByTitle(std::u16string_view title) {
     return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, AsWide(whole)));
 }
 
+// Remembers whether the system denied a call on the window the run is at: a window of a
+// program with higher rights refuses with ERROR_ACCESS_DENIED.
+void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
+    if (window != current_) {
+        current_ = window;
+        currentRefused_ = false;
+        currentResponded_ = true;
+    }
+    if (!succeeded && GetLastError() == ERROR_ACCESS_DENIED)
+        currentRefused_ = true;
+}
+
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     HWND target = AsHwnd(window);
+    if (activation_ == Activation::Quiet && showCommand == kShowNormal)
+        showCommand = SW_SHOWNOACTIVATE; // restored from minimized or maximized, not activated
     if (OwnedByThisThread(target)) {
         ShowWindow(target, showCommand);
+        NoteCall(target, TRUE);
         return;
     }
-    ShowWindowAsync(target, showCommand);
+    SetLastError(ERROR_SUCCESS);
+    NoteCall(target, ShowWindowAsync(target, showCommand));
     unsettled_ = target;
 }
 
@@ -59,21 +75,43 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
     HWND target = AsHwnd(window);
     if (OwnedByThisThread(target)) {
         SetWindowPos(target, HWND_TOP, x, y, width, height, 0);
+        NoteCall(target, TRUE);
         return;
     }
     // Not activated here: BringToForeground activates it once, where activating it here as well
     // made the target handle a second activation (and the deactivation between) per window.
-    SetWindowPos(target, HWND_TOP, x, y, width, height, SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE);
+    UINT flags = SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE;
+    if (activation_ == Activation::Quiet)
+        flags |= SWP_NOZORDER;
+    SetLastError(ERROR_SUCCESS);
+    NoteCall(target, SetWindowPos(target, HWND_TOP, x, y, width, height, flags));
     unsettled_ = target;
 }
 
 // The last call for each window: its changes are taken in before the run goes on.
 void Win32WindowOps::BringToForeground(WindowHandle window) {
     HWND target = AsHwnd(window);
-    SetForegroundWindow(target);
-    if (!OwnedByThisThread(target))
-        WaitUntilSettled(target);
+    if (activation_ == Activation::Foreground)
+        SetForegroundWindow(target);
+    const bool responded = OwnedByThisThread(target) || WaitUntilSettled(target);
+    NoteCall(target, TRUE);
+    currentResponded_ = responded;
     unsettled_ = nullptr;
+}
+
+SettledWindow Win32WindowOps::Settle(WindowHandle window) {
+    HWND target = AsHwnd(window);
+    SettledWindow settled;
+    settled.exists = IsWindow(target) != FALSE;
+    if (target == current_) {
+        settled.refused = currentRefused_;
+        settled.responded = currentResponded_;
+    }
+    RECT rect{};
+    if (settled.exists && GetWindowRect(target, &rect))
+        settled.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    settled.maximized = settled.exists && IsZoomed(target);
+    return settled;
 }
 
 std::u16string WindowTitle(HWND window) {

@@ -1,9 +1,9 @@
-#include "platform/application.h"
+#include "platform/ui/application.h"
 
 #include "core/error.h"
 #include "core/text.h"
-#include "platform/enumerate.h"
-#include "platform/form.h"
+#include "platform/system/enumerate.h"
+#include "platform/ui/form.h"
 #include "platform/wide.h"
 
 #include <commctrl.h>

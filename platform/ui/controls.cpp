@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/ui/controls.h"
 
 #include "core/error.h"
 #include "platform/wide.h"
