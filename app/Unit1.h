@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "rules/capture.h"
+#include "rules/outcome.h"
 
 #include <optional>
 #include <string>
@@ -138,6 +139,8 @@ public:
 
 private:
     void DesignLayout();
+    // What the current placement run did, while one runs (ApplyRule reports into it).
+    kf::RunRecord* runRecord_ = nullptr;
     void AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth,
                     TCheckBox& maximize);
 };

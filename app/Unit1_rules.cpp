@@ -2,8 +2,9 @@
 
 #include "app/Unit1.h"
 
-#include "platform/ui/application.h"
+#include "platform/system/monitors.h"
 #include "platform/system/window_manager.h"
+#include "platform/ui/application.h"
 #include "rules/placement.h"
 #include "rules/run_report.h"
 
@@ -11,7 +12,26 @@
 #define KF_MAKER_URL "https://kestrafold.example"
 #endif
 
+namespace {
+
+// Points the form's run record at a run for as long as the run lasts, also when it stops early.
+class RecordingRun {
+public:
+    RecordingRun(kf::RunRecord*& slot, kf::RunRecord& record) : slot_(slot) { slot_ = &record; }
+    RecordingRun(const RecordingRun&) = delete;
+    RecordingRun& operator=(const RecordingRun&) = delete;
+    ~RecordingRun() { slot_ = nullptr; }
+
+private:
+    kf::RunRecord*& slot_;
+};
+
+} // namespace
+
 void TForm1::btnKestrafoldClick(TObject&) {
+    kf::RunRecord record;
+    record.monitors = kf::EnumerateMonitorRects();
+    const RecordingRun recording(runRecord_, record);
     ApplyRule(txtProgram1.Text(), txtTop1.Text(), txtLeft1.Text(), txtBottom1.Text(),
               txtRight1.Text(), chkMax1.Checked());
     ApplyRule(txtProgram2.Text(), txtTop2.Text(), txtLeft2.Text(), txtBottom2.Text(),
@@ -28,19 +48,36 @@ void TForm1::btnKestrafoldClick(TObject&) {
               txtRight7.Text(), chkMax7.Checked());
     ApplyRule(txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(),
               txtRight8.Text(), chkMax8.Checked());
+    // Line 1 says what the run did, and whether the list missed a window open now.
+    std::u16string firstLine = kf::RunSummary(record.reports);
+    const std::vector<kf::RuleTexts> rows{
+        {txtProgram1.Text(), txtTop1.Text(), txtLeft1.Text(), txtBottom1.Text(), txtRight1.Text()},
+        {txtProgram2.Text(), txtTop2.Text(), txtLeft2.Text(), txtBottom2.Text(), txtRight2.Text()},
+        {txtProgram3.Text(), txtTop3.Text(), txtLeft3.Text(), txtBottom3.Text(), txtRight3.Text()},
+        {txtProgram4.Text(), txtTop4.Text(), txtLeft4.Text(), txtBottom4.Text(), txtRight4.Text()},
+        {txtProgram5.Text(), txtTop5.Text(), txtLeft5.Text(), txtBottom5.Text(), txtRight5.Text()},
+        {txtProgram6.Text(), txtTop6.Text(), txtLeft6.Text(), txtBottom6.Text(), txtRight6.Text()},
+        {txtProgram7.Text(), txtTop7.Text(), txtLeft7.Text(), txtBottom7.Text(), txtRight7.Text()},
+        {txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(), txtRight8.Text()}};
+    if (const auto unlisted = kf::UnlistedMatch(
+            rows, ListBox1.Lines(), [] { return kf::SurveyWindowTitles().TakeLines(); })) {
+        firstLine += u' ';
+        firstLine += kf::StaleListNote(*unlisted);
+    }
     if (chkMinimize.Checked())
         Application().Minimize();
     SetForegroundWindow(Handle());
-    Application().ShowMessageBox(kf::ClosingMessage(u"The rules have been applied.", KF_MAKER_URL),
-                                 MB_OK);
+    Application().ShowMessageBox(kf::ClosingMessage(firstLine, KF_MAKER_URL), MB_OK);
 }
 
 void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
                        const std::u16string& second, const std::u16string& third,
                        const std::u16string& fourth, bool maximize) {
     kf::Win32WindowOps windows;
+    if (runRecord_)
+        ++runRecord_->row;
     kf::RunRule(kf::RuleTexts{title, first, second, third, fourth}, maximize, ListBox1.Lines(),
-                windows);
+                windows, runRecord_);
 }
 
 std::optional<kf::WindowRect> TForm1::FindWindowRect(const std::u16string& title) {

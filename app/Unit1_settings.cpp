@@ -3,9 +3,9 @@
 #include "app/Unit1.h"
 
 #include "core/error.h"
-#include "platform/ui/application.h"
 #include "platform/system/locale.h"
 #include "platform/system/registry.h"
+#include "platform/ui/application.h"
 #include "settings/stored_value.h"
 
 #include <optional>

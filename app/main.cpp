@@ -1,22 +1,51 @@
 // Kestrafold: moves and resizes other programs' windows by up to eight rules.
 
-#include "app/Unit1.h"
-#include "core/error.h"
-#include "platform/ui/application.h"
+#include "app/modes.h"
+#include "apply/stored_run.h"
+#include "core/command_line.h"
+#include "platform/wide.h"
 
 #include <windows.h>
 
+#include <shellapi.h>
+
+namespace {
+
+std::vector<std::u16string> CommandLineArguments() {
+    std::vector<std::u16string> arguments;
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!split)
+        return arguments;
+    for (int index = 1; index < count; ++index) // the program's own name is left out
+        arguments.push_back(kf::FromWide(split[index], wcslen(split[index])));
+    LocalFree(split);
+    return arguments;
+}
+
+} // namespace
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    kf::TApplication Application;
     try {
-        Application.Initialize();
-        Application.SetTitle(u"Kestrafold");
-        Application.CreateForm(Form1);
-    } catch (const std::exception& error) {
-        // Without its main window the program cannot go on.
-        Application.ShowException(error);
-        return 1;
+        const kf::Command command = kf::ParseCommandLine(CommandLineArguments());
+        switch (command.mode) {
+        case kf::ProgramMode::RuleWindow:
+            return kf::RunRuleWindow();
+        case kf::ProgramMode::Apply:
+            return kf::RunApplyMode();
+        case kf::ProgramMode::Watch:
+            return kf::RunWatchMode();
+        case kf::ProgramMode::Autostart:
+            return kf::RunAutostart(command.autostartOn);
+        case kf::ProgramMode::Usage:
+            kf::ShowUsage();
+            return 0;
+        case kf::ProgramMode::BadCommandLine:
+            kf::ShowUsage(command.problem);
+            return kf::kBadCommandLine;
+        }
+    } catch (...) {
+        // Out of memory before any mode could start: nothing to show it with.
     }
-    Application.Run();
-    return 0;
+    return 1;
 }

@@ -105,25 +105,27 @@ std::u16string StaleListNote(std::u16string_view currentTitle) {
     return Concat({u"Press Refresh: the window list is older than ", Quoted(currentTitle), u"."});
 }
 
-std::optional<std::u16string> UnlistedMatch(const std::vector<RuleTexts>& rows,
-                                            const std::vector<std::u16string>& listedTitles,
-                                            const std::vector<std::u16string>& currentTitles) {
-    const auto matches = [](const std::u16string& foldedRow, const std::u16string& title) {
-        return ContainsText(FoldAsciiCase(title), foldedRow);
+std::optional<std::u16string>
+UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16string>& listedTitles,
+              const std::function<std::vector<std::u16string>()>& currentTitles) {
+    const auto matchesAny = [](const std::u16string& foldedRow,
+                               const std::vector<std::u16string>& titles) -> const std::u16string* {
+        for (const std::u16string& title : titles)
+            if (ContainsText(FoldAsciiCase(title), foldedRow))
+                return &title;
+        return nullptr;
     };
+    std::optional<std::vector<std::u16string>> current;
     for (const RuleTexts& row : rows) {
         if (row.AnyEmpty())
             continue;
         const std::u16string folded = FoldAsciiCase(row.title);
-        bool listed = false;
-        for (const std::u16string& title : listedTitles)
-            if ((listed = matches(folded, title)))
-                break;
-        if (listed)
+        if (matchesAny(folded, listedTitles))
             continue;
-        for (const std::u16string& title : currentTitles)
-            if (matches(folded, title))
-                return title;
+        if (!current)
+            current = currentTitles();
+        if (const std::u16string* title = matchesAny(folded, *current))
+            return *title;
     }
     return std::nullopt;
 }

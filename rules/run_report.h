@@ -5,6 +5,7 @@
 #include "rules/outcome.h"
 #include "rules/placement.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,10 @@ std::u16string StaleListNote(std::u16string_view currentTitle);
 
 // The title of a window open now that some row would match although that row matched none of
 // the listed titles; rows with an empty text are passed over, as the run passes them over.
-std::optional<std::u16string> UnlistedMatch(const std::vector<RuleTexts>& rows,
-                                            const std::vector<std::u16string>& listedTitles,
-                                            const std::vector<std::u16string>& currentTitles);
+// `currentTitles` is asked only when some row matched no listed title.
+std::optional<std::u16string>
+UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16string>& listedTitles,
+              const std::function<std::vector<std::u16string>()>& currentTitles);
 
 // A report line for one window, e.g. `Row 1, "Untitled - Notepad": 0, 0, 500 x 500, maximized:
 // placed.`

@@ -179,6 +179,19 @@ void TApplication::Restore() {
     }
 }
 
+void TApplication::BringToFront() {
+    if (IsMinimized()) {
+        Restore();
+        return;
+    }
+    if (mainForm_ && mainForm_->Handle()) {
+        ShowWindow(mainForm_->Handle(), SW_SHOW);
+        // A modal box of ours goes in front of the form it belongs to.
+        HWND front = GetLastActivePopup(Handle());
+        SetForegroundWindow(front && front != Handle() ? front : mainForm_->Handle());
+    }
+}
+
 void TApplication::Guard(const std::function<void()>& handler) noexcept {
     try {
         handler();
@@ -230,6 +243,10 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND mainWindow = mainForm_ ? mainForm_->Handle() : nullptr;
+    if (bringToFrontMessage_ && message == bringToFrontMessage_) {
+        BringToFront();
+        return 0;
+    }
     switch (message) {
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

@@ -45,6 +45,11 @@ public:
     bool IsMinimized() const;
     void Minimize();
     void Restore();
+    // Shows the main form in front, restoring the application first if it is minimized.
+    void BringToFront();
+    // A message to the application window that asks for BringToFront (another copy of the
+    // program handing over to this one).
+    void SetBringToFrontMessage(UINT message) { bringToFrontMessage_ = message; }
 
     // Runs an event handler; an error it raises is shown in the error box and goes no further.
     void Guard(const std::function<void()>& handler) noexcept;
@@ -69,6 +74,7 @@ private:
     UniqueWindow window_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    UINT bringToFrontMessage_ = 0;
     bool terminated_ = false;
     bool shutDown_ = false;
 };

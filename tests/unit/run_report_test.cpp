@@ -58,14 +58,24 @@ TEST(UnlistedMatch, NamesAWindowOpenNowThatARowWouldMatchButNoListedTitleDoes) {
     const std::vector<RuleTexts> rows{{u"notepad", u"0", u"0", u"500", u"500"},
                                       {u"calc", u"0", u"0", u"", u"500"}, // incomplete: passed over
                                       {u"paint", u"0", u"0", u"500", u"500"}};
-    EXPECT_EQ(UnlistedMatch(rows, {u"Kestrafold", u"Untitled - Notepad"},
-                            {u"Kestrafold", u"Untitled - Notepad", u"Calculator"}),
-              std::nullopt);
-    EXPECT_EQ(UnlistedMatch(rows, {u"Kestrafold"}, {u"Kestrafold", u"Untitled - NOTEPAD"}),
+    using Titles = std::vector<std::u16string>;
+    int surveys = 0;
+    const auto now = [&](Titles titles) {
+        return [&surveys, titles] {
+            ++surveys;
+            return titles;
+        };
+    };
+    const Titles everyRowListed{u"Untitled - Notepad", u"Paint", u"Calculator"};
+    EXPECT_EQ(UnlistedMatch(rows, everyRowListed, now({u"Another Notepad"})), std::nullopt);
+    EXPECT_EQ(surveys, 0); // nothing to look for: the windows are not surveyed
+    EXPECT_EQ(UnlistedMatch(rows, {u"Kestrafold"}, now({u"Kestrafold", u"Untitled - NOTEPAD"})),
               std::optional<std::u16string>(u"Untitled - NOTEPAD"));
     EXPECT_EQ(UnlistedMatch(rows, {u"Kestrafold", u"Untitled - Notepad"},
-                            {u"Untitled - Notepad", u"Paint"}),
+                            now({u"Untitled - Notepad", u"Paint"})),
               std::optional<std::u16string>(u"Paint"));
+    EXPECT_EQ(UnlistedMatch(rows, {u"Kestrafold"}, now({u"Kestrafold"})), std::nullopt);
+    EXPECT_EQ(surveys, 3); // once per call at most
     EXPECT_EQ(StaleListNote(u"Paint"), u"Press Refresh: the window list is older than \"Paint\".");
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The program's ways to start, each returning the process's exit code.
+
+#include <string>
+
+namespace kf {
+
+// The rule window (no switch). A second start brings the open one to the front instead.
+int RunRuleWindow();
+// `/apply`: the stored rules once, with no window; reports to the console when there is one.
+int RunApplyMode();
+// `/watch`: the watcher in the notification area.
+int RunWatchMode();
+// `/autostart on|off`: the watcher started with Windows, or not.
+int RunAutostart(bool on);
+// `/?`, or a command line that was not understood (`problem` then says what).
+void ShowUsage(const std::u16string& problem = {});
+
+} // namespace kf
