@@ -63,10 +63,12 @@ TEST(DpiChange, TheWindowTakesTheProposedRectangleAndTheLayoutAtTheNewDensity) {
         }
         ASSERT_NE(match, nullptr) << "no control at " << expected;
         const Rect actual = match->RectIn(main);
-        if (design.kind != ControlKind::Label)
+        if (design.kind != ControlKind::Label) {
             EXPECT_EQ(actual.right, expected.right) << actual;
-        if (design.kind != ControlKind::Label && design.kind != ControlKind::Edit)
+        }
+        if (design.kind != ControlKind::Label && design.kind != ControlKind::Edit) {
             EXPECT_EQ(actual.bottom, expected.bottom) << actual;
+        }
     }
 }
 

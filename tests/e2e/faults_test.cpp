@@ -29,11 +29,10 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-const std::wstring kClosingFirstLine = L"The rules have been applied.\n\r";
 const std::wstring kRoot = Kestrafold::kSettingsRoot;
 
 bool IsClosingMessage(const std::optional<MessageBoxInfo>& box) {
-    return box && box->text.rfind(kClosingFirstLine, 0) == 0;
+    return box && kfe2e::IsClosingMessage(box->text);
 }
 
 std::wstring Wide(const std::u16string& text) {

@@ -41,6 +41,30 @@ inline RowTexts Placing(std::wstring title, const Rect& rect) {
             std::to_wstring(rect.Width()), std::to_wstring(rect.Height())};
 }
 
+// The closing message: a first line that says what the run did, then five fixed lines.
+inline const std::wstring kClosingMessageTail =
+    L"\n\r"
+    L"\n\r"
+    L"            Please consider donating to receive \n\r"
+    L"          a version with extended functionality. \n\r"
+    L"\n\r"
+    L"Visit https://kestrafold.example for more information.";
+
+inline std::wstring ClosingMessageWith(const std::wstring& firstLine) {
+    return firstLine + kClosingMessageTail;
+}
+
+inline bool IsClosingMessage(const std::wstring& text) {
+    return text.size() >= kClosingMessageTail.size() &&
+           text.compare(text.size() - kClosingMessageTail.size(), std::wstring::npos,
+                        kClosingMessageTail) == 0 &&
+           text.find(L'\n') == text.size() - kClosingMessageTail.size();
+}
+
+inline std::wstring FirstLineOf(const std::wstring& text) {
+    return text.substr(0, text.find(L'\n'));
+}
+
 class RowsFixture : public testing::Test {
 protected:
     void SetUp() override {

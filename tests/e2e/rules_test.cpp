@@ -17,13 +17,6 @@
 namespace kfe2e {
 namespace {
 
-const std::wstring kClosingMessage = L"The rules have been applied.\n\r"
-                                     L"\n\r"
-                                     L"            Please consider donating to receive \n\r"
-                                     L"          a version with extended functionality. \n\r"
-                                     L"\n\r"
-                                     L"Visit https://kestrafold.example for more information.";
-
 std::wstring Number(int value) {
     return std::to_wstring(value);
 }
@@ -56,11 +49,15 @@ protected:
         return box;
     }
 
-    // A run that must end with the closing message.
-    void RunToTheEnd() const {
+    // A run that must end with the closing message; its first line is handed back.
+    std::wstring RunToTheEnd() const {
         std::optional<MessageBoxInfo> box = Run();
-        ASSERT_TRUE(box.has_value()) << "the run showed no box";
-        ASSERT_EQ(box->text, kClosingMessage) << "the run did not end with the closing message";
+        EXPECT_TRUE(box.has_value()) << "the run showed no box";
+        if (!box)
+            return {};
+        EXPECT_TRUE(IsClosingMessage(box->text))
+            << "the run did not end with the closing message: " << Narrow(box->text);
+        return FirstLineOf(box->text);
     }
 
     TargetProcess target;
@@ -246,7 +243,7 @@ TEST_F(Placement, NumberTextsGiveTheirValueOrTheErrorBox) {
         std::optional<MessageBoxInfo> box = Run();
         ASSERT_TRUE(box.has_value()) << "the run showed no box";
         if (number.valid) {
-            EXPECT_EQ(box->text, kClosingMessage);
+            EXPECT_TRUE(IsClosingMessage(box->text)) << Narrow(box->text);
             EXPECT_FALSE(window.Minimized());
             if (number.left) {
                 EXPECT_EQ(window.ScreenRect(), Rect::FromSize(*number.left, 40, 310, 210));
@@ -328,7 +325,7 @@ TEST_F(ClosingMessage, HasItsExactTextCaptionNoIconAndOnlyOk) {
     Control("btnKestrafold").PostClick();
     std::optional<MessageBoxInfo> box = kf.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, kClosingMessage);
+    EXPECT_EQ(box->text, ClosingMessageWith(L"No window matched the rules."));
     EXPECT_EQ(box->caption, L"Kestrafold");
     EXPECT_EQ(box->icon, MessageBoxIcon::None);
     EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
@@ -346,7 +343,7 @@ TEST_F(ClosingMessage, TheMinimizeFlagHidesTheMainWindowUntilTheApplicationIsRes
     Control("btnKestrafold").PostClick();
     std::optional<MessageBoxInfo> box = kf.WaitForMessageBox();
     ASSERT_TRUE(box.has_value());
-    EXPECT_EQ(box->text, kClosingMessage);
+    EXPECT_EQ(box->text, ClosingMessageWith(L"No window matched the rules."));
     EXPECT_FALSE(kf.MainWindow().Visible());
     EXPECT_TRUE(kf.AppWindow().Minimized());
     DismissMessageBox(*box);
@@ -477,7 +474,7 @@ TEST_F(RuleKeys, EnterInAnEditBoxRunsThePlacementRun) {
     kf.PressKey(VK_RETURN);
     std::optional<MessageBoxInfo> box = kf.WaitForMessageBox();
     ASSERT_TRUE(box.has_value()) << "Enter did not run the placement run";
-    EXPECT_EQ(box->text, kClosingMessage);
+    EXPECT_EQ(box->text, ClosingMessageWith(L"Placed 1 window."));
     DismissMessageBox(*box);
     EXPECT_TRUE(EndsAt(window, wanted)) << window.ScreenRect();
 }

@@ -218,7 +218,7 @@ private:
 
 // ---- Target windows (kf_target.exe) ----------------------------------------------------------
 
-enum class TargetState { Normal, Hidden, Minimized, Maximized, Active };
+enum class TargetState { Normal, Hidden, Minimized, Maximized, Active, Stubborn };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
 class TargetProcess {

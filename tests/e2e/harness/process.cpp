@@ -108,6 +108,8 @@ std::string FlagsOf(TargetState state) {
         return "maximized";
     case TargetState::Active:
         return "activate";
+    case TargetState::Stubborn:
+        return "stubborn";
     }
     return "-";
 }

@@ -20,6 +20,18 @@ constexpr UINT kRunCommand = WM_APP + 1;
 constexpr UINT kHang = WM_APP + 2;
 constexpr UINT kShowMessageBox = WM_APP + 3;
 constexpr wchar_t kWindowClass[] = L"KfTargetWindow";
+// A window that refuses every move and resize asked of it, as some programs do.
+constexpr wchar_t kStubbornClass[] = L"KfTargetStubborn";
+
+LRESULT CALLBACK StubbornWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGING) {
+        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (IsWindowVisible(window))
+            position->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
 
 HWND g_commandWindow = nullptr;
 HANDLE g_hungEvent = nullptr;
@@ -57,9 +69,10 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         int width = std::atoi(fields[4].c_str());
         int height = std::atoi(fields[5].c_str());
         std::wstring title = ToWide(fields[6]);
-        HWND window =
-            CreateWindowExW(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, x, y, width,
-                            height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        const bool stubborn = flags.find("stubborn") != std::string::npos;
+        HWND window = CreateWindowExW(0, stubborn ? kStubbornClass : kWindowClass, title.c_str(),
+                                      WS_OVERLAPPEDWINDOW, x, y, width, height, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
         }
@@ -174,6 +187,13 @@ int main() {
     kftarget::MakeDpiAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     kftarget::RegisterPlainWindowClass(instance, kWindowClass);
+    WNDCLASSW stubbornClass{};
+    stubbornClass.lpfnWndProc = StubbornWindowProc;
+    stubbornClass.hInstance = instance;
+    stubbornClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    stubbornClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    stubbornClass.lpszClassName = kStubbornClass;
+    RegisterClassW(&stubbornClass);
 
     WNDCLASSW commandClass{};
     commandClass.lpfnWndProc = CommandWindowProc;

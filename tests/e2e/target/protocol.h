@@ -7,7 +7,8 @@
 // backslash, is written as \uXXXX, so any UTF-16 text (unpaired surrogates included) survives.
 //
 //   open <flags> <x> <y> <width> <height> <title>   -> handle of the new top-level window
-//        flags: comma-separated, any of: hidden, minimized, maximized, activate, - (none)
+//        flags: comma-separated, any of: hidden, minimized, maximized, activate, stubborn
+//               (refuses every move and resize once shown), - (none)
 //   close <handle>                                   -> ok
 //   title <handle> <title>                           -> ok
 //   msgbox <type> <caption> <text>                   -> ok (the box opens on the UI thread)
