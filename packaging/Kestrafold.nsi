@@ -34,6 +34,9 @@ RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\Kestrafold"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 SetCompressor /SOLID lzma
+; A file that cannot be written (a Kestrafold we could not close holds it) stops the installation
+; instead of being skipped, which a silent run would do without a word.
+AllowSkipFiles off
 ManifestDPIAware true
 ShowInstDetails show
 ShowUninstDetails show

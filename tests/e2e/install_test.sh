@@ -138,6 +138,7 @@ step "Silent installation"
 wine reg add "$rule_key" /v Text /d 'kept rule' /f >/dev/null 2>&1
 run_installer /S || true
 expect_program_installed
+[[ -f $install_dir/Kestrafold.exe ]] || { echo "install_test.sh: nothing installed, stopping here"; exit 1; }
 expect "the Start-menu shortcut is there" test -f "$shortcut"
 expect "the shortcut starts the installed exe" grep -qaF "$installed_exe_win" "$shortcut"
 expect "no Run value without the component" eval '! reg_value_exists "$run_key" Kestrafold'
