@@ -88,6 +88,15 @@ rule_window_shown() {
 }
 rule_window_gone() { ! rule_window_shown; }
 
+# Starts kf_stand_in.exe with ARGS and waits for its window to exist; its pid in $started.
+start_stand_in() {
+  local ready=$work/stand-in-$RANDOM
+  wine "$stand_in" "$@" >"$ready" 2>/dev/null &
+  started=$!
+  started_pids+=("$started")
+  wait_until 30 grep -q ready "$ready" || fail "kf_stand_in.exe $* did not start"
+}
+
 # ---- Where things go ----------------------------------------------------------------------------
 local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
 app_data=$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')
@@ -164,9 +173,8 @@ expect "its rule window is shown within 30 s" wait_until 30 rule_window_shown
 
 # ---- Installing over a running Kestrafold, with start with Windows ------------------------------
 step "Installing again while Kestrafold and its watcher run, with /AUTOSTART=1"
-start "$stand_in" KestrafoldWatcher "" hidden
+start_stand_in KestrafoldWatcher "" hidden
 watcher=$started
-sleep 1
 run_installer /S /AUTOSTART=1 || true
 expect "the rule window was closed" rule_window_gone
 expect "the Kestrafold process has ended" process_ended "$kestrafold"
@@ -178,9 +186,8 @@ expect_program_installed
 # ---- A Kestrafold that does not close: the installer stops before changing anything -------------
 step "Installing while a Kestrafold window ignores WM_CLOSE"
 echo "not the program" >"$install_dir/Kestrafold.exe" # stands for an older version
-start "$stand_in" TForm1 Kestrafold stubborn
+start_stand_in TForm1 Kestrafold stubborn
 stubborn=$started
-sleep 1
 status=0
 run_installer /S /AUTOSTART=0 || status=$?
 expect "the installer reports the failure (exit $status)" test "$status" -ne 0
@@ -200,9 +207,8 @@ expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rul
 
 # ---- Silent uninstallation: the rules stay ------------------------------------------------------
 step "Silent uninstallation while the watcher runs"
-start "$stand_in" KestrafoldWatcher "" hidden
+start_stand_in KestrafoldWatcher "" hidden
 watcher=$started
-sleep 1
 run_uninstaller /S
 expect "the watcher has ended" process_ended "$watcher"
 expect_nothing_left_but_rules

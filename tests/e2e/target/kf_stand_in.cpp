@@ -5,7 +5,8 @@
 //   kf_stand_in.exe CLASS TITLE [hidden] [stubborn]
 //
 // The window has class CLASS and title TITLE and is shown unless "hidden". WM_CLOSE ends the
-// process; with "stubborn" it is ignored instead, like a program that will not close.
+// process; with "stubborn" it is ignored instead, like a program that will not close. Once the
+// window exists, "ready" is written to standard output (a hidden window cannot be seen from X).
 
 #include <windows.h>
 
@@ -62,6 +63,9 @@ int main() {
         return 1;
     if (!hidden)
         ShowWindow(window, SW_SHOWNOACTIVATE);
+    const char ready[] = "ready\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), ready, sizeof ready - 1, &written, nullptr);
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
