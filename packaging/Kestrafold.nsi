@@ -60,6 +60,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "This installs Kestrafold ${VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nA running Kestrafold is closed first. Your rules are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Kestrafold.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Kestrafold"
 
