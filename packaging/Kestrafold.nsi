@@ -60,6 +60,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The description under the list rather than beside it: the list gets room for the long name.
+!define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_WELCOMEPAGE_TEXT "This installs Kestrafold ${VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nA running Kestrafold is closed first. Your rules are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Kestrafold.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Kestrafold"
@@ -136,7 +138,7 @@ Function ${UN}CloseRunningKestrafold
     ${If} $R9 == ""
       ${Break}
     ${EndIf}
-    DetailPrint "$R9 did not close when asked."
+    DetailPrint "Kestrafold is still running: $R9 did not close when asked."
     ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Kestrafold is still running: $R9 did not close when asked.$\r$\n$\r$\nClose it, then click Retry. Cancel stops here; nothing has been changed." /SD IDCANCEL IDRETRY`
       SetErrorLevel 2
       Abort "Stopped: Kestrafold is still running. Nothing has been changed."
