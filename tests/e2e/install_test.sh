@@ -173,7 +173,7 @@ expect "its rule window is shown within 30 s" wait_until 30 rule_window_shown
 
 # ---- Installing over a running Kestrafold, with start with Windows ------------------------------
 step "Installing again while Kestrafold and its watcher run, with /AUTOSTART=1"
-start_stand_in KestrafoldWatcher "" hidden
+start_stand_in KestrafoldWatcher "Kestrafold watcher" hidden
 watcher=$started
 run_installer /S /AUTOSTART=1 || true
 expect "the rule window was closed" rule_window_gone
@@ -207,7 +207,7 @@ expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rul
 
 # ---- Silent uninstallation: the rules stay ------------------------------------------------------
 step "Silent uninstallation while the watcher runs"
-start_stand_in KestrafoldWatcher "" hidden
+start_stand_in KestrafoldWatcher "Kestrafold watcher" hidden
 watcher=$started
 run_uninstaller /S
 expect "the watcher has ended" process_ended "$watcher"
