@@ -56,6 +56,8 @@ reg_value() { # reg_value KEY NAME
 }
 reg_key_exists() { wine reg query "$1" >/dev/null 2>&1; }
 reg_value_exists() { wine reg query "$1" /v "$2" >/dev/null 2>&1; }
+reg_key_missing() { ! reg_key_exists "$1"; }
+reg_value_missing() { ! reg_value_exists "$1" "$2"; }
 
 # A process started with "wine exe &" is that Windows process; once ended it may linger as a
 # zombie of this shell until waited for.
@@ -117,10 +119,11 @@ run_installer() { # run_installer ARGS...: runs the installer and says how it en
   echo "   (installer $* ended with $status)"
   return "$status"
 }
+uninstaller_done() { reg_key_missing "$uninstall_key" && [[ ! -e $install_dir ]]; }
 run_uninstaller() { # run_uninstaller ARGS...: runs the uninstaller and waits for it to have finished
   wine "$install_dir_win\\uninstall.exe" "$@" >/dev/null 2>&1 || true
   # It copies itself and returns at once; the uninstall entry goes last.
-  expect "the uninstaller finishes within 30 s" wait_until 30 eval '! reg_key_exists "$uninstall_key" && [[ ! -e $install_dir ]]'
+  expect "the uninstaller finishes within 30 s" wait_until 30 uninstaller_done
 }
 expect_program_installed() {
   expect "Kestrafold.exe installed is the one built" cmp -s "$program" "$install_dir/Kestrafold.exe"
@@ -129,14 +132,14 @@ expect_program_installed() {
 expect_nothing_left_but_rules() {
   expect "the install folder is gone" test ! -e "$install_dir"
   expect "the Start-menu shortcut is gone" test ! -e "$shortcut"
-  expect "the Run value is gone" eval '! reg_value_exists "$run_key" Kestrafold'
-  expect "the uninstall entry is gone" eval '! reg_key_exists "$uninstall_key"'
+  expect "the Run value is gone" reg_value_missing "$run_key" Kestrafold
+  expect "the uninstall entry is gone" reg_key_missing "$uninstall_key"
 }
 
 # ---- The zip ------------------------------------------------------------------------------------
 step "The zip: $(basename "$zip")"
 listing=$(cmake -E tar tf "$zip" | sort)
-echo "$listing" | sed 's/^/   /'
+while read -r entry; do echo "   $entry"; done <<<"$listing"
 expect_equal "the zip holds the exe and the README" "$(paste -sd " " <<<"$listing")" "Kestrafold.exe README.txt"
 (cd "$work" && cmake -E tar xf "$zip")
 expect "the zip's exe is the one built" cmp -s "$program" "$work/Kestrafold.exe"
@@ -150,7 +153,7 @@ expect_program_installed
 [[ -f $install_dir/Kestrafold.exe ]] || { echo "install_test.sh: nothing installed, stopping here"; exit 1; }
 expect "the Start-menu shortcut is there" test -f "$shortcut"
 expect "the shortcut starts the installed exe" grep -qaF "$installed_exe_win" "$shortcut"
-expect "no Run value without the component" eval '! reg_value_exists "$run_key" Kestrafold'
+expect "no Run value without the component" reg_value_missing "$run_key" Kestrafold
 expect_equal "DisplayName" "$(reg_value "$uninstall_key" DisplayName)" "Kestrafold"
 expect_equal "DisplayVersion" "$(reg_value "$uninstall_key" DisplayVersion)" "$version"
 expect_equal "Publisher" "$(reg_value "$uninstall_key" Publisher)" "Quorvell"
@@ -163,7 +166,7 @@ expect_equal "NoRepair" "$(reg_value "$uninstall_key" NoRepair)" "0x1"
 size_kib=$(($(reg_value "$uninstall_key" EstimatedSize || echo 0)))
 expected_kib=$((($(stat -c %s "$install_dir/Kestrafold.exe") + $(stat -c %s "$install_dir/uninstall.exe")) / 1024))
 expect "EstimatedSize ($size_kib KiB) is the folder's size ($expected_kib KiB)" test $((size_kib - expected_kib)) -ge -1 -a $((size_kib - expected_kib)) -le 1
-expect "nothing written for all users" eval '! reg_key_exists "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kestrafold"'
+expect "nothing written for all users" reg_key_missing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold'
 
 # ---- The installed program starts -------------------------------------------------------------
 step "The installed Kestrafold starts"
@@ -221,7 +224,7 @@ expect_program_installed
 wine reg add "$rules_key\\OtherProgram" /v Text /d 'not ours' /f >/dev/null 2>&1
 run_uninstaller /S /REMOVERULES=1
 expect_nothing_left_but_rules
-expect "our rules are gone" eval '! reg_key_exists "$rule_key"'
+expect "our rules are gone" reg_key_missing "$rule_key"
 expect_equal "another program's key under Quorvell stays" "$(reg_value "$rules_key\\OtherProgram" Text)" "not ours"
 
 echo
