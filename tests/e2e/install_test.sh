@@ -182,7 +182,9 @@ run_installer /S /AUTOSTART=1 || true
 expect "the rule window was closed" rule_window_gone
 expect "the Kestrafold process has ended" process_ended "$kestrafold"
 expect "the watcher has ended" process_ended "$watcher"
-expect_equal "the stored rule is kept (saved by Kestrafold as it closed)" "$(reg_value "$rule_key" Text)" "kept rule"
+# Only Kestrafold's own saving writes every row; the test seeded one.
+expect "Kestrafold saved its rules as it closed" reg_value_exists "$rules_key\\KestrafoldchkMinimize" Checked
+expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
 expect_equal "the Run value starts the watcher" "$(reg_value "$run_key" Kestrafold)" "$run_command"
 expect_program_installed
 
