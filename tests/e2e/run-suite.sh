@@ -3,6 +3,10 @@
 #
 # Usage: run-suite.sh --driver kf_e2e.exe --kestrafold Kestrafold.exe --filter GTEST_FILTER
 #                     [--dpi N] [--monitors LAYOUT] [--timeout SECONDS]
+#        run-suite.sh [--dpi N] [--monitors LAYOUT] [--timeout SECONDS] -- COMMAND [ARGS...]
+#
+# The second form runs COMMAND (a test script, say) in the prepared prefix and display instead of
+# the driver, with WINEPREFIX, DISPLAY, WINEDEBUG and WINEDLLOVERRIDES set.
 #
 # The X display: $DISPLAY if set, else an Xvfb of our own (1920x1080). With --monitors, a
 # multi-monitor Xorg from multimon-x (../shared/tools/multimon-x beside the clone, or
@@ -10,7 +14,7 @@
 # our X server is stopped and the prefix is deleted.
 set -euo pipefail
 
-driver="" program="" filter="" dpi="" monitors="" limit=240
+driver="" program="" filter="" dpi="" monitors="" limit=240 command=()
 while (($#)); do
   case "$1" in
     --driver) driver=$2; shift 2 ;;
@@ -19,10 +23,13 @@ while (($#)); do
     --dpi) dpi=$2; shift 2 ;;
     --monitors) monitors=$2; shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
+    --) shift; command=("$@"); break ;;
     *) echo "run-suite.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
-[[ -n $driver && -n $program && -n $filter ]] || { echo "run-suite.sh: --driver, --kestrafold and --filter are required" >&2; exit 2; }
+if ((${#command[@]} == 0)); then
+  [[ -n $driver && -n $program && -n $filter ]] || { echo "run-suite.sh: --driver, --kestrafold and --filter, or -- COMMAND, are required" >&2; exit 2; }
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 started=$SECONDS
@@ -88,10 +95,14 @@ fi
 echo "run-suite.sh: prefix ready in $((SECONDS - t0)) s (DISPLAY=$DISPLAY${dpi:+, $dpi DPI}${monitors:+, monitors $monitors})"
 
 # ---- Tests ----------------------------------------------------------------------------------
-[[ -f $program ]] || echo "run-suite.sh: warning: $program does not exist (yet)" >&2
 t0=$SECONDS
 status=0
-step "$limit" wine "$driver" --kestrafold="$program" --gtest_filter="$filter" --gtest_color=no || status=$?
+if ((${#command[@]})); then
+  step "$limit" "${command[@]}" || status=$?
+else
+  [[ -f $program ]] || echo "run-suite.sh: warning: $program does not exist (yet)" >&2
+  step "$limit" wine "$driver" --kestrafold="$program" --gtest_filter="$filter" --gtest_color=no || status=$?
+fi
 echo "run-suite.sh: tests ran in $((SECONDS - t0)) s"
 if ((status == 124 || status == 137)); then
   echo "run-suite.sh: the tests did not finish within $limit s" >&2

@@ -1,0 +1,307 @@
+; Kestrafold's installer: 64-bit, per user, no administrator rights.
+;
+; Built by packaging/CMakeLists.txt, which passes what it knows as defines:
+;   makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DPROGRAM_EXE=.../Kestrafold.exe
+;            -DICON=.../Kestrafold.ico -DOUTFILE=.../Kestrafold-1.0.0-win64-installer.exe
+;            Kestrafold.nsi
+;
+; Command line of the installer (besides NSIS's own /S and /D=folder):
+;   /AUTOSTART=1   choose "Keep windows in place (start with Windows)"; /AUTOSTART=0 leaves it out.
+;                  Without it the component starts as it is now: on when this installation
+;                  already starts with Windows, off otherwise.
+; Command line of the uninstaller (besides /S):
+;   /REMOVERULES=1 also remove the user's rules (the default, silent or not, keeps them).
+
+!ifndef VERSION | VERSION_QUAD | PROGRAM_EXE | ICON | OUTFILE
+  !error "Build with CMake, or pass VERSION, VERSION_QUAD, PROGRAM_EXE, ICON and OUTFILE"
+!endif
+
+; Without this makensis writes a 32-bit installer, which a 64-bit-only Windows (or Wine) runs as
+; a no-op that still reports success.
+Target amd64-unicode
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define RUN_VALUE "Kestrafold"
+!define RULES_KEY "Software\Quorvell"
+!define PUBLISHER "Quorvell"
+; How long a running Kestrafold gets to close when asked, in milliseconds.
+!define CLOSE_WAIT_MS 8000
+
+Name "Kestrafold"
+OutFile "${OUTFILE}"
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\Kestrafold"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+SetCompressor /SOLID lzma
+; A file that cannot be written (a Kestrafold we could not close holds it) stops the installation
+; instead of being skipped, which a silent run would do without a word.
+AllowSkipFiles off
+ManifestDPIAware true
+ShowInstDetails show
+ShowUninstDetails show
+BrandingText "Kestrafold ${VERSION}"
+
+VIProductVersion "${VERSION_QUAD}"
+VIFileVersion "${VERSION_QUAD}"
+VIAddVersionKey /LANG=1033 "ProductName" "Kestrafold"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "Kestrafold ${VERSION} installer"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include Sections.nsh
+!include WinMessages.nsh
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+; The description under the list rather than beside it: the list gets room for the long name.
+!define MUI_COMPONENTSPAGE_SMALLDESC
+!define MUI_WELCOMEPAGE_TEXT "This installs Kestrafold ${VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nA running Kestrafold is closed first. Your rules are kept.$\r$\n$\r$\nClick Next to continue."
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Kestrafold.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start Kestrafold"
+
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_COMPONENTS
+!insertmacro MUI_UNPAGE_INSTFILES
+
+!insertmacro MUI_LANGUAGE "English"
+
+; ---- Shared by the installer and the uninstaller -----------------------------------------------
+
+; Asks every window of CLASS (and TITLE, when not empty) to close, one after the other, and waits
+; for its process to end. Sets $R9 to WHAT when one does not close in time.
+; Uses $R0-$R4.
+!macro CLOSE_WINDOWS_OF CLASS TITLE WHAT
+  StrCpy $R1 0
+  ${Do}
+    FindWindow $R0 "${CLASS}" "${TITLE}"
+    ${If} $R0 P= 0
+      ${Break}
+    ${EndIf}
+    ${If} $R0 P= $R1
+      ; Asked already, and still there.
+      StrCpy $R9 "${WHAT}"
+      ${Break}
+    ${EndIf}
+    StrCpy $R1 $R0
+    DetailPrint "Closing ${WHAT}, which is running (your rules are saved as it closes)..."
+    System::Call 'user32::GetWindowThreadProcessId(p $R0, *i .R2) i'
+    ; SYNCHRONIZE, to wait for the process: its exe is free only once it has ended.
+    System::Call 'kernel32::OpenProcess(i 0x00100000, i 0, i $R2) p .R3'
+    System::Call 'user32::PostMessageW(p $R0, i ${WM_CLOSE}, p 0, p 0)'
+    ${If} $R3 P<> 0
+      System::Call 'kernel32::WaitForSingleObject(p $R3, i ${CLOSE_WAIT_MS}) i .R4'
+      System::Call 'kernel32::CloseHandle(p $R3)'
+      ${If} $R4 <> 0
+        StrCpy $R9 "${WHAT}"
+        ${Break}
+      ${EndIf}
+    ${Else}
+      ; Its process could not be opened: wait for the window instead.
+      StrCpy $R4 0
+      ${Do}
+        System::Call 'user32::IsWindow(p $R0) i .R2'
+        ${If} $R2 = 0
+        ${OrIf} $R4 >= ${CLOSE_WAIT_MS}
+          ${Break}
+        ${EndIf}
+        Sleep 100
+        IntOp $R4 $R4 + 100
+      ${Loop}
+    ${EndIf}
+  ${Loop}
+!macroend
+
+; Closes a running Kestrafold, the rule window and the watcher, before its exe is replaced or
+; removed. When one stays, asks the user to close it and retry; cancelling (and a silent run)
+; aborts before anything has been changed.
+!macro DEFINE_CLOSE_RUNNING_KESTRAFOLD UN
+Function ${UN}CloseRunningKestrafold
+  ${Do}
+    StrCpy $R9 ""
+    !insertmacro CLOSE_WINDOWS_OF "TForm1" "Kestrafold" "the Kestrafold window"
+    ${If} $R9 == ""
+      !insertmacro CLOSE_WINDOWS_OF "KestrafoldWatcher" "" "the Kestrafold watcher"
+    ${EndIf}
+    ${If} $R9 == ""
+      ${Break}
+    ${EndIf}
+    DetailPrint "Kestrafold is still running: $R9 did not close when asked."
+    ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Kestrafold is still running: $R9 did not close when asked.$\r$\n$\r$\nClose it, then click Retry. Cancel stops here; nothing has been changed." /SD IDCANCEL IDRETRY`
+      SetErrorLevel 2
+      Abort "Stopped: Kestrafold is still running. Nothing has been changed."
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_CLOSE_RUNNING_KESTRAFOLD ""
+!insertmacro DEFINE_CLOSE_RUNNING_KESTRAFOLD "un."
+
+; $0 = 1 when the Run value starts this installation's Kestrafold.exe, else 0. Another copy's
+; value (an unzipped one, say) is left alone. Uses $1, $2.
+!macro DEFINE_RUN_VALUE_IS_OURS UN
+Function ${UN}RunValueIsOurs
+  StrCpy $0 0
+  ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  StrCpy $2 '"$INSTDIR\Kestrafold.exe"'
+  StrLen $0 $2
+  StrCpy $1 $1 $0
+  ; NSIS compares strings without regard to case, as Windows compares paths.
+  ${If} $1 == $2
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_RUN_VALUE_IS_OURS ""
+!insertmacro DEFINE_RUN_VALUE_IS_OURS "un."
+
+!macro DEFINE_REMOVE_OUR_RUN_VALUE UN
+Function ${UN}RemoveOurRunValue
+  Call ${UN}RunValueIsOurs
+  ${If} $0 = 1
+    DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    DetailPrint "Kestrafold no longer starts with Windows."
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro DEFINE_REMOVE_OUR_RUN_VALUE ""
+!insertmacro DEFINE_REMOVE_OUR_RUN_VALUE "un."
+
+; ---- Installer -----------------------------------------------------------------------------------
+
+Section "Kestrafold" SecProgram
+  SectionIn RO
+  Call CloseRunningKestrafold
+  SetOutPath "$INSTDIR"
+  File "/oname=Kestrafold.exe" "${PROGRAM_EXE}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\Kestrafold.lnk" "$INSTDIR\Kestrafold.exe" "" \
+    "$INSTDIR\Kestrafold.exe" 0 SW_SHOWNORMAL "" "Move and resize windows by rules"
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Kestrafold"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Kestrafold.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section /o "Keep windows in place (start with Windows)" SecAutostart
+  WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\Kestrafold.exe" /watch'
+  DetailPrint "Kestrafold starts with Windows and keeps windows in place."
+SectionEnd
+
+Section "-Start with Windows left out"
+  ${IfNot} ${SectionIsSelected} ${SecAutostart}
+    Call RemoveOurRunValue
+  ${EndIf}
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Kestrafold and its Start-menu shortcut."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecAutostart} "Starts Kestrafold in the background when you sign in, to put windows where your rules say as they open."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+Function .onInit
+  SetShellVarContext current
+  Call RunValueIsOurs
+  ${If} $0 = 1
+    !insertmacro SelectSection ${SecAutostart}
+  ${EndIf}
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/AUTOSTART=" $2
+  ${IfNot} ${Errors}
+    ${If} $2 == "1"
+      !insertmacro SelectSection ${SecAutostart}
+    ${ElseIf} $2 == "0"
+      !insertmacro UnselectSection ${SecAutostart}
+    ${Else}
+      MessageBox MB_OK|MB_ICONSTOP "/AUTOSTART takes 1 or 0, not '$2'." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; ---- Uninstaller ---------------------------------------------------------------------------------
+
+Section "un.Kestrafold" SecUnProgram
+  SectionIn RO
+  Call un.CloseRunningKestrafold
+  ClearErrors
+  Delete "$INSTDIR\Kestrafold.exe"
+  ${If} ${Errors}
+    DetailPrint "Could not remove $INSTDIR\Kestrafold.exe."
+    MessageBox MB_OK|MB_ICONSTOP "Could not remove $INSTDIR\Kestrafold.exe; is it running under another name?" /SD IDOK
+    SetErrorLevel 2
+    Abort "Stopped: Kestrafold.exe could not be removed."
+  ${EndIf}
+  Delete "$SMPROGRAMS\Kestrafold.lnk"
+  Call un.RemoveOurRunValue
+SectionEnd
+
+Section /o "un.Also remove my rules" SecRemoveRules
+  ; Only our keys: Software\Quorvell\Kestrafold*, then Software\Quorvell when nothing is left.
+  StrCpy $0 0
+  ${Do}
+    ClearErrors
+    EnumRegKey $1 HKCU "${RULES_KEY}" $0
+    ${If} $1 == ""
+      ${Break}
+    ${EndIf}
+    StrCpy $2 $1 10
+    ${If} $2 == "Kestrafold"
+      DeleteRegKey HKCU "${RULES_KEY}\$1"
+      ${If} ${Errors}
+        IntOp $0 $0 + 1
+      ${EndIf}
+    ${Else}
+      IntOp $0 $0 + 1
+    ${EndIf}
+  ${Loop}
+  DeleteRegKey /ifempty /ifnovalues HKCU "${RULES_KEY}"
+  DetailPrint "Your rules have been removed."
+SectionEnd
+
+; Last, so that the entry goes only once everything else has.
+Section "-un.Uninstall entry"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
+
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Kestrafold, its shortcut and its start with Windows."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Your eight rules, kept in the registry. Leave this off to keep them for a later installation."
+!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+Function un.onInit
+  SetShellVarContext current
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/REMOVERULES=" $2
+  ${IfNot} ${Errors}
+  ${AndIf} $2 == "1"
+    !insertmacro SelectSection ${SecRemoveRules}
+  ${EndIf}
+FunctionEnd
