@@ -294,7 +294,8 @@ public:
     // foreground first and throws if it does not get there.
     void SendKey(UINT virtualKey, unsigned modifiers = kNoModifiers) const;
     void TypeText(std::wstring_view text) const;
-    // Presses a key and waits until the focus has moved away from where it was.
+    // Presses a key and waits until the focus has moved away from where it was and the program
+    // has finished handling the key.
     Window PressKeyAndWaitForFocusChange(UINT virtualKey) const;
 
     // Message boxes of this process.
