@@ -5,7 +5,9 @@
 #include <cwctype>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
+#include <type_traits>
 
 namespace kfe2e {
 
@@ -223,7 +225,8 @@ bool WaitPumping(const std::function<bool()>& condition) {
 // X events reach a program in the order they arise. So a small window of this process covers a
 // corner of the box and goes away again, and the box's frame must come back there: the program
 // has then handled the Expose that the uncovering caused, and every event before it. Twice,
-// because the focus change is requested only while the first pass's map is handled.
+// because the focus change is requested only while the first pass's map is handled, and its
+// events arise only after that.
 void WaitUntilSettled(const Window& box) {
     auto frameShown = [&] { return !box.Exists() || FrameIsOnScreen(box.ScreenRect()); };
     auto fail = [&](const char* what) {
@@ -234,19 +237,36 @@ void WaitUntilSettled(const Window& box) {
     if (!WaitPumping(frameShown)) {
         fail("is not drawn on the screen");
     }
+    using WindowHandle = std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)>;
     for (int pass = 0; pass < 2 && box.Exists(); ++pass) {
         const Rect rect = box.ScreenRect();
         constexpr int kCorner = 8;
-        HWND cover =
-            CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"Static", L"",
-                            WS_POPUP, rect.right - kCorner, rect.bottom - kCorner, kCorner, kCorner,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (!cover) {
-            throw HarnessError("cannot create a window to cover the message box");
-        }
-        ShowWindow(cover, SW_SHOWNOACTIVATE);
-        const bool covered = WaitPumping([&] { return !box.Exists() || !frameShown(); });
-        DestroyWindow(cover);
+        WindowHandle cover(nullptr, &DestroyWindow);
+        // A new window goes on top of the others, also of a box that has raised itself over an
+        // earlier cover (it does so when its program handles the map).
+        auto putCover = [&] {
+            cover.reset();
+            cover.reset(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                        L"Static", L"", WS_POPUP, rect.right - kCorner,
+                                        rect.bottom - kCorner, kCorner, kCorner, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
+            if (!cover) {
+                throw HarnessError("cannot create a window to cover the message box");
+            }
+            ShowWindow(cover.get(), SW_SHOWNOACTIVATE);
+        };
+        putCover();
+        int polls = 0;
+        const bool covered = WaitPumping([&] {
+            if (!box.Exists() || !frameShown()) {
+                return true;
+            }
+            if (++polls % 20 == 0) {
+                putCover();
+            }
+            return false;
+        });
+        cover.reset();
         if (!covered) {
             fail("stays drawn under a window over it");
         }
