@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kfe2e {
 namespace {
 
@@ -32,12 +34,15 @@ TEST_P(Layout, ClientAreaIsScaledFrom1196By380) {
     }
 }
 
-// Edit boxes and labels take the height their scaled font needs, and labels the width of their
-// caption, so those lengths are only checked for being near the scaled design value; every
-// other edge is the design edge scaled with MulDiv.
+// Every edge is the design edge scaled with MulDiv, except two that follow the font, measured
+// here in the same font so that the check holds whatever face the machine's fonts put in for
+// Tahoma: a label is as wide as its caption where that is wider than its design, and above
+// 96 DPI edit boxes and labels are as much taller than their design as a line of the scaled font
+// is taller than a line of the 96 DPI one.
 TEST_P(Layout, EveryControlStandsWhereTheLayoutPutsIt) {
     Kestrafold kf(StartOptions{.dpi = Dpi()});
     const Window main = kf.MainWindow();
+    const int fontGrowth = TextHeightOfWindowFont(Dpi()) - TextHeightOfWindowFont(96);
     std::size_t found = 0;
     for (const ControlDesign& design : ExpectedLayout()) {
         SCOPED_TRACE(design.name);
@@ -62,12 +67,14 @@ TEST_P(Layout, EveryControlStandsWhereTheLayoutPutsIt) {
         EXPECT_EQ(actual.left, expected.left);
         EXPECT_EQ(actual.top, expected.top);
         if (design.kind == ControlKind::Label) {
-            EXPECT_NEAR(actual.Width(), expected.Width(), 2 + expected.Width() / 6) << actual;
+            const int caption = TextWidthInWindowFont(design.text, Dpi());
+            EXPECT_EQ(actual.right, expected.left + std::max(expected.Width(), caption))
+                << actual << ", caption " << caption << " wide";
         } else {
             EXPECT_EQ(actual.right, expected.right);
         }
         if (sizesToFont && Dpi() != 96) {
-            EXPECT_NEAR(actual.Height(), expected.Height(), 4) << actual;
+            EXPECT_EQ(actual.Height(), design.height + fontGrowth) << actual;
         } else {
             EXPECT_EQ(actual.bottom, expected.bottom);
         }

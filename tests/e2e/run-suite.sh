@@ -2,11 +2,15 @@
 # Runs one group of end-to-end tests in a fresh Wine prefix and always cleans up after itself.
 #
 # Usage: run-suite.sh --driver kf_e2e.exe --kestrafold Kestrafold.exe --filter GTEST_FILTER
-#                     [--dpi N] [--monitors LAYOUT] [--timeout SECONDS]
-#        run-suite.sh [--dpi N] [--monitors LAYOUT] [--timeout SECONDS] -- COMMAND [ARGS...]
+#                     [--dpi N] [--monitors LAYOUT] [--timeout SECONDS] [--font-dir DIR]
+#        run-suite.sh [--dpi N] [--monitors LAYOUT] [--timeout SECONDS] [--font-dir DIR] -- COMMAND [ARGS...]
 #
 # The second form runs COMMAND (a test script, say) in the prepared prefix and display instead of
 # the driver, with WINEPREFIX, DISPLAY, WINEDEBUG and WINEDLLOVERRIDES set.
+#
+# --font-dir (or $KF_E2E_FONT_DIR): Wine sees only the fonts in DIR, through a fontconfig file of
+# the run's own, as on a machine that has no others (e.g. /usr/share/fonts/truetype/dejavu: no
+# metric-compatible face for Tahoma, so a wider one stands in).
 #
 # The X display: $DISPLAY if set, else an Xvfb of our own (1920x1080). With --monitors, a
 # multi-monitor Xorg from multimon-x (../shared/tools/multimon-x beside the clone, or
@@ -14,7 +18,7 @@
 # our X server is stopped and the prefix is deleted.
 set -euo pipefail
 
-driver="" program="" filter="" dpi="" monitors="" limit=240 command=()
+driver="" program="" filter="" dpi="" monitors="" limit=240 command=() font_dir=${KF_E2E_FONT_DIR:-}
 while (($#)); do
   case "$1" in
     --driver) driver=$2; shift 2 ;;
@@ -23,6 +27,7 @@ while (($#)); do
     --dpi) dpi=$2; shift 2 ;;
     --monitors) monitors=$2; shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
+    --font-dir) font_dir=$2; shift 2 ;;
     --) shift; command=("$@"); break ;;
     *) echo "run-suite.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -81,6 +86,21 @@ elif [[ -z ${DISPLAY:-} ]]; then
   export DISPLAY=:$(head -1 "$work/display")
 fi
 
+# ---- Fonts ----------------------------------------------------------------------------------
+if [[ -n $font_dir ]]; then
+  [[ -d $font_dir ]] || { echo "run-suite.sh: font folder $font_dir does not exist" >&2; exit 1; }
+  mkdir -p "$work/fontconfig-cache"
+  cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$font_dir</dir>
+  <cachedir>$work/fontconfig-cache</cachedir>
+</fontconfig>
+CONF
+  export FONTCONFIG_FILE=$work/fonts.conf
+fi
+
 # ---- Prefix ---------------------------------------------------------------------------------
 t0=$SECONDS
 step 120 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "run-suite.sh: wineboot failed" >&2; cat "$work/wineboot.log" >&2; exit 1; }
@@ -92,7 +112,7 @@ if [[ -n $dpi ]]; then
   step 30 wineserver -k || true
   step 30 wineserver -w || true
 fi
-echo "run-suite.sh: prefix ready in $((SECONDS - t0)) s (DISPLAY=$DISPLAY${dpi:+, $dpi DPI}${monitors:+, monitors $monitors})"
+echo "run-suite.sh: prefix ready in $((SECONDS - t0)) s (DISPLAY=$DISPLAY${dpi:+, $dpi DPI}${monitors:+, monitors $monitors}${font_dir:+, fonts only from $font_dir})"
 
 # ---- Tests ----------------------------------------------------------------------------------
 t0=$SECONDS

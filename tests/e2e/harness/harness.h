@@ -56,6 +56,11 @@ int Scale(int length, int dpi);
 // The DPI of the primary display as this (DPI-aware) driver sees it.
 int SystemDpi();
 
+// Measures in the main window's font scaled to `dpi`, in whatever face the prefix's fonts put in
+// for it: the width of `text` (GetTextExtentPoint32W) and the height of a line (tmHeight).
+int TextWidthInWindowFont(std::wstring_view text, int dpi);
+int TextHeightOfWindowFont(int dpi);
+
 struct Rect {
     int left = 0;
     int top = 0;
@@ -294,7 +299,8 @@ public:
     // foreground first and throws if it does not get there.
     void SendKey(UINT virtualKey, unsigned modifiers = kNoModifiers) const;
     void TypeText(std::wstring_view text) const;
-    // Presses a key and waits until the focus has moved away from where it was.
+    // Presses a key and waits until the focus has moved away from where it was and the program
+    // has finished handling the key.
     Window PressKeyAndWaitForFocusChange(UINT virtualKey) const;
 
     // Message boxes of this process.

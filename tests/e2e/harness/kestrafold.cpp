@@ -206,6 +206,10 @@ Window Kestrafold::PressKeyAndWaitForFocusChange(UINT virtualKey) const {
         text << "the focus stayed on " << before << " after key " << virtualKey;
         throw HarnessError(text.str());
     }
+    // The focus moves in the middle of the key's handling: the program still updates the
+    // default frame and the like after that. A message sent now is answered only once the
+    // UI thread is back in its message loop, so it has finished with the key.
+    MainWindow().Send(WM_NULL);
     return after;
 }
 

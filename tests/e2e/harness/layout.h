@@ -31,6 +31,9 @@ constexpr int kClientWidth = 1196;
 constexpr int kClientHeight = 380;
 constexpr int kRowCount = 8;
 constexpr int kRowPitch = 27;
+// The main window's font: face and character height at 96 DPI (scaled with the density).
+constexpr wchar_t kFontFace[] = L"Tahoma";
+constexpr int kFontHeight = -11;
 
 // All 81 controls in creation order.
 const std::vector<ControlDesign>& ExpectedLayout();

@@ -3,7 +3,11 @@
 #include "harness.h"
 
 #include <cwctype>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <sstream>
+#include <type_traits>
 
 namespace kfe2e {
 
@@ -162,6 +166,116 @@ MessageBoxIcon ReadIcon(const Window& box) {
     return best;
 }
 
+// DIB pixels are 0x00RRGGBB, COLORREF is 0x00BBGGRR.
+std::uint32_t PixelOf(COLORREF colour) {
+    return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// True when the box's raised outer frame is on the screen: light top and left edges, dark
+// bottom and right ones, along the box's whole rectangle (corners left out).
+bool FrameIsOnScreen(const Rect& rect) {
+    const int width = rect.Width();
+    const int height = rect.Height();
+    if (width < 3 || height < 3) {
+        return false;
+    }
+    HDC screen = GetDC(nullptr);
+    const std::vector<std::uint32_t> pixels =
+        CapturePixels(screen, rect.left, rect.top, width, height);
+    ReleaseDC(nullptr, screen);
+    const std::uint32_t light = PixelOf(GetSysColor(COLOR_3DLIGHT));
+    const std::uint32_t dark = PixelOf(GetSysColor(COLOR_3DDKSHADOW));
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+    for (int x = 1; x < width - 1; ++x) {
+        if (at(x, 0) != light || at(x, height - 1) != dark) {
+            return false;
+        }
+    }
+    for (int y = 1; y < height - 1; ++y) {
+        if (at(0, y) != light || at(width - 1, y) != dark) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Handles this thread's own messages (the cover window's painting) while waiting.
+bool WaitPumping(const std::function<bool()>& condition) {
+    return WaitUntil(
+        [&] {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            return condition();
+        },
+        kDefaultTimeout, 5ms);
+}
+
+// Waits until the box's program has handled every X event that the box's opening brought it,
+// as it has by the time a user can see the box and press one of its buttons.
+//
+// Wine marks a box visible, active and focused before the X server has mapped it, and moves
+// the X input focus to it only when the program handles the map. Closed before the program has
+// seen the X focus events that follow, the box leaves them to be handled after its owner has
+// been activated again: Wine then takes the owner's FocusOut for the loss of the focus to
+// another program and makes the desktop the foreground window, and no control has the focus.
+//
+// X events reach a program in the order they arise. So a small window of this process covers a
+// corner of the box and goes away again, and the box's frame must come back there: the program
+// has then handled the Expose that the uncovering caused, and every event before it. Twice,
+// because the focus change is requested only while the first pass's map is handled, and its
+// events arise only after that.
+void WaitUntilSettled(const Window& box) {
+    auto frameShown = [&] { return !box.Exists() || FrameIsOnScreen(box.ScreenRect()); };
+    auto fail = [&](const char* what) {
+        std::ostringstream text;
+        text << "the message box " << box << " at " << box.ScreenRect() << " " << what;
+        throw HarnessError(text.str());
+    };
+    if (!WaitPumping(frameShown)) {
+        fail("is not drawn on the screen");
+    }
+    using WindowHandle = std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)>;
+    for (int pass = 0; pass < 2 && box.Exists(); ++pass) {
+        const Rect rect = box.ScreenRect();
+        constexpr int kCorner = 8;
+        WindowHandle cover(nullptr, &DestroyWindow);
+        // A new window goes on top of the others, also of a box that has raised itself over an
+        // earlier cover (it does so when its program handles the map).
+        auto putCover = [&] {
+            cover.reset();
+            cover.reset(CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                        L"Static", L"", WS_POPUP, rect.right - kCorner,
+                                        rect.bottom - kCorner, kCorner, kCorner, nullptr, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
+            if (!cover) {
+                throw HarnessError("cannot create a window to cover the message box");
+            }
+            ShowWindow(cover.get(), SW_SHOWNOACTIVATE);
+        };
+        putCover();
+        int polls = 0;
+        const bool covered = WaitPumping([&] {
+            if (!box.Exists() || !frameShown()) {
+                return true;
+            }
+            if (++polls % 20 == 0) {
+                putCover();
+            }
+            return false;
+        });
+        cover.reset();
+        if (!covered) {
+            fail("stays drawn under a window over it");
+        }
+        if (!WaitPumping(frameShown)) {
+            fail("is not drawn again after a window over it went away");
+        }
+    }
+}
+
 std::wstring WithoutAmpersands(std::wstring text) {
     std::erase(text, L'&');
     return text;
@@ -215,6 +329,7 @@ void DismissMessageBox(const MessageBoxInfo& info, std::wstring_view button) {
     const std::wstring wanted = WithoutAmpersands(std::wstring(button));
     for (const Window& child : info.box.Children()) {
         if (child.ClassName() == L"Button" && WithoutAmpersands(child.Text()) == wanted) {
+            WaitUntilSettled(info.box);
             child.PostClick();
             if (!WaitUntil([&] { return !info.box.Exists() || !info.box.Visible(); })) {
                 throw HarnessError("the message box did not close after its button was pressed");

@@ -60,6 +60,52 @@ int SystemDpi() {
     return dpi;
 }
 
+namespace {
+
+// Runs `measure` on a screen DC with the main window's font scaled to `dpi` selected.
+template <typename Measure> auto WithWindowFont(int dpi, Measure measure) {
+    HFONT font = CreateFontW(MulDiv(kFontHeight, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
+    if (!font) {
+        throw HarnessError("cannot create the main window's font");
+    }
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    const auto result = measure(screen);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return result;
+}
+
+} // namespace
+
+int TextWidthInWindowFont(std::wstring_view text, int dpi) {
+    const std::optional<SIZE> extent = WithWindowFont(dpi, [&](HDC dc) -> std::optional<SIZE> {
+        SIZE size{};
+        if (!GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) {
+            return std::nullopt;
+        }
+        return size;
+    });
+    if (!extent) {
+        throw HarnessError("cannot measure \"" + Narrow(text) + "\"");
+    }
+    return extent->cx;
+}
+
+int TextHeightOfWindowFont(int dpi) {
+    const TEXTMETRICW metrics = WithWindowFont(dpi, [](HDC dc) {
+        TEXTMETRICW result{};
+        if (!GetTextMetricsW(dc, &result)) {
+            throw HarnessError("cannot read the main window font's metrics");
+        }
+        return result;
+    });
+    return metrics.tmHeight;
+}
+
 std::ostream& operator<<(std::ostream& out, const Rect& rect) {
     return out << "{left " << rect.left << ", top " << rect.top << ", right " << rect.right
                << ", bottom " << rect.bottom << " (" << rect.Width() << " x " << rect.Height()
