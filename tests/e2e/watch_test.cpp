@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +259,72 @@ TEST_F(Watch, TheStartWithWindowsItemTogglesTheRunValue) {
     watcher.OpenMenu();
     watcher.Choose(L'S');
     EXPECT_TRUE(WaitUntil([] { return !RunValue().has_value(); }, 5s));
+}
+
+} // namespace
+} // namespace kfe2e
+
+// ---- A change of the monitor layout (on a multi-monitor display, see run-suite.sh) --------
+
+namespace kfe2e {
+namespace {
+
+// Changes the display's layout with xrandr through run-suite.sh and waits until it is made.
+void Relayout(const std::string& layout) {
+    static int count = 0;
+    const char* folder = std::getenv("KF_E2E_RELAYOUT_DIR");
+    if (!folder || !*folder)
+        throw HarnessError("KF_E2E_RELAYOUT_DIR is not set: run on a multi-monitor display");
+    std::wstring base = L"Z:" + Widen(folder) + L"\\" + std::to_wstring(++count);
+    for (wchar_t& c : base)
+        if (c == L'/')
+            c = L'\\';
+    const std::wstring written = base + L".tmp";
+    HANDLE file = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw HarnessError("cannot write a relayout request");
+    DWORD done = 0;
+    WriteFile(file, layout.data(), static_cast<DWORD>(layout.size()), &done, nullptr);
+    CloseHandle(file);
+    MoveFileW(written.c_str(), (base + L".request").c_str());
+    if (!WaitUntil([&] { return GetFileAttributesW((base + L".done").c_str()) !=
+                                INVALID_FILE_ATTRIBUTES; },
+                   20s))
+        throw HarnessError("the layout " + layout + " was not made");
+}
+
+int MonitorCount() {
+    return GetSystemMetrics(SM_CMONITORS);
+}
+
+class WatchMonitors : public WatchFixture {};
+
+TEST_F(WatchMonitors, AppliesTheRulesOnceAfterTheLayoutHasSettled) {
+    StoreRow(1, Placing(L"layout target", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Layout target", kStart);
+    ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    const Rect moved = Rect::FromSize(700, 500, 300, 200);
+    MoveAsAUser(window, moved);
+
+    // Three layouts in a row, each one shorter than the quiet second: one monitor removed, one
+    // added again elsewhere, then the layout the display started with.
+    Relayout("1920x1080+0+0");
+    ASSERT_TRUE(WaitUntil([] { return MonitorCount() == 1; }, 5s));
+    EXPECT_EQ(window.ScreenRect(), moved) << "applied on an intermediate layout";
+    Relayout("1920x1080+0+0,1024x768+1920+0");
+    ASSERT_TRUE(WaitUntil([] { return MonitorCount() == 2; }, 5s));
+    EXPECT_EQ(window.ScreenRect(), moved) << "applied on an intermediate layout";
+    Relayout("1920x1080+0+0,1280x1024-1280+0");
+    const ULONGLONG lastChange = GetTickCount64();
+
+    ASSERT_TRUE(EndsAt(window, kRuleRect, 10s)) << window.ScreenRect();
+    EXPECT_GE(GetTickCount64() - lastChange, 800u) << "applied before the layout had settled";
+    // Once: a window moved afterwards stays where it is put.
+    MoveAsAUser(window, moved);
+    EXPECT_TRUE(StaysAt(window, moved, kQuietTime)) << window.ScreenRect();
 }
 
 } // namespace
