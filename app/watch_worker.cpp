@@ -382,7 +382,8 @@ void WatchLoop::Run() {
     bool applyRequested = false;
     while (!quit_) {
         ULONGLONG now = GetTickCount64();
-        ULONGLONG wakeAt = std::min(nextSurvey, nextLayout);
+        // The layout is read on the survey's ticks, so idle the thread wakes for those alone.
+        ULONGLONG wakeAt = nextSurvey;
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
@@ -420,7 +421,7 @@ void WatchLoop::Run() {
             now = GetTickCount64();
             if (!newWindows_.empty())
                 CheckNewWindows(now);
-            if (now >= nextLayout) {
+            if (now + kSurveyIntervalMs / 2 >= nextLayout) {
                 const auto nowMs = static_cast<std::int64_t>(now);
                 if (settler_.Sample(nowMs, ReadMonitorLayout()))
                     ApplyAll();
