@@ -122,8 +122,10 @@ void Watcher::End() {
         return;
     ending_ = true;
     icon_.Remove();
-    if (worker_)
-        worker_->Stop(2000);
+    // A worker stuck on a window that stopped answering is left to the end of the process
+    // rather than freed under it.
+    if (worker_ && !worker_->Stop(2000))
+        static_cast<void>(worker_.release());
     DestroyWindow(window_);
 }
 

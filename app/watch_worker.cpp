@@ -153,6 +153,7 @@ private:
     // visibility and the title.
     std::unordered_map<HWND, bool> ignored_;
     std::unordered_map<DWORD, bool> kestrafoldProcesses_;
+    std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
     std::vector<HWINEVENTHOOK> hooks_;
     std::vector<std::pair<DWORD, HWND>> events_;
     std::vector<std::pair<HWND, ULONGLONG>> newWindows_; // created, not yet visible; until when
@@ -248,6 +249,7 @@ bool WatchLoop::InKestrafold(DWORD processId) {
 }
 
 bool WatchLoop::Ignored(HWND window) {
+    ++lookedUp_;
     auto found = ignored_.find(window);
     if (found != ignored_.end())
         return found->second;
@@ -274,12 +276,15 @@ SurveyedWindow WatchLoop::Look(HWND window) {
 std::vector<SurveyedWindow> WatchLoop::Survey() {
     std::vector<SurveyedWindow> windows;
     windows.reserve(ignored_.size() + 64);
+    lookedUp_ = 0;
     ForEachTopLevelWindow([&](HWND window) { windows.push_back(Look(window)); });
-    // Forgets what it knew of windows that are gone, so a reused handle is looked up afresh.
-    if (ignored_.size() > windows.size()) {
+    // Forgets what it knew of windows that are gone or hidden, so that a reused handle is looked
+    // up afresh; usually every known window was looked up again and there is nothing to sweep.
+    if (lookedUp_ != ignored_.size()) {
         std::unordered_set<HWND> present;
         for (const SurveyedWindow& window : windows)
-            present.insert(AsHwnd(window.handle));
+            if (window.visible)
+                present.insert(AsHwnd(window.handle));
         std::erase_if(ignored_, [&](const auto& item) { return !present.count(item.first); });
         kestrafoldProcesses_.clear();
     }
@@ -355,12 +360,14 @@ void WatchLoop::HandleEvents() {
     events.swap(events_);
     const ULONGLONG now = GetTickCount64();
     for (const auto& [event, window] : events) {
-        if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
-            continue; // not a top-level window (or already gone)
         if (event == EVENT_OBJECT_DESTROY) {
+            // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
+            ignored_.erase(window);
             continue;
         }
+        if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
+            continue; // not a top-level window
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
             newWindows_.emplace_back(window, now + kNewWindowWatchMs);
