@@ -90,6 +90,14 @@ public:
         return count ? static_cast<std::uint64_t>(*count) : 0;
     }
 
+    // Waits until the worker has gone round its loop `count` more times: what was there to
+    // notice before (a store change, a window hidden) has been looked at.
+    void WaitForRounds(std::uint64_t count) const {
+        const std::uint64_t until = Wakeups() + count;
+        if (!WaitUntil([&] { return Wakeups() >= until; }, 10s))
+            throw HarnessError("the watcher's worker does not go round its loop");
+    }
+
     // Opens the icon's menu with a right click on the icon, as a user does.
     Window OpenMenu() const {
         const std::vector<Window> icons = TrayIconWindows();

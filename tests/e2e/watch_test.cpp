@@ -61,7 +61,7 @@ TEST_F(Watch, ARenameIntoAMatchingTitlePlacesItOnceAndAUserMoveIsKept) {
     // Hidden and shown again is a new appearance.
     target.Show(window, SW_HIDE);
     WaitUntil([&] { return !window.Visible(); }, 2s);
-    WaitUntil([&] { return false; }, 600ms); // let a survey see it hidden
+    watcher.WaitForRounds(3); // a survey has seen it hidden
     target.Show(window, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
 }
@@ -90,13 +90,12 @@ TEST_F(Watch, AHungWindowDoesNotStopTheNextOneFromBeingPlaced) {
     TargetProcess hung;
     const Window frozen = hung.Open(L"Hang target (frozen)", kStart, TargetState::Hidden);
     hung.ShowAndHang(frozen);
-    WaitUntil([&] { return false; }, 500ms); // the watcher meets it first
+    watcher.WaitForRounds(2); // the watcher meets it first
     const Window next = target.Open(L"Hang target (alive)", kStart);
     EXPECT_TRUE(WaitUntil([&] { return next.Maximized(); }, kPlaceTimeout));
     // Still answering, and the icon's menu still opens.
     const Window menu = watcher.OpenMenu();
     menu.Post(WM_KEYDOWN, VK_ESCAPE, 0);
-    hung.Hang(); // nothing more is asked of it; the process is ended with the test
 }
 
 TEST_F(Watch, PlacesWithoutTakingTheFocusOrChangingTheZOrder) {
@@ -136,7 +135,7 @@ TEST_F(Watch, UsesRulesSavedToTheStoreFromTheNextWindowOn) {
     const Rect changed = Rect::FromSize(99, 77, 333, 222);
     StoreRow(1, Placing(L"saved", changed));
     StoreRow(2, Placing(L"fresh", Rect::FromSize(10, 10, 250, 150)));
-    WaitUntil([&] { return false; }, 300ms);
+    watcher.WaitForRounds(2); // the change of the store has been noticed
     const Window second = target.Open(L"Saved rules 2", kStart);
     const Window third = target.Open(L"A fresh window", kStart);
     EXPECT_TRUE(EndsAt(second, changed, kPlaceTimeout)) << second.ScreenRect();
