@@ -233,7 +233,8 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK Watcher::WindowProc(HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam) noexcept {
     if (message == WM_NCCREATE) {
-        auto* watcher = static_cast<Watcher*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* watcher =
+            static_cast<Watcher*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         watcher->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(watcher));
     }

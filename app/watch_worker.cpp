@@ -71,10 +71,9 @@ MonitorLayout ReadMonitorLayout() {
         MONITORINFO info{};
         info.cbSize = sizeof(info);
         if (GetMonitorInfoW(monitor, &info))
-            layout.monitors.push_back(
-                {{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-                  info.rcMonitor.bottom},
-                 static_cast<std::uint32_t>(DpiNearestTo(info.rcMonitor))});
+            layout.monitors.push_back({{info.rcMonitor.left, info.rcMonitor.top,
+                                        info.rcMonitor.right, info.rcMonitor.bottom},
+                                       static_cast<std::uint32_t>(DpiNearestTo(info.rcMonitor))});
     });
     return layout;
 }
@@ -188,11 +187,11 @@ void WatchLoop::InstallHooks() {
     const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
     // Created, destroyed, shown, hidden (0x8000 to 0x8003) and renamed, but not the location
     // changes between them, which come by the hundred while anything moves.
-    for (const auto& [first, last] : {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE,
-                                                               EVENT_OBJECT_HIDE},
-                                      {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE}}) {
-        if (HWINEVENTHOOK hook = SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0,
-                                                 0, flags))
+    for (const auto& [first, last] :
+         {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
+          {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE}}) {
+        if (HWINEVENTHOOK hook =
+                SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);
     }
 }
@@ -396,8 +395,8 @@ void WatchLoop::Run() {
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
-        const DWORD woke = MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT,
-                                                       MWMO_INPUTAVAILABLE);
+        const DWORD woke =
+            MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         worker_.wakeups_.fetch_add(1, std::memory_order_relaxed);
         try {
             if (count != 0 && woke == WAIT_OBJECT_0) {

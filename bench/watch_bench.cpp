@@ -68,7 +68,8 @@ double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
         QueryPerformanceFrequency(&value);
         return value;
     }();
-    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
 // Keeps this thread's windows answering for `milliseconds`, waking only for their messages.
@@ -140,8 +141,7 @@ public:
         static const UINT message = RegisterWindowMessageW(L"Kestrafold.WatcherWakeups");
         DWORD_PTR result = 0;
         HWND window = Window();
-        if (!window ||
-            !SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 2000, &result))
+        if (!window || !SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 2000, &result))
             return 0;
         return result;
     }
@@ -150,7 +150,8 @@ public:
         if (!GetProcessTimes(process_, &created, &exited, &kernel, &user))
             return 0;
         const auto ticks = [](const FILETIME& time) {
-            return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+            return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                   time.dwLowDateTime;
         };
         return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
     }
@@ -247,7 +248,7 @@ struct PathResult {
     const char* name = "";
     std::vector<double> reactionMs;
     int missed = 0;
-    double idleCpuPercent = 0;     // GetProcessTimes
+    double idleCpuPercent = 0;       // GetProcessTimes
     double idleLinuxCpuPercent = -1; // the same process as Linux counts it
     double wineserverCpuPercent = -1;
     double wakeupsPerSecond = 0;
@@ -258,7 +259,8 @@ double Percentile(std::vector<double> values, double fraction) {
         return 0;
     std::sort(values.begin(), values.end());
     // Nearest rank.
-    const size_t rank = static_cast<size_t>(fraction * static_cast<double>(values.size()) + 0.999999);
+    const size_t rank =
+        static_cast<size_t>(fraction * static_cast<double>(values.size()) + 0.999999);
     return values[std::min(values.size(), std::max<size_t>(rank, 1)) - 1];
 }
 
@@ -396,8 +398,7 @@ int wmain(int argc, wchar_t** argv) {
                     "%.2f | <= 1 %%, <= 4/s: %s |\n",
                     result.name, median, p95, reactionMet ? "met" : "**missed**",
                     result.missed ? " (some never placed)" : "", result.idleCpuPercent, linux,
-                    server,
-                    result.wakeupsPerSecond, idleMet ? "met" : "**missed**");
+                    server, result.wakeupsPerSecond, idleMet ? "met" : "**missed**");
     }
     std::printf("\n%d windows for the reaction, %d open while idle for %d s.\n", options.windows,
                 options.idleWindows, options.idleSeconds);

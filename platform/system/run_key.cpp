@@ -65,10 +65,9 @@ void SetAutostart(bool on) {
         return;
     }
     const std::u16string command = WatcherRunCommand(ThisProgramPath());
-    if (RegSetValueExW(key.Get(), kValueName, 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(command.c_str()),
-                       static_cast<DWORD>((command.size() + 1) * sizeof(char16_t))) !=
-        ERROR_SUCCESS)
+    if (RegSetValueExW(
+            key.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+            static_cast<DWORD>((command.size() + 1) * sizeof(char16_t))) != ERROR_SUCCESS)
         throw Error(u"The Run value cannot be written");
 }
 

@@ -21,8 +21,7 @@ NOTIFYICONDATAW TrayIcon::Data(UINT flags) const {
     data.uFlags = flags;
     data.uCallbackMessage = callbackMessage_;
     data.hIcon = icon_;
-    const std::size_t length =
-        std::min<std::size_t>(tooltip_.size(), std::size(data.szTip) - 1);
+    const std::size_t length = std::min<std::size_t>(tooltip_.size(), std::size(data.szTip) - 1);
     std::copy_n(tooltip_.begin(), length, data.szTip);
     data.szTip[length] = L'\0';
     return data;
@@ -81,9 +80,9 @@ UINT TrackTrayMenu(HWND owner, HMENU menu) {
     POINT cursor{};
     GetCursorPos(&cursor);
     SetForegroundWindow(owner);
-    const UINT command = static_cast<UINT>(TrackPopupMenuEx(
-        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, cursor.x,
-        cursor.y, owner, nullptr));
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN,
+                         cursor.x, cursor.y, owner, nullptr));
     // Lets the menu close properly the next time it is opened.
     PostMessageW(owner, WM_NULL, 0, 0);
     return command;

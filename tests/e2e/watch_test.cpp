@@ -103,8 +103,8 @@ TEST_F(Watch, PlacesWithoutTakingTheFocusOrChangingTheZOrder) {
     Watcher watcher;
     watcher.Start();
     const Window quiet = target.Open(L"Not yet matching", kStart);
-    const Window typing =
-        target.Open(L"Where the user types", Rect::FromSize(200, 200, 400, 300), TargetState::Active);
+    const Window typing = target.Open(L"Where the user types", Rect::FromSize(200, 200, 400, 300),
+                                      TargetState::Active);
     ASSERT_TRUE(WaitUntil([&] { return ForegroundWindow() == typing; }, 5s));
     const auto order = [] {
         std::vector<Window> visible;
@@ -188,14 +188,21 @@ TEST_F(Watch, TheMenuAppliesNowAndExitRemovesTheIcon) {
     EXPECT_TRUE(TrayIconWindows().empty());
 }
 
-TEST_F(Watch, ACloseMessageToItsWindowEndsItWithNoIconLeft) {
-    Watcher watcher;
-    watcher.Start();
-    ASSERT_EQ(TrayIconWindows().size(), 1u);
-    watcher.HiddenWindow().Post(WM_CLOSE);
-    ASSERT_TRUE(watcher.WaitForExit(10s));
-    EXPECT_EQ(watcher.ExitCode(), 0u);
-    EXPECT_TRUE(TrayIconWindows().empty());
+TEST_F(Watch, ACloseMessageOrTheEndOfTheSessionEndsItWithNoIconLeft) {
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } endings[] = {{WM_CLOSE, 0}, {WM_ENDSESSION, TRUE}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.message == WM_CLOSE ? "WM_CLOSE" : "WM_ENDSESSION");
+        Watcher watcher;
+        watcher.Start();
+        ASSERT_EQ(TrayIconWindows().size(), 1u);
+        watcher.HiddenWindow().Post(ending.message, ending.wParam);
+        ASSERT_TRUE(watcher.WaitForExit(10s));
+        EXPECT_EQ(watcher.ExitCode(), 0u);
+        EXPECT_TRUE(TrayIconWindows().empty());
+    }
     // Nothing was written to the store.
     EXPECT_FALSE(registry::KeyExists(Kestrafold::kSettingsRoot));
 }
@@ -287,9 +294,11 @@ void Relayout(const std::string& layout) {
     WriteFile(file, layout.data(), static_cast<DWORD>(layout.size()), &done, nullptr);
     CloseHandle(file);
     MoveFileW(written.c_str(), (base + L".request").c_str());
-    if (!WaitUntil([&] { return GetFileAttributesW((base + L".done").c_str()) !=
-                                INVALID_FILE_ATTRIBUTES; },
-                   20s))
+    if (!WaitUntil(
+            [&] {
+                return GetFileAttributesW((base + L".done").c_str()) != INVALID_FILE_ATTRIBUTES;
+            },
+            20s))
         throw HarnessError("the layout " + layout + " was not made");
 }
 
