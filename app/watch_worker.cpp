@@ -384,19 +384,20 @@ void WatchLoop::Run() {
     ApplyAll();
 
     ULONGLONG nextSurvey = GetTickCount64() + kSurveyIntervalMs;
-    ULONGLONG nextLayout = GetTickCount64() + LayoutSettler::kIdleSampleIntervalMs;
     bool applyRequested = false;
     while (!quit_) {
         ULONGLONG now = GetTickCount64();
-        // The layout is read on the survey's ticks, so idle the thread wakes for those alone.
+        // Idle, the thread wakes for the survey's ticks alone; the monitor layout is read on
+        // each of them too (more often than the settler needs, so that a short-lived layout is
+        // rarely missed where no message tells of it).
         ULONGLONG wakeAt = nextSurvey;
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
-        const DWORD woke =
-            MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woke = MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT,
+                                                       MWMO_INPUTAVAILABLE);
         worker_.wakeups_.fetch_add(1, std::memory_order_relaxed);
         try {
             if (count != 0 && woke == WAIT_OBJECT_0) {
@@ -411,7 +412,6 @@ void WatchLoop::Run() {
                     applyRequested = true;
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
-                    nextLayout = GetTickCount64();
                 } else {
                     DispatchMessageW(&message); // the window events arrive this way
                 }
@@ -427,14 +427,9 @@ void WatchLoop::Run() {
             now = GetTickCount64();
             if (!newWindows_.empty())
                 CheckNewWindows(now);
-            if (now + kSurveyIntervalMs / 2 >= nextLayout) {
-                const auto nowMs = static_cast<std::int64_t>(now);
-                if (settler_.Sample(nowMs, ReadMonitorLayout()))
-                    ApplyAll();
-                nextLayout = GetTickCount64() +
-                             static_cast<ULONGLONG>(settler_.MillisecondsUntilNextSample(nowMs));
-            }
             if (now >= nextSurvey) {
+                if (settler_.Sample(static_cast<std::int64_t>(now), ReadMonitorLayout()))
+                    ApplyAll();
                 SurveyAndPlace();
                 nextSurvey = std::max(nextSurvey + kSurveyIntervalMs, GetTickCount64());
             }

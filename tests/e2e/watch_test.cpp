@@ -319,11 +319,15 @@ TEST_F(WatchMonitors, AppliesTheRulesOnceAfterTheLayoutHasSettled) {
 
     // Three layouts in a row, each one shorter than the quiet second: one monitor removed, one
     // added again elsewhere, then the layout the display started with.
+    // Each one is left until the watcher has read the layout once more (a quarter of a second
+    // or so), so that it sees every one of them.
     Relayout("1920x1080+0+0");
     ASSERT_TRUE(WaitUntil([] { return MonitorCount() == 1; }, 5s));
+    watcher.WaitForRounds(2);
     EXPECT_EQ(window.ScreenRect(), moved) << "applied on an intermediate layout";
     Relayout("1920x1080+0+0,1024x768+1920+0");
-    ASSERT_TRUE(WaitUntil([] { return MonitorCount() == 2; }, 5s));
+    ASSERT_TRUE(WaitUntil([] { return GetSystemMetrics(SM_CXVIRTUALSCREEN) == 1920 + 1024; }, 5s));
+    watcher.WaitForRounds(2);
     EXPECT_EQ(window.ScreenRect(), moved) << "applied on an intermediate layout";
     Relayout("1920x1080+0+0,1280x1024-1280+0");
     const ULONGLONG lastChange = GetTickCount64();
