@@ -137,6 +137,7 @@ public:
         }
         return found;
     }
+    DWORD Pid() const { return pid_; }
     unsigned long long Wakeups() const {
         static const UINT message = RegisterWindowMessageW(L"Kestrafold.WatcherWakeups");
         DWORD_PTR result = 0;
@@ -244,6 +245,65 @@ unsigned long FindWatcherLinuxPid() {
     return pid;
 }
 
+// Wine's icon for the watcher: the child of the "Wine System Tray" window.
+HWND TrayIconWindow() {
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
+}
+
+HWND VisibleMenuOf(DWORD processId) {
+    for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+         menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(menu, &pid);
+        if (pid == processId && IsWindowVisible(menu))
+            return menu;
+    }
+    return nullptr;
+}
+
+// From a right click on the icon until the menu is visible, while the watcher applies all rules
+// to every open window (asked for just before, as a second /watch asks): the menu must not wait
+// for the work.
+std::vector<double> MeasureMenu(const WatcherProcess& watcher, int samples) {
+    std::vector<double> times;
+    const UINT handOver = RegisterWindowMessageW(L"Kestrafold.HandOver");
+    for (int sample = 0; sample < samples; ++sample) {
+        HWND icon = TrayIconWindow();
+        HWND hidden = watcher.Window();
+        if (!icon || !hidden)
+            break;
+        PostMessageW(hidden, handOver, 0, 0);
+        Pump(30); // the run is under way
+        LARGE_INTEGER start, now;
+        QueryPerformanceCounter(&start);
+        PostMessageW(icon, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(icon, WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+        bool opened = false;
+        for (;;) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            QueryPerformanceCounter(&now);
+            if (VisibleMenuOf(watcher.Pid())) {
+                opened = true;
+                break;
+            }
+            if (Seconds(start, now) > 5)
+                break;
+            MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        }
+        if (opened)
+            times.push_back(Seconds(start, now) * 1000);
+        PostMessageW(hidden, WM_KEYDOWN, VK_ESCAPE, 0);
+        const ULONGLONG until = GetTickCount64() + 3000;
+        while (VisibleMenuOf(watcher.Pid()) && GetTickCount64() < until)
+            Pump(20);
+        Pump(2500); // the run over every window ends
+    }
+    return times;
+}
+
 struct PathResult {
     const char* name = "";
     std::vector<double> reactionMs;
@@ -252,6 +312,7 @@ struct PathResult {
     double idleLinuxCpuPercent = -1; // the same process as Linux counts it
     double wineserverCpuPercent = -1;
     double wakeupsPerSecond = 0;
+    std::vector<double> menuMs;
 };
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -335,6 +396,9 @@ bool MeasurePath(const Options& options, bool events, PathResult& result) {
     // The questions go to its hidden window, on another thread: they do not wake the worker.
     result.wakeupsPerSecond = static_cast<double>(wakeupsAfter - wakeupsBefore) / elapsed;
 
+    std::fprintf(stderr, "%s: opening the menu during full runs\n", result.name);
+    result.menuMs = MeasureMenu(watcher, 10);
+
     watcher.Stop();
     for (HWND window : windows)
         DestroyWindow(window);
@@ -400,7 +464,16 @@ int wmain(int argc, wchar_t** argv) {
                     result.missed ? " (some never placed)" : "", result.idleCpuPercent, linux,
                     server, result.wakeupsPerSecond, idleMet ? "met" : "**missed**");
     }
-    std::printf("\n%d windows for the reaction, %d open while idle for %d s.\n", options.windows,
+    std::printf("\n%d windows for the reaction, %d open while idle for %d s.\n\n", options.windows,
                 options.idleWindows, options.idleSeconds);
+    std::printf("| watcher path | icon's menu open during a full run, median | max | samples | "
+                "goal |\n|---|---|---|---|---|\n");
+    for (const PathResult& result : results) {
+        const double median = Percentile(result.menuMs, 0.5);
+        const double worst = Percentile(result.menuMs, 1.0);
+        std::printf("| %s | %.0f ms | %.0f ms | %zu | <= 100 ms: %s |\n", result.name, median,
+                    worst, result.menuMs.size(),
+                    !result.menuMs.empty() && worst <= 100 ? "met" : "**missed**");
+    }
     return 0;
 }
