@@ -32,6 +32,25 @@ bool WaitUntilSettled(HWND window) {
                                kSettleTimeoutMs, &ignored) != 0;
 }
 
+// The rectangle the system gives `window` when it maximizes it on the monitor nearest to where
+// it is: the work area, with the sizing frame hanging over its edges as a maximized window's
+// does (the same frame width the system takes, from the style without its caption).
+RECT MaximizedRect(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    LONG frameStyle = style;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        frameStyle &= ~WS_BORDER;
+    RECT frame{};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(frameStyle), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
+    RECT rect = monitor.rcWork;
+    InflateRect(&rect, -frame.left, -frame.top);
+    return rect;
+}
+
 } // namespace
 
 Win32WindowOps::~Win32WindowOps() {
@@ -60,6 +79,11 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     HWND target = AsHwnd(window);
     if (activation_ == Activation::Quiet && showCommand == kShowNormal)
         showCommand = SW_SHOWNOACTIVATE; // restored from minimized or maximized, not activated
+    if (activation_ == Activation::Quiet && showCommand == kShowMaximized &&
+        !OwnedByThisThread(target)) {
+        MaximizeQuietly(target);
+        return;
+    }
     if (OwnedByThisThread(target)) {
         ShowWindow(target, showCommand);
         NoteCall(target, TRUE);
@@ -67,6 +91,55 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     }
     SetLastError(ERROR_SUCCESS);
     NoteCall(target, ShowWindowAsync(target, showCommand));
+    unsettled_ = target;
+}
+
+// SW_SHOWMAXIMIZED always activates the window and raises it: no show command maximizes
+// without. So a window that is not the foreground window is minimized without activation (which
+// makes the system keep its placed rectangle as the one to restore to) and then given the
+// maximized state and rectangle directly, with no activation and no change of z-order. The
+// foreground window itself is maximized as usual: it has the focus already. Changing the style
+// sends the window messages and waits for them, so it is done only on a window that has just
+// answered.
+void Win32WindowOps::MaximizeQuietly(HWND target) {
+    // The restore and the place before must have been taken in.
+    if (!WaitUntilSettled(target)) {
+        NoteCall(target, TRUE);
+        currentResponded_ = false;
+        return;
+    }
+    if (IsZoomed(target)) {
+        NoteCall(target, TRUE);
+        return;
+    }
+    SetLastError(ERROR_SUCCESS);
+    if (GetForegroundWindow() == target) {
+        NoteCall(target, ShowWindowAsync(target, SW_SHOWMAXIMIZED));
+        unsettled_ = target;
+        return;
+    }
+    const RECT rect = MaximizedRect(target); // on the monitor where it was placed
+    if (!ShowWindowAsync(target, SW_SHOWMINNOACTIVE)) {
+        NoteCall(target, FALSE);
+        return;
+    }
+    if (!WaitUntilSettled(target)) {
+        NoteCall(target, TRUE);
+        currentResponded_ = false;
+        return;
+    }
+    SetLastError(ERROR_SUCCESS);
+    const LONG style = GetWindowLongW(target, GWL_STYLE);
+    if (!SetWindowLongW(target, GWL_STYLE, (style & ~WS_MINIMIZE) | WS_MAXIMIZE) &&
+        GetLastError() != ERROR_SUCCESS) {
+        NoteCall(target, FALSE);
+        return;
+    }
+    SetLastError(ERROR_SUCCESS);
+    NoteCall(target, SetWindowPos(target, nullptr, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top,
+                                  SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER |
+                                      SWP_FRAMECHANGED | SWP_SHOWWINDOW));
     unsettled_ = target;
 }
 

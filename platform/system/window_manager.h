@@ -40,6 +40,7 @@ public:
 
 private:
     void NoteCall(HWND window, BOOL succeeded);
+    void MaximizeQuietly(HWND window);
 
     Activation activation_;
     HWND unsettled_ = nullptr; // another program's window with changes not yet taken in

@@ -43,11 +43,15 @@ export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 # No Mono or Gecko prompts, no menu entries written for the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-xvfb_pid="" multimon="" multimon_display=""
+xvfb_pid="" multimon="" multimon_display="" relayout_pid=""
 
 cleanup() {
   local status=$?
   trap - EXIT INT TERM
+  if [[ -n $relayout_pid ]]; then
+    kill "$relayout_pid" 2>/dev/null || true
+    wait "$relayout_pid" 2>/dev/null || true
+  fi
   timeout 20 wineserver -k >/dev/null 2>&1 || true
   timeout 20 wineserver -w >/dev/null 2>&1 || true
   if [[ -n $multimon_display ]]; then
@@ -78,6 +82,21 @@ if [[ -n $monitors ]]; then
   multimon_display=${line#DISPLAY=}
   [[ -n $multimon_display ]] || { echo "run-suite.sh: multimon-x did not start" >&2; exit 1; }
   export DISPLAY=$multimon_display
+  # The tests change the layout by leaving a file NAME.request holding the new layout in
+  # $KF_E2E_RELAYOUT_DIR; it is renamed to NAME.done once xrandr has made the change.
+  export KF_E2E_RELAYOUT_DIR=$work/relayout
+  mkdir -p "$KF_E2E_RELAYOUT_DIR"
+  (
+    while :; do
+      for request in "$KF_E2E_RELAYOUT_DIR"/*.request; do
+        [[ -e $request ]] || continue
+        timeout 20 "$multimon" relayout -d "$multimon_display" "$(cat "$request")" >/dev/null 2>&1 || true
+        mv "$request" "${request%.request}.done"
+      done
+      sleep 0.02
+    done
+  ) &
+  relayout_pid=$!
 elif [[ -z ${DISPLAY:-} ]]; then
   Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!

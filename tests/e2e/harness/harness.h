@@ -223,7 +223,9 @@ private:
 
 // ---- Target windows (kf_target.exe) ----------------------------------------------------------
 
-enum class TargetState { Normal, Hidden, Minimized, Maximized, Active, Stubborn };
+// CreatedVisible: made with WS_VISIBLE, so it is visible (and active) from its creation on.
+// Stubborn: refuses every move and resize once shown.
+enum class TargetState { Normal, Hidden, Minimized, Maximized, Active, CreatedVisible, Stubborn };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
 class TargetProcess {
@@ -236,8 +238,12 @@ public:
     void Close(const Window& window);
     void SetTitle(const Window& window, std::wstring_view title);
     void ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type = MB_OK);
+    // ShowWindow(showCommand) on the target's UI thread.
+    void Show(const Window& window, int showCommand);
     // The UI thread stops pumping messages for the rest of the process's life.
     void Hang();
+    // The same, right after showing `window` without activating it: the window appears hung.
+    void ShowAndHang(const Window& window);
     DWORD Pid() const { return process_.Id(); }
 
 private:

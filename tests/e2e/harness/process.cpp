@@ -110,6 +110,8 @@ std::string FlagsOf(TargetState state) {
         return "activate";
     case TargetState::Stubborn:
         return "stubborn";
+    case TargetState::CreatedVisible:
+        return "visible";
     }
     return "-";
 }
@@ -214,8 +216,16 @@ void TargetProcess::ShowMessageBox(std::wstring_view caption, std::wstring_view 
     Command("msgbox\t" + std::to_string(type) + "\t" + Encode(caption) + "\t" + Encode(text));
 }
 
+void TargetProcess::Show(const Window& window, int showCommand) {
+    Command("show\t" + HandleText(window) + "\t" + std::to_string(showCommand));
+}
+
 void TargetProcess::Hang() {
     Command("hang");
+}
+
+void TargetProcess::ShowAndHang(const Window& window) {
+    Command("hang\t" + HandleText(window));
 }
 
 } // namespace kfe2e

@@ -70,14 +70,18 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         int height = std::atoi(fields[5].c_str());
         std::wstring title = ToWide(fields[6]);
         const bool stubborn = flags.find("stubborn") != std::string::npos;
+        // "visible": visible from its creation on, as many programs make their windows.
+        const DWORD visible = flags.find("visible") != std::string::npos ? WS_VISIBLE : 0;
         HWND window = CreateWindowExW(0, stubborn ? kStubbornClass : kWindowClass, title.c_str(),
-                                      WS_OVERLAPPEDWINDOW, x, y, width, height, nullptr, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
+                                      WS_OVERLAPPEDWINDOW | visible, x, y, width, height, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
         }
         bool activate = flags.find("activate") != std::string::npos;
-        if (flags.find("hidden") != std::string::npos) {
+        if (visible) {
+            // Shown by its creation already.
+        } else if (flags.find("hidden") != std::string::npos) {
             // Stays hidden.
         } else if (flags.find("minimized") != std::string::npos) {
             ShowWindow(window, activate ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
@@ -90,6 +94,10 @@ std::string RunCommand(const std::vector<std::string>& fields) {
     }
     if (verb == "close" && fields.size() == 2) {
         return DestroyWindow(ParseHandle(fields[1])) ? "ok" : "error DestroyWindow failed";
+    }
+    if (verb == "show" && fields.size() == 3) {
+        ShowWindow(ParseHandle(fields[1]), std::atoi(fields[2].c_str()));
+        return "ok";
     }
     if (verb == "title" && fields.size() == 3) {
         std::wstring title = ToWide(fields[2]);
@@ -109,6 +117,8 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     }
     case kHang:
+        if (wParam)
+            ShowWindow(reinterpret_cast<HWND>(wParam), SW_SHOWNOACTIVATE);
         SetEvent(g_hungEvent);
         for (;;) {
             Sleep(INFINITE);
@@ -158,7 +168,9 @@ DWORD WINAPI ReaderThread(void*) {
             break;
         }
         if (verb == "hang") {
-            PostMessageW(g_commandWindow, kHang, 0, 0);
+            PostMessageW(g_commandWindow, kHang,
+                         fields.size() == 2 ? reinterpret_cast<WPARAM>(ParseHandle(fields[1])) : 0,
+                         0);
             WaitForSingleObject(g_hungEvent, 10000);
             WriteLine("ok");
         } else if (verb == "msgbox" && fields.size() == 4) {

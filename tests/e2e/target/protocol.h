@@ -7,12 +7,16 @@
 // backslash, is written as \uXXXX, so any UTF-16 text (unpaired surrogates included) survives.
 //
 //   open <flags> <x> <y> <width> <height> <title>   -> handle of the new top-level window
-//        flags: comma-separated, any of: hidden, minimized, maximized, activate, stubborn
-//               (refuses every move and resize once shown), - (none)
+//        flags: comma-separated, any of: hidden, minimized, maximized, activate, visible (made
+//               with WS_VISIBLE), stubborn (refuses every move and resize once shown), - (none)
 //   close <handle>                                   -> ok
 //   title <handle> <title>                           -> ok
 //   msgbox <type> <caption> <text>                   -> ok (the box opens on the UI thread)
-//   hang                                             -> ok, then the UI thread stops pumping
+//        visible: created with WS_VISIBLE (shown by its creation, and activated)
+//   show <handle> <SW_ command>                      -> ok (ShowWindow on the UI thread)
+//   hang [<handle>]                                  -> ok, then the UI thread stops pumping;
+//                                                       with a handle, after showing that window
+//                                                       without activating it
 //   quit                                             -> the process ends
 
 #include <cstdint>

@@ -1,0 +1,498 @@
+#include "app/watch_worker.h"
+
+#include "apply/stored_run.h"
+#include "core/error.h"
+#include "platform/handles.h"
+#include "platform/system/enumerate.h"
+#include "platform/system/locale.h"
+#include "platform/system/monitors.h"
+#include "platform/system/registry.h"
+#include "platform/system/window_manager.h"
+#include "platform/ui/dpi.h"
+#include "platform/wide.h"
+#include "rules/text_match.h"
+#include "settings/stored_rules.h"
+#include "watch/ignore_rules.h"
+#include "watch/layout_settler.h"
+#include "watch/placement_tracker.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace kf {
+namespace {
+
+// Requests to the thread, posted to its queue.
+constexpr UINT kApplyNow = WM_APP + 1;
+constexpr UINT kLayoutHint = WM_APP + 2;
+constexpr UINT kQuit = WM_APP + 3;
+
+// The survey's period: a window that becomes visible or is renamed without an event (Wine sends
+// none for either) is placed within this time. Four wake-ups a second at most while idle.
+constexpr ULONGLONG kSurveyIntervalMs = 250;
+// A window reported created but not yet visible is looked at again this often for a while: most
+// programs show their window right after creating it.
+constexpr ULONGLONG kNewWindowRecheckMs = 30;
+constexpr ULONGLONG kNewWindowWatchMs = 1500;
+
+HWND AsHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+WindowHandle AsHandle(HWND window) {
+    return reinterpret_cast<WindowHandle>(window);
+}
+
+bool IsKestrafoldImage(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return false;
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = static_cast<DWORD>(std::size(path));
+    const BOOL read = QueryFullProcessImageNameW(process, 0, path, &length);
+    CloseHandle(process);
+    if (!read)
+        return false;
+    std::wstring_view name(path, length);
+    const std::size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring_view::npos)
+        name.remove_prefix(slash + 1);
+    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), L"Kestrafold.exe", -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+MonitorLayout ReadMonitorLayout() {
+    MonitorLayout layout;
+    ForEachMonitor([&](HMONITOR monitor) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info))
+            layout.monitors.push_back({{info.rcMonitor.left, info.rcMonitor.top,
+                                        info.rcMonitor.right, info.rcMonitor.bottom},
+                                       static_cast<std::uint32_t>(DpiNearestTo(info.rcMonitor))});
+    });
+    return layout;
+}
+
+// The window-manager calls of a full run, for the watcher: only visible windows that are not
+// its own or the shell's are ever found, so a hidden window with a matching title is never
+// shown. Remembers which windows it handed out.
+class VisibleWindowsOnly final : public WindowOps {
+public:
+    VisibleWindowsOnly(WindowOps& inner, const std::vector<SurveyedWindow>& survey)
+        : inner_(inner), survey_(survey) {}
+
+    WindowHandle FindByTitle(std::u16string_view title) override {
+        const std::u16string folded = FoldAsciiCase(title);
+        for (const SurveyedWindow& window : survey_) {
+            if (window.visible && !window.ignored && FoldAsciiCase(window.title) == folded &&
+                IsWindowVisible(AsHwnd(window.handle))) {
+                actedOn_.insert(window.handle);
+                return window.handle;
+            }
+        }
+        return 0;
+    }
+    void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
+    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height) override {
+        inner_.Place(window, x, y, width, height);
+    }
+    void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
+    SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
+
+    bool ActedOn(WindowHandle window) const { return actedOn_.count(window) != 0; }
+
+private:
+    WindowOps& inner_;
+    const std::vector<SurveyedWindow>& survey_;
+    std::unordered_set<WindowHandle> actedOn_;
+};
+
+} // namespace
+
+// Everything that lives on the worker thread.
+class WatchLoop {
+public:
+    explicit WatchLoop(WatchWorker& worker) : worker_(worker), settler_(ReadMonitorLayout()) {}
+    ~WatchLoop();
+
+    void Run();
+
+private:
+    static void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+                                    LONG child, DWORD, DWORD) noexcept;
+
+    void InstallHooks();
+    void WatchStore();
+    void ReadRules();
+    void ApplyAll();
+    void SurveyAndPlace();
+    void HandleEvents();
+    void CheckNewWindows(ULONGLONG now);
+    void Place(const PlacementDue& due);
+    std::vector<SurveyedWindow> Survey();
+    SurveyedWindow Look(HWND window);
+    bool Ignored(HWND window);
+    bool InKestrafold(DWORD processId);
+
+    static WatchLoop* current_;
+
+    WatchWorker& worker_;
+    PlacementTracker tracker_;
+    LayoutSettler settler_;
+    std::vector<StoredRow> stored_;
+    std::vector<PreparedRow> rows_;
+    std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
+    // Class and process looked up once per window: an idle survey then asks only for the
+    // visibility and the title.
+    std::unordered_map<HWND, bool> ignored_;
+    std::unordered_map<DWORD, bool> kestrafoldProcesses_;
+    std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
+    std::vector<HWINEVENTHOOK> hooks_;
+    std::vector<std::pair<DWORD, HWND>> events_;
+    std::vector<std::pair<HWND, ULONGLONG>> newWindows_; // created, not yet visible; until when
+    UniqueKey storeKey_;
+    HANDLE storeChanged_ = nullptr;
+    bool quit_ = false;
+};
+
+WatchLoop* WatchLoop::current_ = nullptr;
+
+WatchLoop::~WatchLoop() {
+    for (HWINEVENTHOOK hook : hooks_)
+        UnhookWinEvent(hook);
+    if (storeChanged_)
+        CloseHandle(storeChanged_);
+    current_ = nullptr;
+}
+
+void CALLBACK WatchLoop::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+                                    LONG child, DWORD, DWORD) noexcept {
+    if (object != OBJID_WINDOW || child != CHILDID_SELF || !window || !current_)
+        return;
+    try {
+        current_->events_.emplace_back(event, window);
+    } catch (...) {
+        // Out of memory: the survey finds the window instead.
+    }
+}
+
+void WatchLoop::InstallHooks() {
+    current_ = this;
+    const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
+    // Created, destroyed, shown, hidden (0x8000 to 0x8003) and renamed, but not the location
+    // changes between them, which come by the hundred while anything moves.
+    for (const auto& [first, last] :
+         {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
+          {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE}}) {
+        if (HWINEVENTHOOK hook =
+                SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
+            hooks_.push_back(hook);
+    }
+}
+
+// The store is read again when it changes: its key (or, while it does not exist yet, the key
+// above it) is watched with an event, so an idle watcher does not read it at all.
+void WatchLoop::WatchStore() {
+    if (!storeChanged_)
+        storeChanged_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    storeKey_.Reset();
+    HKEY key = nullptr;
+    const std::u16string root(kSettingsKeyPrefix.substr(0, kSettingsKeyPrefix.rfind(u'\\')));
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, AsWide(root), 0, KEY_NOTIFY, &key) == ERROR_SUCCESS) {
+        storeKey_.Reset(key);
+        RegNotifyChangeKeyValue(key, TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+                                storeChanged_, TRUE);
+    } else if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_NOTIFY, &key) ==
+               ERROR_SUCCESS) {
+        storeKey_.Reset(key);
+        RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_NAME, storeChanged_, TRUE);
+    }
+}
+
+void WatchLoop::ReadRules() {
+    try {
+        RegistryValueReader store;
+        stored_ = ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale);
+    } catch (const std::exception&) {
+        // Unreadable as a whole: no rules until the store changes again.
+        stored_.clear();
+    }
+    rows_.clear();
+    for (const StoredRow& stored : stored_)
+        rows_.push_back(PrepareRow(stored));
+    ruleTitles_.clear();
+    WPARAM runnable = 0;
+    for (const PreparedRow& row : rows_) {
+        const bool runs = !row.skipReason && !row.texts.AnyEmpty();
+        ruleTitles_.push_back(runs ? row.texts.title : std::u16string());
+        if (runs)
+            ++runnable;
+    }
+    if (worker_.options_.owner)
+        PostMessageW(worker_.options_.owner, worker_.options_.ruleCountMessage, runnable, 0);
+}
+
+bool WatchLoop::InKestrafold(DWORD processId) {
+    if (processId == GetCurrentProcessId())
+        return true;
+    auto found = kestrafoldProcesses_.find(processId);
+    if (found == kestrafoldProcesses_.end())
+        found = kestrafoldProcesses_.emplace(processId, IsKestrafoldImage(processId)).first;
+    return found->second;
+}
+
+bool WatchLoop::Ignored(HWND window) {
+    ++lookedUp_;
+    auto found = ignored_.find(window);
+    if (found != ignored_.end())
+        return found->second;
+    wchar_t className[256] = {};
+    const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const bool ignored = IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(length)),
+                                         InKestrafold(processId));
+    ignored_.emplace(window, ignored);
+    return ignored;
+}
+
+SurveyedWindow WatchLoop::Look(HWND window) {
+    SurveyedWindow looked{AsHandle(window), IsWindowVisible(window) != FALSE, {}, false};
+    if (looked.visible) {
+        looked.ignored = Ignored(window);
+        if (!looked.ignored)
+            looked.title = WindowTitle(window);
+    }
+    return looked;
+}
+
+std::vector<SurveyedWindow> WatchLoop::Survey() {
+    std::vector<SurveyedWindow> windows;
+    windows.reserve(ignored_.size() + 64);
+    lookedUp_ = 0;
+    ForEachTopLevelWindow([&](HWND window) { windows.push_back(Look(window)); });
+    // Forgets what it knew of windows that are gone or hidden, so that a reused handle is looked
+    // up afresh; usually every known window was looked up again and there is nothing to sweep.
+    if (lookedUp_ != ignored_.size()) {
+        std::unordered_set<HWND> present;
+        for (const SurveyedWindow& window : windows)
+            if (window.visible)
+                present.insert(AsHwnd(window.handle));
+        std::erase_if(ignored_, [&](const auto& item) { return !present.count(item.first); });
+        kestrafoldProcesses_.clear();
+    }
+    return windows;
+}
+
+void WatchLoop::Place(const PlacementDue& due) {
+    if (!IsWindowVisible(AsHwnd(due.handle)))
+        return; // hidden again since: never shown by the watcher
+    Win32WindowOps ops(Activation::Quiet);
+    for (int row : due.rows) {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        if (index >= rows_.size() || rows_[index].skipReason || rows_[index].texts.AnyEmpty())
+            continue;
+        try {
+            ApplyRuleToWindow(rows_[index].texts, rows_[index].maximize, due.handle, due.title,
+                              ops);
+        } catch (const std::exception&) {
+            // A bad number: the row is skipped, as a full run skips it.
+        }
+    }
+}
+
+// As /apply does it, with the quiet calls and visible windows only; then every further visible
+// window that bears a title already handled (the run finds one window per title).
+void WatchLoop::ApplyAll() {
+    ReadRules();
+    std::vector<SurveyedWindow> survey = Survey();
+    Win32WindowOps quiet(Activation::Quiet);
+    VisibleWindowsOnly ops(quiet, survey);
+    try {
+        RunStoredRows(stored_, SurveyWindowTitles().Lines(), ops, EnumerateMonitorRects());
+    } catch (const std::exception&) {
+        // A window list that could not be made: the next run tries again.
+    }
+    for (const SurveyedWindow& window : survey) {
+        if (!window.visible || window.ignored || ops.ActedOn(window.handle))
+            continue;
+        PlacementDue due{window.handle, window.title, {}};
+        const std::u16string folded = FoldAsciiCase(window.title);
+        for (std::size_t index = 0; index < ruleTitles_.size(); ++index)
+            if (ContainsText(folded, FoldAsciiCase(ruleTitles_[index])))
+                due.rows.push_back(static_cast<int>(index) + 1);
+        if (!due.rows.empty())
+            Place(due);
+    }
+    tracker_.MarkPlaced(survey, ruleTitles_);
+}
+
+void WatchLoop::SurveyAndPlace() {
+    for (const PlacementDue& due : tracker_.Survey(Survey(), ruleTitles_))
+        Place(due);
+}
+
+void WatchLoop::CheckNewWindows(ULONGLONG now) {
+    std::vector<std::pair<HWND, ULONGLONG>> waiting;
+    for (const auto& [window, until] : newWindows_) {
+        if (!IsWindow(window))
+            continue;
+        const SurveyedWindow looked = Look(window);
+        if (looked.visible) {
+            if (auto due = tracker_.Observe(looked, ruleTitles_))
+                Place(*due);
+        } else if (now < until) {
+            waiting.emplace_back(window, until);
+        }
+    }
+    newWindows_ = std::move(waiting);
+}
+
+void WatchLoop::HandleEvents() {
+    std::vector<std::pair<DWORD, HWND>> events;
+    events.swap(events_);
+    const ULONGLONG now = GetTickCount64();
+    for (const auto& [event, window] : events) {
+        if (event == EVENT_OBJECT_DESTROY) {
+            // Gone already, so it cannot be asked whether it was a top-level window.
+            tracker_.Forget(AsHandle(window));
+            ignored_.erase(window);
+            continue;
+        }
+        if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
+            continue; // not a top-level window
+        const SurveyedWindow looked = Look(window);
+        if (event == EVENT_OBJECT_CREATE && !looked.visible) {
+            newWindows_.emplace_back(window, now + kNewWindowWatchMs);
+            continue;
+        }
+        if (auto due = tracker_.Observe(looked, ruleTitles_))
+            Place(*due);
+    }
+}
+
+void WatchLoop::Run() {
+    WatchStore();
+    if (worker_.options_.useEvents)
+        InstallHooks();
+    ApplyAll();
+
+    ULONGLONG nextSurvey = GetTickCount64() + kSurveyIntervalMs;
+    bool applyRequested = false;
+    while (!quit_) {
+        ULONGLONG now = GetTickCount64();
+        // Idle, the thread wakes for the survey's ticks alone; the monitor layout is read on
+        // each of them too (more often than the settler needs, so that a short-lived layout is
+        // rarely missed where no message tells of it).
+        ULONGLONG wakeAt = nextSurvey;
+        if (!newWindows_.empty())
+            wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
+        const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
+        HANDLE waits[] = {storeChanged_};
+        const DWORD count = storeChanged_ ? 1 : 0;
+        const DWORD woke = MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT,
+                                                       MWMO_INPUTAVAILABLE);
+        worker_.wakeups_.fetch_add(1, std::memory_order_relaxed);
+        try {
+            if (count != 0 && woke == WAIT_OBJECT_0) {
+                WatchStore();
+                ReadRules();
+            }
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                if (message.hwnd == nullptr && message.message == kQuit) {
+                    quit_ = true;
+                } else if (message.hwnd == nullptr && message.message == kApplyNow) {
+                    applyRequested = true;
+                } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
+                    settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
+                } else {
+                    DispatchMessageW(&message); // the window events arrive this way
+                }
+            }
+            if (quit_)
+                break;
+            if (applyRequested) {
+                applyRequested = false;
+                ApplyAll();
+            }
+            if (!events_.empty())
+                HandleEvents();
+            now = GetTickCount64();
+            if (!newWindows_.empty())
+                CheckNewWindows(now);
+            if (now >= nextSurvey) {
+                if (settler_.Sample(static_cast<std::int64_t>(now), ReadMonitorLayout()))
+                    ApplyAll();
+                SurveyAndPlace();
+                nextSurvey = std::max(nextSurvey + kSurveyIntervalMs, GetTickCount64());
+            }
+        } catch (const std::exception&) {
+            // One failed survey or run is no reason to stop watching: the next tick tries again.
+        }
+    }
+}
+
+WatchWorker::WatchWorker(const Options& options) : options_(options) {}
+
+WatchWorker::~WatchWorker() {
+    Stop(2000);
+    if (thread_)
+        CloseHandle(thread_);
+    if (ready_)
+        CloseHandle(ready_);
+}
+
+DWORD WINAPI WatchWorker::ThreadMain(void* self) noexcept {
+    auto& worker = *static_cast<WatchWorker*>(self);
+    // The thread's message queue exists before anyone is told it is ready to take requests.
+    MSG message;
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    SetEvent(worker.ready_);
+    try {
+        WatchLoop loop(worker);
+        loop.Run();
+    } catch (...) {
+        return 1;
+    }
+    return 0;
+}
+
+bool WatchWorker::Start() {
+    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!ready_)
+        return false;
+    thread_ = CreateThread(nullptr, 0, &WatchWorker::ThreadMain, this, 0, &threadId_);
+    if (!thread_)
+        return false;
+    WaitForSingleObject(ready_, INFINITE);
+    return true;
+}
+
+void WatchWorker::Post(UINT message) {
+    if (threadId_)
+        PostThreadMessageW(threadId_, message, 0, 0);
+}
+
+void WatchWorker::ApplyNow() {
+    Post(kApplyNow);
+}
+
+void WatchWorker::LayoutHint() {
+    Post(kLayoutHint);
+}
+
+bool WatchWorker::Stop(DWORD timeoutMs) {
+    if (!thread_)
+        return true;
+    Post(kQuit);
+    return WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
+}
+
+} // namespace kf

@@ -1,0 +1,91 @@
+#include "platform/system/tray_icon.h"
+
+#include "platform/wide.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+namespace kf {
+namespace {
+
+constexpr UINT kIconId = 1;
+
+} // namespace
+
+NOTIFYICONDATAW TrayIcon::Data(UINT flags) const {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = owner_;
+    data.uID = kIconId;
+    data.uFlags = flags;
+    data.uCallbackMessage = callbackMessage_;
+    data.hIcon = icon_;
+    const std::size_t length = std::min<std::size_t>(tooltip_.size(), std::size(data.szTip) - 1);
+    std::copy_n(tooltip_.begin(), length, data.szTip);
+    data.szTip[length] = L'\0';
+    return data;
+}
+
+bool TrayIcon::Add(HWND owner, UINT callbackMessage, const std::u16string& tooltip) {
+    owner_ = owner;
+    callbackMessage_ = callbackMessage;
+    tooltip_ = tooltip;
+    if (!icon_) {
+        icon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                              GetSystemMetrics(SM_CXSMICON),
+                                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        if (!icon_)
+            icon_ = LoadIconW(nullptr, IDI_APPLICATION);
+    }
+    return Restore();
+}
+
+bool TrayIcon::Restore() {
+    NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
+    added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    if (added_) {
+        data.uVersion = NOTIFYICON_VERSION_4;
+        Shell_NotifyIconW(NIM_SETVERSION, &data);
+    }
+    return added_;
+}
+
+void TrayIcon::SetTooltip(const std::u16string& tooltip) {
+    tooltip_ = tooltip;
+    if (!added_)
+        return;
+    NOTIFYICONDATAW data = Data(NIF_TIP | NIF_SHOWTIP);
+    Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void TrayIcon::Remove() noexcept {
+    if (added_) {
+        NOTIFYICONDATAW data = Data(0);
+        Shell_NotifyIconW(NIM_DELETE, &data);
+        added_ = false;
+    }
+    if (icon_) {
+        DestroyIcon(icon_);
+        icon_ = nullptr;
+    }
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+UINT TrackTrayMenu(HWND owner, HMENU menu) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    SetForegroundWindow(owner);
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_BOTTOMALIGN,
+                         cursor.x, cursor.y, owner, nullptr));
+    // Lets the menu close properly the next time it is opened.
+    PostMessageW(owner, WM_NULL, 0, 0);
+    return command;
+}
+
+} // namespace kf

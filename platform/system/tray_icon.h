@@ -1,0 +1,45 @@
+#pragma once
+// One icon in the notification area, with its tooltip; its mouse events arrive at the owner
+// window as `callbackMessage` (NOTIFYICON_VERSION_4: LOWORD(lParam) is the event).
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace kf {
+
+class TrayIcon {
+public:
+    TrayIcon() = default;
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+    ~TrayIcon() { Remove(); }
+
+    // Adds the icon (the program's "MAINICON"); false when the shell refused it.
+    bool Add(HWND owner, UINT callbackMessage, const std::u16string& tooltip);
+    void SetTooltip(const std::u16string& tooltip);
+    // The shell restarted (the "TaskbarCreated" message): adds the icon again.
+    bool Restore();
+    void Remove() noexcept;
+
+    // The message the shell broadcasts when the taskbar has been (re)created.
+    static UINT TaskbarCreatedMessage();
+
+private:
+    NOTIFYICONDATAW Data(UINT flags) const;
+
+    HWND owner_ = nullptr;
+    UINT callbackMessage_ = 0;
+    HICON icon_ = nullptr;
+    std::u16string tooltip_;
+    bool added_ = false;
+};
+
+// Shows `menu` at the cursor for the icon's owner and returns the chosen command (0: none).
+// The owner becomes the foreground window for the time, as the shell requires for the menu to
+// close when the user clicks elsewhere.
+UINT TrackTrayMenu(HWND owner, HMENU menu);
+
+} // namespace kf

@@ -1,0 +1,343 @@
+// The watcher (`Kestrafold.exe /watch`) against real windows of another process: what it
+// places and when, what it leaves alone, its icon and menu, a second copy, the Run value.
+
+#include "watch_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kfe2e {
+namespace {
+
+// Time for a window to be placed: the survey looks every quarter of a second.
+constexpr Milliseconds kPlaceTimeout = 5s;
+// How long a window is watched to see that nothing moves it.
+constexpr Milliseconds kQuietTime = 3s;
+
+const Rect kStart = Rect::FromSize(40, 40, 300, 200);
+const Rect kRuleRect = Rect::FromSize(321, 123, 456, 345);
+
+class Watch : public WatchFixture {};
+
+TEST_F(Watch, PlacesWindowsAtTheStartAndEachMatchingWindowThatAppearsLater) {
+    StoreRow(1, Placing(L"watched", kRuleRect));
+    const Window before = target.Open(L"Watched before the start", kStart);
+    const Window other = target.Open(L"Somebody else", kStart);
+    Watcher watcher;
+    watcher.Start();
+    EXPECT_TRUE(EndsAt(before, kRuleRect)) << before.ScreenRect();
+
+    // Several windows with one title, made visible in different ways.
+    const Window first = target.Open(L"A WATCHED window", kStart);
+    const Window second = target.Open(L"A WATCHED window", kStart, TargetState::CreatedVisible);
+    const Window third = target.Open(L"A WATCHED window", kStart, TargetState::Hidden);
+    target.Show(third, SW_SHOWNOACTIVATE);
+    for (const Window& window : {first, second, third})
+        EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    EXPECT_EQ(other.ScreenRect(), kStart);
+}
+
+TEST_F(Watch, ARenameIntoAMatchingTitlePlacesItOnceAndAUserMoveIsKept) {
+    StoreRow(1, Placing(L"report", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Browser - new tab", kStart);
+    EXPECT_TRUE(StaysAt(window, kStart, 1s));
+
+    target.SetTitle(window, L"Browser - Monthly report");
+    ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+
+    // The user moves it: it stays there, also when its title changes but matches the same rows.
+    const Rect moved = Rect::FromSize(500, 400, 350, 250);
+    MoveAsAUser(window, moved);
+    EXPECT_TRUE(StaysAt(window, moved, kQuietTime)) << window.ScreenRect();
+    target.SetTitle(window, L"Browser - Weekly report");
+    EXPECT_TRUE(StaysAt(window, moved, kQuietTime)) << window.ScreenRect();
+
+    // Hidden and shown again is a new appearance.
+    target.Show(window, SW_HIDE);
+    WaitUntil([&] { return !window.Visible(); }, 2s);
+    watcher.WaitForRounds(3); // a survey has seen it hidden
+    target.Show(window, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+}
+
+TEST_F(Watch, HiddenMatchingWindowsStayHiddenAndWhereTheyWere) {
+    StoreRow(1, Placing(L"hidden target", kRuleRect), true);
+    const Window before = target.Open(L"Hidden target 1", kStart, TargetState::Hidden);
+    Watcher watcher;
+    watcher.Start();
+    const Window after = target.Open(L"Hidden target 2", kStart, TargetState::Hidden);
+    // A full run as well, from the icon.
+    watcher.DoubleClickIcon();
+    const Window visible = target.Open(L"Visible hidden target", kStart);
+    EXPECT_TRUE(WaitUntil([&] { return visible.Maximized(); }, kPlaceTimeout));
+    for (const Window& window : {before, after}) {
+        EXPECT_TRUE(StaysAt(window, kStart, 1s)) << window.ScreenRect();
+        EXPECT_FALSE(window.Visible());
+        EXPECT_FALSE(window.Maximized());
+    }
+}
+
+TEST_F(Watch, AHungWindowDoesNotStopTheNextOneFromBeingPlaced) {
+    StoreRow(1, Placing(L"hang target", kRuleRect), true);
+    Watcher watcher;
+    watcher.Start();
+    TargetProcess hung;
+    const Window frozen = hung.Open(L"Hang target (frozen)", kStart, TargetState::Hidden);
+    hung.ShowAndHang(frozen);
+    watcher.WaitForRounds(2); // the watcher meets it first
+    const Window next = target.Open(L"Hang target (alive)", kStart);
+    EXPECT_TRUE(WaitUntil([&] { return next.Maximized(); }, kPlaceTimeout));
+    // Still answering, and the icon's menu still opens.
+    const Window menu = watcher.OpenMenu();
+    menu.Post(WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+TEST_F(Watch, PlacesWithoutTakingTheFocusOrChangingTheZOrder) {
+    StoreRow(1, Placing(L"background", kRuleRect), true);
+    Watcher watcher;
+    watcher.Start();
+    const Window quiet = target.Open(L"Not yet matching", kStart);
+    const Window typing = target.Open(L"Where the user types", Rect::FromSize(200, 200, 400, 300),
+                                      TargetState::Active);
+    ASSERT_TRUE(WaitUntil([&] { return ForegroundWindow() == typing; }, 5s));
+    const auto order = [] {
+        std::vector<Window> visible;
+        for (const Window& window : TopLevelWindows())
+            if (window.Visible())
+                visible.push_back(window);
+        return visible;
+    };
+    const std::vector<Window> orderBefore = order();
+
+    target.SetTitle(quiet, L"Changed in the background");
+    ASSERT_TRUE(WaitUntil([&] { return quiet.Maximized(); }, kPlaceTimeout));
+    WaitUntil([&] { return false; }, 500ms);
+    EXPECT_EQ(ForegroundWindow(), typing);
+    EXPECT_EQ(order(), orderBefore);
+    // Maximized where the row placed it: restoring gives the row's rectangle.
+    target.Show(quiet, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(EndsAt(quiet, kRuleRect)) << quiet.ScreenRect();
+}
+
+TEST_F(Watch, UsesRulesSavedToTheStoreFromTheNextWindowOn) {
+    StoreRow(1, Placing(L"saved", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window first = target.Open(L"Saved rules 1", kStart);
+    EXPECT_TRUE(EndsAt(first, kRuleRect, kPlaceTimeout)) << first.ScreenRect();
+
+    const Rect changed = Rect::FromSize(99, 77, 333, 222);
+    StoreRow(1, Placing(L"saved", changed));
+    StoreRow(2, Placing(L"fresh", Rect::FromSize(10, 10, 250, 150)));
+    watcher.WaitForRounds(2); // the change of the store has been noticed
+    const Window second = target.Open(L"Saved rules 2", kStart);
+    const Window third = target.Open(L"A fresh window", kStart);
+    EXPECT_TRUE(EndsAt(second, changed, kPlaceTimeout)) << second.ScreenRect();
+    EXPECT_TRUE(EndsAt(third, Rect::FromSize(10, 10, 250, 150), kPlaceTimeout))
+        << third.ScreenRect();
+    // The first window is not placed again because the rules changed.
+    EXPECT_EQ(first.ScreenRect(), kRuleRect);
+}
+
+TEST_F(Watch, ASecondWatchExitsAndTheFirstAppliesTheRulesNow) {
+    StoreRow(1, Placing(L"second copy", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Second copy target", kStart);
+    ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    const Rect moved = Rect::FromSize(600, 300, 300, 200);
+    MoveAsAUser(window, moved);
+
+    Process second;
+    second.Start(Settings().kestrafoldPath, L"/watch");
+    ASSERT_TRUE(second.WaitForExit(10s));
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    EXPECT_TRUE(watcher.Running());
+    EXPECT_EQ(TrayIconWindows().size(), 1u);
+}
+
+TEST_F(Watch, TheMenuAppliesNowAndExitRemovesTheIcon) {
+    StoreRow(1, Placing(L"menu target", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    ASSERT_EQ(TrayIconWindows().size(), 1u);
+    const Window window = target.Open(L"Menu target", kStart);
+    ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    const Rect moved = Rect::FromSize(600, 300, 300, 200);
+    MoveAsAUser(window, moved);
+
+    watcher.OpenMenu();
+    watcher.Choose(L'A'); // Apply rules now
+    EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+
+    MoveAsAUser(window, moved);
+    watcher.DoubleClickIcon();
+    EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+
+    watcher.OpenMenu();
+    watcher.Choose(L'X'); // Exit
+    ASSERT_TRUE(watcher.WaitForExit(10s));
+    EXPECT_EQ(watcher.ExitCode(), 0u);
+    EXPECT_TRUE(TrayIconWindows().empty());
+}
+
+TEST_F(Watch, ACloseMessageOrTheEndOfTheSessionEndsItWithNoIconLeft) {
+    const struct {
+        UINT message;
+        WPARAM wParam;
+    } endings[] = {{WM_CLOSE, 0}, {WM_ENDSESSION, TRUE}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.message == WM_CLOSE ? "WM_CLOSE" : "WM_ENDSESSION");
+        Watcher watcher;
+        watcher.Start();
+        ASSERT_EQ(TrayIconWindows().size(), 1u);
+        watcher.HiddenWindow().Post(ending.message, ending.wParam);
+        ASSERT_TRUE(watcher.WaitForExit(10s));
+        EXPECT_EQ(watcher.ExitCode(), 0u);
+        EXPECT_TRUE(TrayIconWindows().empty());
+    }
+    // Nothing was written to the store.
+    EXPECT_FALSE(registry::KeyExists(Kestrafold::kSettingsRoot));
+}
+
+TEST_F(Watch, TheMenuOpensTheRuleWindowAsAPlainStart) {
+    Watcher watcher;
+    watcher.Start();
+    watcher.OpenMenu();
+    watcher.Choose(L'O');
+    Window form;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const Window& window : TopLevelWindows())
+                if (window.ClassName() == L"TForm1" && window.Visible() &&
+                    window.ProcessId() != watcher.Pid())
+                    return static_cast<bool>(form = window);
+            return false;
+        },
+        20s));
+    form.Post(WM_CLOSE);
+    WaitUntil([&] { return !form.Exists(); }, 10s);
+}
+
+// ---- Start with Windows ------------------------------------------------------------------
+
+std::optional<std::wstring> RunValue() {
+    const auto value = registry::Read(kRunKey, L"Kestrafold");
+    if (!value)
+        return std::nullopt;
+    return value->AsText();
+}
+
+DWORD RunKestrafold(const std::wstring& arguments) {
+    Process process;
+    process.Start(Settings().kestrafoldPath, arguments);
+    if (!process.WaitForExit(20s))
+        throw HarnessError("Kestrafold " + Narrow(arguments) + " did not end");
+    return process.ExitCode();
+}
+
+TEST_F(Watch, AutostartOnAndOffWriteAndRemoveTheRunValue) {
+    EXPECT_EQ(RunKestrafold(L"/autostart on"), 0u);
+    EXPECT_EQ(RunValue(), L"\"" + Settings().kestrafoldPath + L"\" /watch");
+    EXPECT_EQ(RunKestrafold(L"/autostart on"), 0u);
+    EXPECT_EQ(RunKestrafold(L"/autostart off"), 0u);
+    EXPECT_FALSE(RunValue().has_value());
+    EXPECT_EQ(RunKestrafold(L"/autostart off"), 0u); // nothing to remove is no error
+    EXPECT_EQ(RunKestrafold(L"/autostart maybe"), 3u);
+    EXPECT_FALSE(RunValue().has_value());
+}
+
+TEST_F(Watch, TheStartWithWindowsItemTogglesTheRunValue) {
+    Watcher watcher;
+    watcher.Start();
+    watcher.OpenMenu();
+    watcher.Choose(L'S');
+    ASSERT_TRUE(WaitUntil([] { return RunValue().has_value(); }, 5s));
+    EXPECT_EQ(RunValue(), L"\"" + Settings().kestrafoldPath + L"\" /watch");
+    WaitUntil([&] { return !OpenMenuOf(watcher.Pid()); }, 5s);
+    watcher.OpenMenu();
+    watcher.Choose(L'S');
+    EXPECT_TRUE(WaitUntil([] { return !RunValue().has_value(); }, 5s));
+}
+
+} // namespace
+} // namespace kfe2e
+
+// ---- A change of the monitor layout (on a multi-monitor display, see run-suite.sh) --------
+
+namespace kfe2e {
+namespace {
+
+// Changes the display's layout with xrandr through run-suite.sh and waits until it is made.
+void Relayout(const std::string& layout) {
+    static int count = 0;
+    const char* folder = std::getenv("KF_E2E_RELAYOUT_DIR");
+    if (!folder || !*folder)
+        throw HarnessError("KF_E2E_RELAYOUT_DIR is not set: run on a multi-monitor display");
+    std::wstring base = L"Z:" + Widen(folder) + L"\\" + std::to_wstring(++count);
+    for (wchar_t& c : base)
+        if (c == L'/')
+            c = L'\\';
+    const std::wstring written = base + L".tmp";
+    HANDLE file = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw HarnessError("cannot write a relayout request");
+    DWORD done = 0;
+    WriteFile(file, layout.data(), static_cast<DWORD>(layout.size()), &done, nullptr);
+    CloseHandle(file);
+    MoveFileW(written.c_str(), (base + L".request").c_str());
+    if (!WaitUntil(
+            [&] {
+                return GetFileAttributesW((base + L".done").c_str()) != INVALID_FILE_ATTRIBUTES;
+            },
+            20s))
+        throw HarnessError("the layout " + layout + " was not made");
+}
+
+int MonitorCount() {
+    return GetSystemMetrics(SM_CMONITORS);
+}
+
+class WatchMonitors : public WatchFixture {};
+
+TEST_F(WatchMonitors, AppliesTheRulesOnceAfterTheLayoutHasSettled) {
+    StoreRow(1, Placing(L"layout target", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Layout target", kStart);
+    ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    const Rect moved = Rect::FromSize(700, 500, 300, 200);
+    MoveAsAUser(window, moved);
+
+    // Three layouts in a row, each one shorter than the quiet second: one monitor removed, one
+    // added again elsewhere, then the layout the display started with.
+    // Each one is left until the watcher has read the layout once more (a quarter of a second
+    // or so), so that it sees every one of them.
+    Relayout("1920x1080+0+0");
+    ASSERT_TRUE(WaitUntil([] { return MonitorCount() == 1; }, 5s));
+    watcher.WaitForRounds(2);
+    EXPECT_EQ(window.ScreenRect(), moved) << "applied on an intermediate layout";
+    Relayout("1920x1080+0+0,1024x768+1920+0");
+    ASSERT_TRUE(WaitUntil([] { return GetSystemMetrics(SM_CXVIRTUALSCREEN) == 1920 + 1024; }, 5s));
+    watcher.WaitForRounds(2);
+    EXPECT_EQ(window.ScreenRect(), moved) << "applied on an intermediate layout";
+    Relayout("1920x1080+0+0,1280x1024-1280+0");
+    const ULONGLONG lastChange = GetTickCount64();
+
+    ASSERT_TRUE(EndsAt(window, kRuleRect, 10s)) << window.ScreenRect();
+    EXPECT_GE(GetTickCount64() - lastChange, 800u) << "applied before the layout had settled";
+    // Once: a window moved afterwards stays where it is put.
+    MoveAsAUser(window, moved);
+    EXPECT_TRUE(StaysAt(window, moved, kQuietTime)) << window.ScreenRect();
+}
+
+} // namespace
+} // namespace kfe2e
