@@ -75,6 +75,8 @@ step() { # step SECONDS command...: a command with a time limit
 }
 
 # ---- X display ------------------------------------------------------------------------------
+# A $DISPLAY that answers nobody (left over from elsewhere) is no display.
+if [[ -n ${DISPLAY:-} ]] && ! timeout 10 xdpyinfo >/dev/null 2>&1; then unset DISPLAY; fi
 if [[ -n $monitors ]]; then
   multimon=${KF_MULTIMON_X:-$here/../../../shared/tools/multimon-x}
   [[ -x $multimon ]] || { echo "run-suite.sh: multimon-x not found at $multimon" >&2; exit 1; }
