@@ -6,17 +6,6 @@
 
 namespace kf {
 
-std::vector<MonitorCorner> EnumerateMonitorCorners() {
-    std::vector<MonitorCorner> corners;
-    ForEachMonitor([&](HMONITOR monitor) {
-        MONITORINFO info{};
-        info.cbSize = sizeof(info);
-        if (GetMonitorInfoW(monitor, &info))
-            corners.push_back({info.rcMonitor.top, info.rcMonitor.left});
-    });
-    return corners;
-}
-
 std::vector<WindowRect> EnumerateMonitorRects() {
     std::vector<WindowRect> rects;
     ForEachMonitor([&](HMONITOR monitor) {
@@ -27,6 +16,13 @@ std::vector<WindowRect> EnumerateMonitorRects() {
                              info.rcMonitor.bottom});
     });
     return rects;
+}
+
+std::vector<MonitorCorner> EnumerateMonitorCorners() {
+    std::vector<MonitorCorner> corners;
+    for (const WindowRect& rect : EnumerateMonitorRects())
+        corners.push_back({rect.top, rect.left});
+    return corners;
 }
 
 } // namespace kf
