@@ -346,12 +346,13 @@ double FileSizeBytes(const std::wstring& path) {
 // A separate process with `count` top-level windows titled "kfbench window NNNNN".
 class WindowFarm {
 public:
-    WindowFarm(const std::wstring& exe, int count) : count_(count) {
-        const std::wstring eventName = L"kfbench-farm-ready-" +
-                                       std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                       std::to_wstring(count);
-        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
-        info_ = StartProcess(exe, std::to_wstring(count) + L" " + eventName);
+    WindowFarm(const std::wstring& exe, int count) {
+        const std::wstring eventName = L"kfbench-farm-" + std::to_wstring(GetCurrentProcessId()) +
+                                       L"-" + std::to_wstring(count);
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (eventName + L"-ready").c_str());
+        settled_ = CreateEventW(nullptr, FALSE, FALSE, (eventName + L"-settled").c_str());
+        info_ = StartProcess(exe, std::to_wstring(count) + L" " + eventName + L"-ready " +
+                                      eventName + L"-settled");
         HANDLE waitFor[2] = {ready, info_.hProcess};
         const DWORD result = WaitForMultipleObjects(2, waitFor, FALSE, 600000);
         CloseHandle(ready);
@@ -362,16 +363,22 @@ public:
     }
     WindowFarm(const WindowFarm&) = delete;
     WindowFarm& operator=(const WindowFarm&) = delete;
-    ~WindowFarm() { Stop(); }
+    ~WindowFarm() {
+        Stop();
+        CloseHandle(settled_);
+    }
 
-    // Waits until the farm has taken in everything sent to it and had time to repaint.
+    // Waits until the farm has handled everything sent to it and painted what that changed,
+    // so that no side's clock runs while the farm is still busy with the other side's work.
     void Settle() const {
-        HWND any = AnyWindow();
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(any, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
-        PumpMessages();
-        Sleep(20 + static_cast<DWORD>(count_ / 50));
-        SendMessageTimeoutW(any, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+        constexpr UINT kSettleRequest = WM_APP + 1; // as in window_farm.cpp
+        ResetEvent(settled_);
+        PostMessageW(AnyWindow(), kSettleRequest, 0, 0);
+        HANDLE waitFor[2] = {settled_, info_.hProcess};
+        if (WaitForMultipleObjects(2, waitFor, FALSE, 60000) != WAIT_OBJECT_0)
+            Fail("the window farm did not settle");
+        // What it drew last reaches the X server a moment later.
+        Sleep(5);
         PumpMessages();
     }
 
@@ -385,7 +392,7 @@ private:
         EndProcess(info_, 60000);
     }
 
-    int count_;
+    HANDLE settled_ = nullptr;
     PROCESS_INFORMATION info_{};
 };
 
