@@ -332,6 +332,9 @@ StartupSample MeasureStartup(const std::wstring& exe, const wchar_t* mainWindowC
         sample.peakWorkingSetMiB = static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
     PostMessageW(search.found, WM_CLOSE, 0, 0);
     EndProcess(info, 20000);
+    // The wineserver and the X server are still tidying up after the ended process for a
+    // moment: not in the next start's time.
+    Sleep(100);
     return sample;
 }
 
