@@ -752,14 +752,24 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
         if (!IsPlacedAt(probe, place))
             Fail(failure);
     };
+    // Every side starts from the same state: the form in the foreground, as when a user
+    // presses its button, and the farm done with everything that changed. Otherwise each side
+    // starts with whatever window the side before it left active, and the activation it then
+    // has to undo costs a different amount each time.
+    const auto startFromForm = [&] {
+        SetForegroundWindow(form.Handle());
+        farm.Settle();
+    };
     std::vector<Side> sides{
         [&] {
             SetRow1(form, u"kfbench", oursPlace);
+            startFromForm();
             const double ms = ClickMs(form, form.btnKestrafold);
             settleAndCheck(oursPlace, "the placement run did not place the windows");
             return ms;
         },
         [&] {
+            startFromForm();
             const double ms = TimeMs([&] { BarePlacement(farmTitles, barePlace, false); });
             settleAndCheck(barePlace, "the bare loop did not place the windows");
             return ms;
@@ -768,6 +778,7 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
     // foreground step costs on its own (small sizes only, it is one more slow loop).
     if (count <= kReferenceLimit)
         sides.push_back([&] {
+            startFromForm();
             const double ms = TimeMs([&] { BarePlacement(farmTitles, referencePlace, true); });
             settleAndCheck(referencePlace, "the bare loop did not place the windows");
             return ms;
