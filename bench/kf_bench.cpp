@@ -808,6 +808,11 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
     const double farmStart = NowMs();
     WindowFarm farm(options.farm, count);
     std::fwprintf(stderr, L"  %d windows up in %.1f s\n", count, (NowMs() - farmStart) / 1000);
+    // The farm's windows open on top of the form. A user clicks a form that is in front, and
+    // a form behind other windows paints through a clipped region at another cost: the form
+    // goes to the front and stays there for the refresh rows.
+    SetForegroundWindow(form.Handle());
+    SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     farm.Settle();
 
     BenchRefresh(options, form, farm, count, rows);
