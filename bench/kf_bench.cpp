@@ -84,7 +84,10 @@ using Side = std::function<double()>;
 // Runs every side `warmups` times untimed, then `runs` times timed, all sides once per run in
 // an order that rotates run by run: whatever the machine's load does during a run falls on
 // all sides alike, and no side always goes first. Gives each side's times, index = run.
-std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::vector<Side>& sides) {
+// `pauseMs` between runs spreads the runs of a quick row over a few seconds: the machine's busy
+// stretches last seconds, and a row whose runs all fall into one has no undisturbed run.
+std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::vector<Side>& sides,
+                                            DWORD pauseMs = 0) {
     const std::size_t count = sides.size();
     for (int run = 0; run < warmups; ++run)
         for (const Side& side : sides)
@@ -96,6 +99,7 @@ std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::ve
             times[index].push_back(sides[index]());
             PumpMessages();
         }
+        Sleep(pauseMs);
     }
     return times;
 }
@@ -520,6 +524,7 @@ constexpr int kReferenceLimit = 100;
 // --runs says: a few seconds more buy a median that a busy moment of the machine cannot move.
 constexpr int kStartupRunsFactor = 5;
 constexpr int kQuickRunsFactor = 5;
+constexpr DWORD kQuickRunsPauseMs = 50;
 
 struct Options {
     int runs = 9;
@@ -630,7 +635,8 @@ void BenchSettings(const Options& options, TForm1& form, std::vector<Row>& rows)
                                           BareShowSettings(bare);
                                       });
                                   },
-                                  [&] { return TimeMs([&] { BareReadSettings(bare); }); }});
+                                  [&] { return TimeMs([&] { BareReadSettings(bare); }); }},
+                                 kQuickRunsPauseMs);
     const auto save = Interleave(options.warmups, runs,
                                  {[&] { return TimeMs([&] { form.SaveSettings(); }); },
                                   [&] {
@@ -638,7 +644,8 @@ void BenchSettings(const Options& options, TForm1& form, std::vector<Row>& rows)
                                           BareCollectSettings(bare);
                                           BareWriteSettings(bare);
                                       });
-                                  }});
+                                  }},
+                                 kQuickRunsPauseMs);
     CheckSettingsMatchForm(settings);
 
     const std::wstring count = std::to_wstring(settings.size()) + L" values";
@@ -712,7 +719,8 @@ void BenchRefresh(const Options& options, TForm1& form, const WindowFarm& farm, 
                                            if (changing)
                                                renameOne();
                                            return TimeMs([&] { bareCount = BareWindowList(); });
-                                       }});
+                                       }},
+                                      kQuickRunsPauseMs);
         const int listed = form.ListBox1.Count();
         if (listed < count)
             Fail("the window list misses farm windows");
@@ -834,7 +842,8 @@ void PrintFooter(const Options& options) {
         std::wprintf(L", placement run %ls", placement.c_str());
     std::wprintf(L"; before them %d untimed runs of each side (placement run: 1, none above 1,000 "
                  L"windows). The sides take turns within each run, in an order that rotates run "
-                 L"by run. Ratio: ours' fastest run to the baseline's fastest run.\n",
+                 L"by run; quick rows pause 50 ms between runs. Ratio: ours' fastest run to the "
+                 L"baseline's fastest run.\n",
                  options.warmups);
 }
 
