@@ -1,5 +1,10 @@
 // Kestrafold's benchmarks: each of its operations against a bare Win32 program doing the same
-// job, both timed in one run, medians of several runs, printed as a markdown table.
+// job from the same state, both timed in one run after warm-up runs, taking turns run by run;
+// printed as a markdown table with each side's fastest, median and slowest run and the ratio
+// of the fastest runs.
+//
+// Adding a row: write each side as a Side (a function that does the work once and returns the
+// milliseconds that count), time them together with Interleave, and push a Row with the times.
 //
 // How each operation is driven (see bench/README.md for the reasoning):
 // - window-list refresh and placement run: a TForm1 built in this process, its button clicked
@@ -10,7 +15,8 @@
 // - start-up and memory: the real Kestrafold.exe started with CreateProcess, timed to its main
 //   window being shown and the process idle (WaitForInputIdle), then closed with WM_CLOSE.
 //
-// Usage: kf_bench.exe [--runs R] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
+// Usage: kf_bench.exe [--runs R] [--warmups W] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
+//                     [--no-startup] [--no-settings] [--raw]
 //                     [--kestrafold PATH] [--minimal PATH] [--farm PATH]
 // A placement run costs N look-ups by title, each of which walks the windows (FindWindowW), so
 // it grows with N squared for the program and the baseline alike; it has its own run counts,
