@@ -95,9 +95,12 @@ using Side = std::function<double()>;
 std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::vector<Side>& sides,
                                             DWORD pauseMs = 0) {
     const std::size_t count = sides.size();
-    for (int run = 0; run < warmups; ++run)
-        for (const Side& side : sides)
+    for (int run = 0; run < warmups; ++run) {
+        for (const Side& side : sides) {
             side();
+            PumpMessages();
+        }
+    }
     std::vector<std::vector<double>> times(count);
     for (int run = 0; run < runs; ++run) {
         for (std::size_t turn = 0; turn < count; ++turn) {
@@ -105,7 +108,8 @@ std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::ve
             times[index].push_back(sides[index]());
             PumpMessages();
         }
-        Sleep(pauseMs);
+        if (pauseMs > 0)
+            Sleep(pauseMs);
     }
     return times;
 }
