@@ -1,5 +1,10 @@
 // Kestrafold's benchmarks: each of its operations against a bare Win32 program doing the same
-// job, both timed in one run, medians of several runs, printed as a markdown table.
+// job from the same state, both timed in one run after warm-up runs, taking turns run by run;
+// printed as a markdown table with each side's fastest, median and slowest run and the ratio
+// of the fastest runs.
+//
+// Adding a row: write each side as a Side (a function that does the work once and returns the
+// milliseconds that count), time them together with Interleave, and push a Row with the times.
 //
 // How each operation is driven (see bench/README.md for the reasoning):
 // - window-list refresh and placement run: a TForm1 built in this process, its button clicked
@@ -10,7 +15,8 @@
 // - start-up and memory: the real Kestrafold.exe started with CreateProcess, timed to its main
 //   window being shown and the process idle (WaitForInputIdle), then closed with WM_CLOSE.
 //
-// Usage: kf_bench.exe [--runs R] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
+// Usage: kf_bench.exe [--runs R] [--warmups W] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
+//                     [--no-startup] [--no-settings] [--raw]
 //                     [--kestrafold PATH] [--minimal PATH] [--farm PATH]
 // A placement run costs N look-ups by title, each of which walks the windows (FindWindowW), so
 // it grows with N squared for the program and the baseline alike; it has its own run counts,
@@ -28,8 +34,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,59 +83,150 @@ void PumpMessages() {
     throw std::runtime_error(what);
 }
 
+// One side of a comparison: does its work once and returns the milliseconds of the part that
+// counts, so that it can prepare or check its outcome outside the clock.
+using Side = std::function<double()>;
+
+// Runs every side `warmups` times untimed, then `runs` times timed, all sides once per run in
+// an order that rotates run by run: whatever the machine's load does during a run falls on
+// all sides alike, and no side always goes first. Gives each side's times, index = run.
+// `pauseMs` between runs spreads the runs of a quick row over a few seconds: the machine's busy
+// stretches last seconds, and a row whose runs all fall into one has no undisturbed run.
+std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::vector<Side>& sides,
+                                            DWORD pauseMs = 0) {
+    const std::size_t count = sides.size();
+    for (int run = 0; run < warmups; ++run) {
+        for (const Side& side : sides) {
+            side();
+            PumpMessages();
+        }
+    }
+    std::vector<std::vector<double>> times(count);
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t turn = 0; turn < count; ++turn) {
+            const std::size_t index = (turn + static_cast<std::size_t>(run)) % count;
+            times[index].push_back(sides[index]());
+            PumpMessages();
+        }
+        if (pauseMs > 0)
+            Sleep(pauseMs);
+    }
+    return times;
+}
+
 // --- the table ---
 
+// One line of the table: an operation, the times (or sizes) of each side paired by run, and
+// what is said about them, e.g. Row(L"settings load", ours, bare).Count(L"49").RatioGoal(1.5).
 struct Row {
+    Row(std::wstring operationName, std::vector<double> oursTimes, std::vector<double> bareTimes)
+        : operation(std::move(operationName)), ours(std::move(oursTimes)),
+          baseline(std::move(bareTimes)) {}
+    Row& Count(std::wstring text) { return count = std::move(text), *this; }
+    Row& Unit(std::wstring text) { return unit = std::move(text), *this; }
+    // A goal on the ratio ours / baseline.
+    Row& RatioGoal(double most) { return goal = most, absoluteGoal = false, *this; }
+    // A goal on ours alone, in the row's unit.
+    Row& AbsoluteGoal(double most) { return goal = most, absoluteGoal = true, *this; }
+    Row& Note(std::wstring text) { return note = std::move(text), *this; }
+    // The baseline does not do the same work: why, printed instead of a ratio.
+    Row& NotSameWork(std::wstring why) { return notSameWork = std::move(why), *this; }
+
     std::wstring operation;
-    std::wstring count;
-    double ours = 0;
-    double baseline = 0;
-    std::wstring unit;
-    // Goal on the ratio ours / baseline, or on ours alone when absoluteGoal is set; 0: none.
-    double goal = 0;
+    std::vector<double> ours;
+    std::vector<double> baseline;
+    std::wstring count = L"-";
+    std::wstring unit = L"ms";
+    double goal = 0; // 0: none
     bool absoluteGoal = false;
     std::wstring note;
+    std::wstring notSameWork;
 };
+
+// The ratio of the fastest runs. Other work on the machine only ever adds time, and it comes
+// and goes within a run: the fastest run of a side is the one it disturbed least, and the
+// least disturbed runs of the two sides compare the same work (the medians of a busy run
+// compare how much of the disturbance each side happened to catch).
+double RatioOf(const Row& row) {
+    if (row.ours.empty() || row.baseline.empty())
+        return 0;
+    const double baseline = *std::min_element(row.baseline.begin(), row.baseline.end());
+    return baseline > 0 ? *std::min_element(row.ours.begin(), row.ours.end()) / baseline : 0;
+}
 
 std::wstring Format(double value, const std::wstring& unit) {
     wchar_t text[64];
     if (unit == L"ms")
-        std::swprintf(text, 64, value < 10 ? L"%.2f ms" : L"%.1f ms", value);
+        std::swprintf(text, 64, value < 10 ? L"%.2f" : L"%.1f", value);
     else if (unit == L"MiB")
-        std::swprintf(text, 64, L"%.2f MiB", value);
+        std::swprintf(text, 64, L"%.2f", value);
     else
-        std::swprintf(text, 64, L"%.0f %ls", value, unit.c_str());
+        std::swprintf(text, 64, L"%.0f", value);
     return text;
 }
 
+// "min / median / max unit", or the one value when there is one.
+std::wstring FormatSpread(const std::vector<double>& values, const std::wstring& unit) {
+    if (values.empty())
+        return L"-";
+    const auto [least, most] = std::minmax_element(values.begin(), values.end());
+    if (values.size() == 1 || *least == *most)
+        return Format(*least, unit) + L" " + unit;
+    return Format(*least, unit) + L" / " + Format(Median(values), unit) + L" / " +
+           Format(*most, unit) + L" " + unit;
+}
+
 void PrintRow(std::FILE* out, const Row& row) {
-    const double ratio = row.baseline > 0 ? row.ours / row.baseline : 0;
+    std::wstring ratio = L"-";
     std::wstring goal = L"-";
     std::wstring result = L"no goal";
     wchar_t text[64];
     if (row.goal > 0 && row.absoluteGoal) {
-        std::swprintf(text, 64, L"<= %ls", Format(row.goal, row.unit).c_str());
+        std::swprintf(text, 64, L"<= %ls %ls", Format(row.goal, row.unit).c_str(),
+                      row.unit.c_str());
         goal = text;
-        result = row.ours <= row.goal ? L"met" : L"**missed**";
+        result = Median(row.ours) <= row.goal ? L"met" : L"**missed**";
     } else if (row.goal > 0) {
         std::swprintf(text, 64, L"<= %.1f", row.goal);
         goal = text;
-        result = ratio <= row.goal ? L"met" : L"**missed**";
     }
-    std::swprintf(text, 64, L"%.2f", ratio);
+    if (!row.notSameWork.empty()) {
+        result = L"no ratio: " + row.notSameWork;
+    } else if (!row.baseline.empty()) {
+        const double value = RatioOf(row);
+        std::swprintf(text, 64, L"%.2f", value);
+        ratio = text;
+        if (row.goal > 0 && !row.absoluteGoal)
+            result = value <= row.goal ? L"met" : L"**missed**";
+    }
     std::fwprintf(out, L"| %ls | %ls | %ls | %ls | %ls | %ls | %ls%ls%ls |\n",
-                  row.operation.c_str(), row.count.c_str(), Format(row.ours, row.unit).c_str(),
-                  Format(row.baseline, row.unit).c_str(), text, goal.c_str(), result.c_str(),
-                  row.note.empty() ? L"" : L" ", row.note.c_str());
+                  row.operation.c_str(), row.count.c_str(),
+                  FormatSpread(row.ours, row.unit).c_str(),
+                  FormatSpread(row.baseline, row.unit).c_str(), ratio.c_str(), goal.c_str(),
+                  result.c_str(), row.note.empty() ? L"" : L" ", row.note.c_str());
     std::fflush(out);
 }
 
 void PrintTable(const std::vector<Row>& rows) {
-    std::wprintf(
-        L"| operation | N | ours (median) | baseline (median) | ratio | goal | result |\n");
+    std::wprintf(L"| operation | N | ours (min / median / max) | baseline (min / median / max) | "
+                 L"ratio | goal | result |\n");
     std::wprintf(L"|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows)
         PrintRow(stdout, row);
+}
+
+// Every time behind a row, run by run, for a closer look at its spread (--raw).
+void PrintRawTimes(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        for (const auto& [side, times] :
+             {std::pair{L"ours", &row.ours}, std::pair{L"baseline", &row.baseline}}) {
+            std::fwprintf(stderr, L"raw | %ls | %ls | %ls |", row.operation.c_str(),
+                          row.count.c_str(), side);
+            for (const double time : *times)
+                std::fwprintf(stderr, L" %.3f", time);
+            std::fwprintf(stderr, L"\n");
+        }
+    }
 }
 
 // Each finished row also goes to the progress output at once, so a long run that is cut short
@@ -173,10 +272,19 @@ PROCESS_INFORMATION StartProcess(const std::wstring& exe, const std::wstring& ar
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info))
-        Fail("cannot start a program: error " + std::to_string(GetLastError()));
-    return info;
+    // Under a heavy load Wine now and then fails to start a process (ERROR_INTERNAL_ERROR); a
+    // second try a moment later succeeds.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           nullptr, &startup, &info))
+            return info;
+        const DWORD error = GetLastError();
+        if (attempt == 3)
+            Fail("cannot start a program: error " + std::to_string(error));
+        std::fwprintf(stderr, L"  starting a program failed (error %lu); trying again\n",
+                      static_cast<unsigned long>(error));
+        Sleep(500);
+    }
 }
 
 void EndProcess(PROCESS_INFORMATION& info, DWORD waitMs) {
@@ -238,6 +346,9 @@ StartupSample MeasureStartup(const std::wstring& exe, const wchar_t* mainWindowC
         sample.peakWorkingSetMiB = static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
     PostMessageW(search.found, WM_CLOSE, 0, 0);
     EndProcess(info, 20000);
+    // The wineserver and the X server are still tidying up after the ended process for a
+    // moment: not in the next start's time.
+    Sleep(100);
     return sample;
 }
 
@@ -252,12 +363,13 @@ double FileSizeBytes(const std::wstring& path) {
 // A separate process with `count` top-level windows titled "kfbench window NNNNN".
 class WindowFarm {
 public:
-    WindowFarm(const std::wstring& exe, int count) : count_(count) {
-        const std::wstring eventName = L"kfbench-farm-ready-" +
-                                       std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                       std::to_wstring(count);
-        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
-        info_ = StartProcess(exe, std::to_wstring(count) + L" " + eventName);
+    WindowFarm(const std::wstring& exe, int count) {
+        const std::wstring eventName = L"kfbench-farm-" + std::to_wstring(GetCurrentProcessId()) +
+                                       L"-" + std::to_wstring(count);
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (eventName + L"-ready").c_str());
+        settled_ = CreateEventW(nullptr, FALSE, FALSE, (eventName + L"-settled").c_str());
+        info_ = StartProcess(exe, std::to_wstring(count) + L" " + eventName + L"-ready " +
+                                      eventName + L"-settled");
         HANDLE waitFor[2] = {ready, info_.hProcess};
         const DWORD result = WaitForMultipleObjects(2, waitFor, FALSE, 600000);
         CloseHandle(ready);
@@ -268,16 +380,22 @@ public:
     }
     WindowFarm(const WindowFarm&) = delete;
     WindowFarm& operator=(const WindowFarm&) = delete;
-    ~WindowFarm() { Stop(); }
+    ~WindowFarm() {
+        Stop();
+        CloseHandle(settled_);
+    }
 
-    // Waits until the farm has taken in everything sent to it and had time to repaint.
+    // Waits until the farm has handled everything sent to it and painted what that changed,
+    // so that no side's clock runs while the farm is still busy with the other side's work.
     void Settle() const {
-        HWND any = AnyWindow();
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(any, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
-        PumpMessages();
-        Sleep(20 + static_cast<DWORD>(count_ / 50));
-        SendMessageTimeoutW(any, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+        constexpr UINT kSettleRequest = WM_APP + 1; // as in window_farm.cpp
+        ResetEvent(settled_);
+        PostMessageW(AnyWindow(), kSettleRequest, 0, 0);
+        HANDLE waitFor[2] = {settled_, info_.hProcess};
+        if (WaitForMultipleObjects(2, waitFor, FALSE, 60000) != WAIT_OBJECT_0)
+            Fail("the window farm did not settle");
+        // What it drew last reaches the X server a moment later.
+        Sleep(5);
         PumpMessages();
     }
 
@@ -291,7 +409,7 @@ private:
         EndProcess(info_, 60000);
     }
 
-    int count_;
+    HANDLE settled_ = nullptr;
     PROCESS_INFORMATION info_{};
 };
 
@@ -340,7 +458,15 @@ struct StoredSetting {
     HWND control; // the form's edit box or check box that shows the value
 };
 
-void BareLoadSettings(std::vector<StoredSetting>& settings) {
+// How the program stores a check box (as its original did).
+constexpr wchar_t kCheckedText[] = L"-1";
+constexpr wchar_t kUncheckedText[] = L"0";
+
+bool IsTextSetting(const StoredSetting& setting) {
+    return std::wcscmp(setting.valueName, L"Text") == 0;
+}
+
+void BareReadSettings(std::vector<StoredSetting>& settings) {
     for (StoredSetting& setting : settings) {
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, setting.key.c_str(), 0, nullptr,
@@ -363,15 +489,30 @@ void BareLoadSettings(std::vector<StoredSetting>& settings) {
 // What a bare program that shows the values pays on top of the registry calls.
 void BareShowSettings(const std::vector<StoredSetting>& settings) {
     for (const StoredSetting& setting : settings) {
-        if (std::wcscmp(setting.valueName, L"Text") == 0)
+        if (IsTextSetting(setting))
             SetWindowTextW(setting.control, setting.text.c_str());
         else
             SendMessageW(setting.control, BM_SETCHECK,
-                         setting.text == L"True" ? BST_CHECKED : BST_UNCHECKED, 0);
+                         setting.text == kCheckedText ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 }
 
-void BareSaveSettings(const std::vector<StoredSetting>& settings) {
+// What the controls show, as the texts they are stored as.
+void BareCollectSettings(std::vector<StoredSetting>& settings) {
+    for (StoredSetting& setting : settings) {
+        if (IsTextSetting(setting)) {
+            wchar_t buffer[512];
+            const int length = GetWindowTextW(setting.control, buffer, 512);
+            setting.text.assign(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+        } else {
+            setting.text = SendMessageW(setting.control, BM_GETCHECK, 0, 0) == BST_CHECKED
+                               ? kCheckedText
+                               : kUncheckedText;
+        }
+    }
+}
+
+void BareWriteSettings(const std::vector<StoredSetting>& settings) {
     for (const StoredSetting& setting : settings) {
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, setting.key.c_str(), 0, nullptr,
@@ -389,11 +530,20 @@ void BareSaveSettings(const std::vector<StoredSetting>& settings) {
 
 // Above this many windows the reference loops are left out: each costs minutes.
 constexpr int kReferenceLimit = 100;
+// Start-ups and operations that take milliseconds are timed this many times more often than
+// --runs says: a few seconds more buy a median that a busy moment of the machine cannot move.
+constexpr int kStartupRunsFactor = 5;
+constexpr int kQuickRunsFactor = 5;
+constexpr DWORD kQuickRunsPauseMs = 50;
 
 struct Options {
     int runs = 9;
+    int warmups = 2;
     std::vector<int> sizes{100, 1000, 5000};
     std::vector<int> placementRuns{7, 3, 1}; // by position in sizes; the last one repeats
+    bool startup = true;
+    bool settings = true;
+    bool raw = false;
     std::wstring kestrafold;
     std::wstring minimal;
     std::wstring minimalWithManifest;
@@ -416,39 +566,52 @@ std::wstring Number(int value) {
 }
 
 void BenchStartup(const Options& options, std::vector<Row>& rows) {
-    std::vector<double> oursMs, bareMs, manifestMs, controlsMs, oursMemory, bareMemory;
-    // One untimed start of each warms the file cache and the wineserver.
-    MeasureStartup(options.kestrafold, L"TForm1");
-    MeasureStartup(options.minimal, L"KfBenchMinimal");
-    MeasureStartup(options.minimalWithManifest, L"KfBenchMinimal");
-    MeasureStartup(options.controlsWindow, L"KfBenchControls");
-    for (int run = 0; run < options.runs; ++run) {
-        const bool oursFirst = run % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                const StartupSample sample = MeasureStartup(options.kestrafold, L"TForm1");
-                oursMs.push_back(sample.msToIdle);
-                oursMemory.push_back(sample.peakWorkingSetMiB);
-            } else {
-                const StartupSample sample = MeasureStartup(options.minimal, L"KfBenchMinimal");
-                bareMs.push_back(sample.msToIdle);
-                bareMemory.push_back(sample.peakWorkingSetMiB);
-            }
-        }
-        manifestMs.push_back(
-            MeasureStartup(options.minimalWithManifest, L"KfBenchMinimal").msToIdle);
-        controlsMs.push_back(MeasureStartup(options.controlsWindow, L"KfBenchControls").msToIdle);
-    }
-    rows.push_back({L"start-up to shown and idle", L"-", Median(oursMs), Median(bareMs), L"ms", 1.5,
-                    false, L""});
-    rows.push_back({L"start-up vs the empty window with Kestrafold's manifest", L"-",
-                    Median(oursMs), Median(manifestMs), L"ms", 0, false, L"(for reference)"});
-    rows.push_back({L"start-up vs a bare window with 83 controls like Kestrafold's", L"-",
-                    Median(oursMs), Median(controlsMs), L"ms", 0, false, L"(for reference)"});
-    rows.push_back({L"peak working set after start", L"-", Median(oursMemory), Median(bareMemory),
-                    L"MiB", 0, false, L""});
-    rows.push_back({L"size of the executable", L"-", FileSizeBytes(options.kestrafold) / 1048576.0,
-                    FileSizeBytes(options.minimal) / 1048576.0, L"MiB", 1.0, true, L""});
+    // Every program is started as often as the others, in rotating order; the warm-up starts
+    // fill the file cache and start the wineserver's own caches for all of them.
+    std::vector<double> oursMemory, bareMemory;
+    const auto start = [](const std::wstring& exe, const wchar_t* windowClass,
+                          std::vector<double>* memory) -> Side {
+        return [&exe, windowClass, memory] {
+            const StartupSample sample = MeasureStartup(exe, windowClass);
+            if (memory)
+                memory->push_back(sample.peakWorkingSetMiB);
+            return sample.msToIdle;
+        };
+    };
+    const int runs = options.runs * kStartupRunsFactor;
+    const auto times = Interleave(options.warmups, runs,
+                                  {start(options.kestrafold, L"TForm1", &oursMemory),
+                                   start(options.minimal, L"KfBenchMinimal", &bareMemory),
+                                   start(options.minimalWithManifest, L"KfBenchMinimal", nullptr),
+                                   start(options.controlsWindow, L"KfBenchControls", nullptr)});
+    // The warm-up starts recorded memory too: only the timed runs count.
+    oursMemory.erase(oursMemory.begin(), oursMemory.end() - runs);
+    bareMemory.erase(bareMemory.begin(), bareMemory.end() - runs);
+
+    rows.push_back(Row(L"start-up to shown and idle", times[0], times[1]).RatioGoal(1.5));
+    rows.push_back(
+        Row(L"start-up vs the empty window with Kestrafold's manifest", times[0], times[2])
+            .Note(L"(for reference)"));
+    rows.push_back(
+        Row(L"start-up vs a bare window with 83 controls like Kestrafold's", times[0], times[3])
+            .Note(L"(for reference)"));
+    rows.push_back(Row(L"peak working set after start", oursMemory, bareMemory).Unit(L"MiB"));
+    rows.push_back(Row(L"size of the executable", {FileSizeBytes(options.kestrafold) / 1048576.0},
+                       {FileSizeBytes(options.minimal) / 1048576.0})
+                       .Unit(L"MiB")
+                       .AbsoluteGoal(1.0));
+}
+
+// Fails unless the registry holds exactly what the form's controls show: then loading puts
+// into the controls what they already show, and saving writes what the registry already
+// holds, for the program and the bare loops alike, run after run.
+void CheckSettingsMatchForm(std::vector<StoredSetting> settings) {
+    std::vector<StoredSetting> shown = settings;
+    BareReadSettings(settings);
+    BareCollectSettings(shown);
+    for (std::size_t index = 0; index < settings.size(); ++index)
+        if (settings[index].text != shown[index].text)
+            Fail("the stored settings differ from what the form shows");
 }
 
 void BenchSettings(const Options& options, TForm1& form, std::vector<Row>& rows) {
@@ -463,38 +626,50 @@ void BenchSettings(const Options& options, TForm1& form, std::vector<Row>& rows)
                             kind == kf::StoredKind::Text ? L"Text" : L"Checked", L"",
                             control.Handle()});
     }
-    form.SaveSettings(); // every value exists before the first load
-    BareLoadSettings(settings);
+    // A first save creates the keys; every later save, of either side, finds them and writes
+    // the contents they already hold.
+    form.SaveSettings();
+    CheckSettingsMatchForm(settings);
     // The program loads while its window is being created and saves after it has been hidden:
     // the window is hidden here as well.
     ShowWindow(form.Handle(), SW_HIDE);
     PumpMessages();
 
-    std::vector<double> oursLoad, bareLoad, bareLoadShown, oursSave, bareSave;
-    for (int run = 0; run < options.runs; ++run) {
-        const bool oursFirst = run % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                oursLoad.push_back(TimeMs([&] { form.LoadSettings(); }));
-                oursSave.push_back(TimeMs([&] { form.SaveSettings(); }));
-            } else {
-                bareLoad.push_back(TimeMs([&] { BareLoadSettings(settings); }));
-                bareLoadShown.push_back(TimeMs([&] {
-                    BareLoadSettings(settings);
-                    BareShowSettings(settings);
-                }));
-                bareSave.push_back(TimeMs([&] { BareSaveSettings(settings); }));
-            }
-            PumpMessages();
-        }
-    }
+    const int runs = options.runs * kQuickRunsFactor;
+    std::vector<StoredSetting> bare = settings;
+    const auto load = Interleave(options.warmups, runs,
+                                 {[&] { return TimeMs([&] { form.LoadSettings(); }); },
+                                  [&] {
+                                      return TimeMs([&] {
+                                          BareReadSettings(bare);
+                                          BareShowSettings(bare);
+                                      });
+                                  },
+                                  [&] { return TimeMs([&] { BareReadSettings(bare); }); }},
+                                 kQuickRunsPauseMs);
+    const auto save = Interleave(options.warmups, runs,
+                                 {[&] { return TimeMs([&] { form.SaveSettings(); }); },
+                                  [&] {
+                                      return TimeMs([&] {
+                                          BareCollectSettings(bare);
+                                          BareWriteSettings(bare);
+                                      });
+                                  }},
+                                 kQuickRunsPauseMs);
+    CheckSettingsMatchForm(settings);
+
     const std::wstring count = std::to_wstring(settings.size()) + L" values";
-    rows.push_back({L"settings load (LoadSettings)", count, Median(oursLoad), Median(bareLoad),
-                    L"ms", 1.5, false, L""});
-    rows.push_back({L"settings load vs bare reads + setting the same controls", count,
-                    Median(oursLoad), Median(bareLoadShown), L"ms", 0, false, L"(for reference)"});
-    rows.push_back({L"settings save (SaveSettings)", count, Median(oursSave), Median(bareSave),
-                    L"ms", 1.5, false, L""});
+    rows.push_back(Row(L"settings load (LoadSettings)", load[0], load[1])
+                       .Count(count)
+                       .RatioGoal(1.5)
+                       .Note(L"(bare: registry reads + setting the same controls)"));
+    rows.push_back(Row(L"settings load vs bare registry reads alone", load[0], load[2])
+                       .Count(count)
+                       .NotSameWork(L"the bare loop sets no controls"));
+    rows.push_back(Row(L"settings save (SaveSettings)", save[0], save[1])
+                       .Count(count)
+                       .RatioGoal(1.5)
+                       .Note(L"(bare: reading the same controls + registry writes)"));
     form.ShowFirst(SW_SHOWNORMAL);
     PumpMessages();
 }
@@ -515,63 +690,66 @@ bool IsPlacedAt(HWND window, const Placement& place) {
            rect.bottom - rect.top == place.height;
 }
 
-void BenchWindowCount(const Options& options, TForm1& form, int count, int placementRuns,
-                      std::vector<Row>& rows) {
-    const double farmStart = NowMs();
-    WindowFarm farm(options.farm, count);
-    std::fwprintf(stderr, L"  %d windows up in %.1f s\n", count, (NowMs() - farmStart) / 1000);
-    farm.Settle();
+double ClickMs(TForm1& form, kf::TButton& button) {
+    return TimeMs([&] {
+        SendMessageW(button.Handle(), BM_CLICK, 0, 0);
+        UpdateWindow(form.Handle());
+    });
+}
 
-    // Window-list refresh, first with the same windows each time (the list is left as it is),
-    // then with one window renamed before every run (the list is rebuilt and redrawn).
+// Window-list refresh, first with the same windows each time (the list is left as it is),
+// then with one window renamed before every run of either side (the list is rebuilt and
+// redrawn).
+void BenchRefresh(const Options& options, TForm1& form, const WindowFarm& farm, int count,
+                  std::vector<Row>& rows) {
+    // Each rename gives a title never used before, so that every run of the program finds a
+    // window list different from the one it left (with two titles taken in turn, the program
+    // would find its own last list again whenever the sides' turns line up).
     HWND renamed = farm.AnyWindow();
     wchar_t originalTitle[256] = {};
     GetWindowTextW(renamed, originalTitle, 256);
-    const std::wstring otherTitle = std::wstring(originalTitle) + L" renamed";
-    bool renamedNow = false;
+    int renames = 0;
     const auto renameOne = [&] {
-        renamedNow = !renamedNow;
-        SetWindowTextW(renamed, renamedNow ? otherTitle.c_str() : originalTitle);
-        PumpMessages();
+        const std::wstring title =
+            std::wstring(originalTitle) + L" renamed " + std::to_wstring(++renames);
+        SetWindowTextW(renamed, title.c_str());
+        // The farm redraws the caption: done before the clock starts, not during the run.
+        farm.Settle();
     };
+    const int runs = options.runs * kQuickRunsFactor;
     for (const bool changing : {false, true}) {
-        std::vector<double> ours, bare;
         std::size_t bareCount = 0;
-        for (int run = 0; run < options.runs; ++run) {
-            const bool oursFirst = run % 2 == 0;
-            for (int turn = 0; turn < 2; ++turn) {
-                if (changing)
-                    renameOne();
-                if ((turn == 0) == oursFirst) {
-                    ours.push_back(TimeMs([&] {
-                        SendMessageW(form.WL_Refresh.Handle(), BM_CLICK, 0, 0);
-                        UpdateWindow(form.Handle());
-                    }));
-                } else {
-                    bare.push_back(TimeMs([&] { bareCount = BareWindowList(); }));
-                }
-                PumpMessages();
-            }
-        }
+        const auto times = Interleave(options.warmups, runs,
+                                      {[&] {
+                                           if (changing)
+                                               renameOne();
+                                           return ClickMs(form, form.WL_Refresh);
+                                       },
+                                       [&] {
+                                           if (changing)
+                                               renameOne();
+                                           return TimeMs([&] { bareCount = BareWindowList(); });
+                                       }},
+                                      kQuickRunsPauseMs);
         const int listed = form.ListBox1.Count();
         if (listed < count)
             Fail("the window list misses farm windows");
-        rows.push_back({changing ? L"window-list refresh, one window renamed before each"
-                                 : L"window-list refresh (WL_Refresh click), same windows",
-                        Number(count), Median(ours), Median(bare), L"ms", 1.2, false,
-                        L"(" + std::to_wstring(listed) + L" lines / " + std::to_wstring(bareCount) +
-                            L" titles)"});
+        rows.push_back(Row(changing ? L"window-list refresh, one window renamed before each"
+                                    : L"window-list refresh (WL_Refresh click), same windows",
+                           times[0], times[1])
+                           .Count(Number(count))
+                           .RatioGoal(1.2)
+                           .Note(L"(" + std::to_wstring(listed) + L" lines / " +
+                                 std::to_wstring(bareCount) + L" titles)"));
     }
-    if (renamedNow)
-        renameOne();
+    SetWindowTextW(renamed, originalTitle);
     SendMessageW(form.WL_Refresh.Handle(), BM_CLICK, 0, 0);
     PumpMessages();
+}
 
-    ReportNewRows(rows);
-    if (placementRuns == 0)
-        return; // asked to leave the placement run out for this size
-
-    // Placement run: row 1 matches every farm window, rows 2 to 8 match none.
+// Placement run: row 1 matches every farm window, rows 2 to 8 match none.
+void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placementRuns,
+                    std::vector<Row>& rows) {
     std::vector<std::wstring> farmTitles;
     for (const std::u16string& line : form.ListBox1.Lines())
         if (line.find(u"kfbench") != std::u16string::npos)
@@ -581,52 +759,102 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
         title->SetText(u"no window is called this");
     form.chkMinimize.SetChecked(false);
 
-    // Every run moves every window: ours and the baseline place to different rectangles.
+    // Every run moves every window: each side places them at its own rectangle, and after each
+    // the farm is given time to settle and one window is checked.
     const Placement oursPlace{40, 30, 300, 200};
     const Placement barePlace{90, 60, 320, 220};
     const Placement referencePlace{140, 90, 280, 180};
-    std::vector<double> oursPlacement, barePlacement, bareForeground;
-    const int boxesBefore = suppressedBoxes;
     HWND probe = FindWindowW(nullptr, farmTitles.front().c_str());
-    for (int run = 0; run < placementRuns; ++run) {
-        const bool oursFirst = run % 2 == 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == oursFirst) {
-                SetRow1(form, u"kfbench", oursPlace);
-                oursPlacement.push_back(TimeMs([&] {
-                    SendMessageW(form.btnKestrafold.Handle(), BM_CLICK, 0, 0);
-                    UpdateWindow(form.Handle());
-                }));
-                farm.Settle();
-                if (!IsPlacedAt(probe, oursPlace))
-                    Fail("the placement run did not place the windows");
-            } else {
-                barePlacement.push_back(
-                    TimeMs([&] { BarePlacement(farmTitles, barePlace, false); }));
-                farm.Settle();
-                if (!IsPlacedAt(probe, barePlace))
-                    Fail("the bare loop did not place the windows");
-            }
-        }
-        // The same loop that also brings each window forward, as the program must: what the
-        // foreground step costs on its own (small sizes only, it is one more slow loop).
-        if (count <= kReferenceLimit) {
-            bareForeground.push_back(
-                TimeMs([&] { BarePlacement(farmTitles, referencePlace, true); }));
-            farm.Settle();
-        }
-    }
-    if (suppressedBoxes - boxesBefore != placementRuns)
+    const auto settleAndCheck = [&](const Placement& place, const char* failure) {
+        farm.Settle();
+        if (!IsPlacedAt(probe, place))
+            Fail(failure);
+    };
+    // Every side starts from the same state: the form in the foreground, as when a user
+    // presses its button, and the farm done with everything that changed. Otherwise each side
+    // starts with whatever window the side before it left active, and the activation it then
+    // has to undo costs a different amount each time.
+    const auto startFromForm = [&] {
+        SetForegroundWindow(form.Handle());
+        farm.Settle();
+    };
+    std::vector<Side> sides{
+        [&] {
+            SetRow1(form, u"kfbench", oursPlace);
+            startFromForm();
+            const double ms = ClickMs(form, form.btnKestrafold);
+            settleAndCheck(oursPlace, "the placement run did not place the windows");
+            return ms;
+        },
+        [&] {
+            startFromForm();
+            const double ms = TimeMs([&] { BarePlacement(farmTitles, barePlace, false); });
+            settleAndCheck(barePlace, "the bare loop did not place the windows");
+            return ms;
+        }};
+    // The same loop that also brings each window forward, as the program must: what the
+    // foreground step costs on its own (small sizes only, it is one more slow loop).
+    if (count <= kReferenceLimit)
+        sides.push_back([&] {
+            startFromForm();
+            const double ms = TimeMs([&] { BarePlacement(farmTitles, referencePlace, true); });
+            settleAndCheck(referencePlace, "the bare loop did not place the windows");
+            return ms;
+        });
+    // One untimed run of each side up to 1,000 windows; beyond, one run takes minutes.
+    const int warmups = count <= 1000 ? 1 : 0;
+    const int boxesBefore = suppressedBoxes;
+    const auto times = Interleave(warmups, placementRuns, sides);
+    if (suppressedBoxes - boxesBefore != warmups + placementRuns)
         Fail("the placement run showed an unexpected message box");
+
     std::wstring note = L"(" + std::to_wstring(farmTitles.size()) + L" windows";
     if (placementRuns < 3)
         note += L", " + std::to_wstring(placementRuns) + (placementRuns == 1 ? L" run" : L" runs");
-    rows.push_back({L"placement run (btnKestrafold click)", Number(count), Median(oursPlacement),
-                    Median(barePlacement), L"ms", 1.2, false, note + L")"});
-    if (!bareForeground.empty())
-        rows.push_back({L"placement run vs bare loop + SetForegroundWindow", Number(count),
-                        Median(oursPlacement), Median(bareForeground), L"ms", 0, false,
-                        L"(for reference)"});
+    rows.push_back(Row(L"placement run (btnKestrafold click)", times[0], times[1])
+                       .Count(Number(count))
+                       .RatioGoal(1.2)
+                       .Note(note + L")"));
+    if (times.size() > 2)
+        rows.push_back(Row(L"placement run vs bare loop + SetForegroundWindow", times[0], times[2])
+                           .Count(Number(count))
+                           .Note(L"(for reference)"));
+}
+
+void BenchWindowCount(const Options& options, TForm1& form, int count, int placementRuns,
+                      std::vector<Row>& rows) {
+    const double farmStart = NowMs();
+    WindowFarm farm(options.farm, count);
+    std::fwprintf(stderr, L"  %d windows up in %.1f s\n", count, (NowMs() - farmStart) / 1000);
+    // The farm's windows open on top of the form. A user clicks a form that is in front, and
+    // a form behind other windows paints through a clipped region at another cost: the form
+    // goes to the front and stays there for the refresh rows.
+    SetForegroundWindow(form.Handle());
+    SetWindowPos(form.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    farm.Settle();
+
+    BenchRefresh(options, form, farm, count, rows);
+    ReportNewRows(rows);
+    if (placementRuns > 0) // 0 leaves the placement run out for this size
+        BenchPlacement(form, farm, count, placementRuns, rows);
+}
+
+void PrintFooter(const Options& options) {
+    std::wprintf(L"\nTimed runs of each side: %d (start-up), %d (settings, window-list refresh)",
+                 options.runs * kStartupRunsFactor, options.runs * kQuickRunsFactor);
+    std::wstring placement;
+    for (std::size_t index = 0; index < options.sizes.size(); ++index)
+        placement += (placement.empty() ? L"" : L", ") +
+                     std::to_wstring(
+                         options.placementRuns[std::min(index, options.placementRuns.size() - 1)]) +
+                     L" at " + Number(options.sizes[index]);
+    if (!placement.empty())
+        std::wprintf(L", placement run %ls", placement.c_str());
+    std::wprintf(L"; before them %d untimed runs of each side (placement run: 1, none above 1,000 "
+                 L"windows). The sides take turns within each run, in an order that rotates run "
+                 L"by run; quick rows pause 50 ms between runs. Ratio: ours' fastest run to the "
+                 L"baseline's fastest run.\n",
+                 options.warmups);
 }
 
 std::vector<int> NumberList(const std::wstring& text, int least) {
@@ -650,15 +878,31 @@ Options ParseOptions(int argc, wchar_t** argv) {
     options.minimalWithManifest = here + L"kf_minimal_window_manifest.exe";
     options.controlsWindow = here + L"kf_controls_window.exe";
     options.farm = here + L"kf_window_farm.exe";
-    for (int index = 1; index + 1 < argc; index += 2) {
+    for (int index = 1; index < argc; ++index) {
         const std::wstring name = argv[index];
-        const std::wstring value = argv[index + 1];
+        if (name == L"--no-startup") {
+            options.startup = false;
+            continue;
+        }
+        if (name == L"--no-settings") {
+            options.settings = false;
+            continue;
+        }
+        if (name == L"--raw") {
+            options.raw = true;
+            continue;
+        }
+        if (index + 1 >= argc)
+            Fail("an option misses its value");
+        const std::wstring value = argv[++index];
         if (name == L"--runs")
             options.runs = std::max(1, _wtoi(value.c_str()));
+        else if (name == L"--warmups")
+            options.warmups = std::max(0, _wtoi(value.c_str()));
         else if (name == L"--placement-runs")
             options.placementRuns = NumberList(value, 0);
         else if (name == L"--sizes")
-            options.sizes = NumberList(value, 1);
+            options.sizes = NumberList(value, 0);
         else if (name == L"--kestrafold")
             options.kestrafold = value;
         else if (name == L"--minimal")
@@ -668,6 +912,9 @@ Options ParseOptions(int argc, wchar_t** argv) {
         else
             Fail("unknown option");
     }
+    // A size of 0 leaves the windows out altogether.
+    options.sizes.erase(std::remove(options.sizes.begin(), options.sizes.end(), 0),
+                        options.sizes.end());
     return options;
 }
 
@@ -680,9 +927,11 @@ int wmain(int argc, wchar_t** argv) {
         const Options options = ParseOptions(argc, argv);
         std::vector<Row> rows;
 
-        std::fwprintf(stderr, L"start-up and memory...\n");
-        BenchStartup(options, rows);
-        ReportNewRows(rows);
+        if (options.startup) {
+            std::fwprintf(stderr, L"start-up and memory...\n");
+            BenchStartup(options, rows);
+            ReportNewRows(rows);
+        }
 
         HHOOK boxes =
             SetWindowsHookExW(WH_CBT, SuppressMessageBoxes, nullptr, GetCurrentThreadId());
@@ -695,9 +944,11 @@ int wmain(int argc, wchar_t** argv) {
         Form1->ShowFirst(SW_SHOWNORMAL);
         PumpMessages();
 
-        std::fwprintf(stderr, L"settings...\n");
-        BenchSettings(options, *Form1, rows);
-        ReportNewRows(rows);
+        if (options.settings) {
+            std::fwprintf(stderr, L"settings...\n");
+            BenchSettings(options, *Form1, rows);
+            ReportNewRows(rows);
+        }
 
         for (std::size_t index = 0; index < options.sizes.size(); ++index) {
             const int count = options.sizes[index];
@@ -710,11 +961,9 @@ int wmain(int argc, wchar_t** argv) {
 
         std::wprintf(L"\n");
         PrintTable(rows);
-        std::wprintf(L"\nMedians of %d runs (placement runs by size:", options.runs);
-        for (std::size_t index = 0; index < options.sizes.size(); ++index)
-            std::wprintf(L" %d",
-                         options.placementRuns[std::min(index, options.placementRuns.size() - 1)]);
-        std::wprintf(L"); ours and the baseline alternate which goes first.\n");
+        PrintFooter(options);
+        if (options.raw)
+            PrintRawTimes(rows);
         UnhookWindowsHookEx(boxes);
         return 0;
     } catch (const std::exception& error) {

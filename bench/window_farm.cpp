@@ -1,7 +1,9 @@
 // A window farm for the benchmarks: opens N top-level windows with distinct titles that all
 // contain "kfbench", signals a named event when every window is up, and pumps messages until
-// it is told to quit (WM_QUIT posted to its thread).
-// Usage: kf_window_farm.exe COUNT READY_EVENT_NAME
+// it is told to quit (WM_QUIT posted to its thread). Asked to settle (kSettleRequest posted to
+// any of its windows), it signals the second event once it has handled everything queued
+// after the request, paints included: the benchmark starts its clock only on a farm at rest.
+// Usage: kf_window_farm.exe COUNT READY_EVENT_NAME SETTLED_EVENT_NAME
 
 #include <windows.h>
 
@@ -12,20 +14,38 @@
 namespace {
 
 constexpr wchar_t kFarmClass[] = L"KfBenchFarmWindow";
+constexpr UINT kSettleRequest = WM_APP + 1;
 
 LRESULT CALLBACK FarmWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Handles every queued message; false once WM_QUIT has come.
+bool HandleQueue(bool& settleRequested) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            return false;
+        if (message.message == kSettleRequest) {
+            settleRequested = true;
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fwprintf(stderr, L"usage: kf_window_farm COUNT READY_EVENT_NAME\n");
+    if (argc < 4) {
+        std::fwprintf(stderr, L"usage: kf_window_farm COUNT READY_EVENT_NAME SETTLED_EVENT_NAME\n");
         return 2;
     }
     const int count = _wtoi(argv[1]);
     HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[2]);
+    HANDLE settled = OpenEventW(EVENT_MODIFY_STATE, FALSE, argv[3]);
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -42,6 +62,7 @@ int wmain(int argc, wchar_t** argv) {
     MSG message{};
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 
+    bool settleRequested = false;
     for (int index = 0; index < count; ++index) {
         wchar_t title[64];
         std::swprintf(title, 64, L"kfbench window %05d", index);
@@ -53,18 +74,21 @@ int wmain(int argc, wchar_t** argv) {
         if (!window)
             return 1;
         // Keep the queue drained while creating many windows.
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT)
-                return 0;
-            DispatchMessageW(&message);
-        }
+        if (!HandleQueue(settleRequested))
+            return 0;
     }
     if (ready)
         SetEvent(ready);
 
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+    for (;;) {
+        if (!HandleQueue(settleRequested))
+            return 0;
+        // The queue is empty, paints included.
+        if (settleRequested) {
+            settleRequested = false;
+            if (settled)
+                SetEvent(settled);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
     }
-    return 0;
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds Kestrafold and its benchmarks with mingw-w64, runs them under Wine on a virtual display
 # and prints the results as a markdown table: each operation of the program against a bare
-# Win32 program doing the same job, medians of several runs, and their ratio.
-# Usage: scripts/bench.sh [--runs 9] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
+# Win32 program doing the same job, each side's fastest, median and slowest run, and the ratio
+# of the fastest runs.
+# Usage: scripts/bench.sh [--runs 9] [--warmups 2] [--sizes 100,1000,5000]
+#                         [--placement-runs 7,3,1] [--no-startup] [--no-settings] [--raw]
 # KF_BENCH_BUILD sets the build folder (default build/bench); KF_BENCH_PREFIX reuses a Wine
 # prefix (default: a fresh one, removed afterwards).
 set -euo pipefail
