@@ -3,31 +3,13 @@
 #include "app/modes.h"
 #include "apply/stored_run.h"
 #include "core/command_line.h"
-#include "platform/wide.h"
+#include "platform/system/shell.h"
 
 #include <windows.h>
 
-#include <shellapi.h>
-
-namespace {
-
-std::vector<std::u16string> CommandLineArguments() {
-    std::vector<std::u16string> arguments;
-    int count = 0;
-    LPWSTR* split = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!split)
-        return arguments;
-    for (int index = 1; index < count; ++index) // the program's own name is left out
-        arguments.push_back(kf::FromWide(split[index], wcslen(split[index])));
-    LocalFree(split);
-    return arguments;
-}
-
-} // namespace
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
-        const kf::Command command = kf::ParseCommandLine(CommandLineArguments());
+        const kf::Command command = kf::ParseCommandLine(kf::CommandLineArguments());
         switch (command.mode) {
         case kf::ProgramMode::RuleWindow:
             return kf::RunRuleWindow();

@@ -690,6 +690,31 @@ bool IsPlacedAt(HWND window, const Placement& place) {
            rect.bottom - rect.top == place.height;
 }
 
+// The click's run as it was before each window's outcome was read and reported: the eight rows
+// through ApplyRule with nothing recording them, the minimize step and the foreground step. The
+// closing message is left out here; the click's is kept from opening by the hook.
+void RunWithoutOutcomes(TForm1& form) {
+    form.ApplyRule(form.txtProgram1.Text(), form.txtTop1.Text(), form.txtLeft1.Text(),
+                   form.txtBottom1.Text(), form.txtRight1.Text(), form.chkMax1.Checked());
+    form.ApplyRule(form.txtProgram2.Text(), form.txtTop2.Text(), form.txtLeft2.Text(),
+                   form.txtBottom2.Text(), form.txtRight2.Text(), form.chkMax2.Checked());
+    form.ApplyRule(form.txtProgram3.Text(), form.txtTop3.Text(), form.txtLeft3.Text(),
+                   form.txtBottom3.Text(), form.txtRight3.Text(), form.chkMax3.Checked());
+    form.ApplyRule(form.txtProgram4.Text(), form.txtTop4.Text(), form.txtLeft4.Text(),
+                   form.txtBottom4.Text(), form.txtRight4.Text(), form.chkMax4.Checked());
+    form.ApplyRule(form.txtProgram5.Text(), form.txtTop5.Text(), form.txtLeft5.Text(),
+                   form.txtBottom5.Text(), form.txtRight5.Text(), form.chkMax5.Checked());
+    form.ApplyRule(form.txtProgram6.Text(), form.txtTop6.Text(), form.txtLeft6.Text(),
+                   form.txtBottom6.Text(), form.txtRight6.Text(), form.chkMax6.Checked());
+    form.ApplyRule(form.txtProgram7.Text(), form.txtTop7.Text(), form.txtLeft7.Text(),
+                   form.txtBottom7.Text(), form.txtRight7.Text(), form.chkMax7.Checked());
+    form.ApplyRule(form.txtProgram8.Text(), form.txtTop8.Text(), form.txtLeft8.Text(),
+                   form.txtBottom8.Text(), form.txtRight8.Text(), form.chkMax8.Checked());
+    if (form.chkMinimize.Checked())
+        form.Application().Minimize();
+    SetForegroundWindow(form.Handle());
+}
+
 double ClickMs(TForm1& form, kf::TButton& button) {
     return TimeMs([&] {
         SendMessageW(button.Handle(), BM_CLICK, 0, 0);
@@ -792,6 +817,18 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
             settleAndCheck(barePlace, "the bare loop did not place the windows");
             return ms;
         }};
+    // The run without its outcomes read and reported: what the outcome check costs.
+    const Placement withoutPlace{65, 45, 310, 210};
+    sides.push_back([&] {
+        SetRow1(form, u"kfbench", withoutPlace);
+        startFromForm();
+        const double ms = TimeMs([&] {
+            RunWithoutOutcomes(form);
+            UpdateWindow(form.Handle());
+        });
+        settleAndCheck(withoutPlace, "the run without outcomes did not place the windows");
+        return ms;
+    });
     // The same loop that also brings each window forward, as the program must: what the
     // foreground step costs on its own (small sizes only, it is one more slow loop).
     if (count <= kReferenceLimit)
@@ -815,8 +852,13 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
                        .Count(Number(count))
                        .RatioGoal(1.2)
                        .Note(note + L")"));
-    if (times.size() > 2)
-        rows.push_back(Row(L"placement run vs bare loop + SetForegroundWindow", times[0], times[2])
+    rows.push_back(
+        Row(L"placement run with the outcome check vs the same run without it", times[0], times[2])
+            .Count(Number(count))
+            .RatioGoal(1.1)
+            .Note(L"(each window's outcome read once it has settled, and line 1)"));
+    if (times.size() > 3)
+        rows.push_back(Row(L"placement run vs bare loop + SetForegroundWindow", times[0], times[3])
                            .Count(Number(count))
                            .Note(L"(for reference)"));
 }

@@ -1,5 +1,6 @@
 #include "platform/system/tray_icon.h"
 
+#include "platform/system/shell.h"
 #include "platform/wide.h"
 
 #include <shellapi.h>
@@ -43,10 +44,10 @@ bool TrayIcon::Add(HWND owner, UINT callbackMessage, const std::u16string& toolt
 
 bool TrayIcon::Restore() {
     NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
-    added_ = Shell_NotifyIconW(NIM_ADD, &data) != FALSE;
+    added_ = NotifyIcon(NIM_ADD, &data) != FALSE;
     if (added_) {
         data.uVersion = NOTIFYICON_VERSION_4;
-        Shell_NotifyIconW(NIM_SETVERSION, &data);
+        NotifyIcon(NIM_SETVERSION, &data);
     }
     return added_;
 }
@@ -56,13 +57,13 @@ void TrayIcon::SetTooltip(const std::u16string& tooltip) {
     if (!added_)
         return;
     NOTIFYICONDATAW data = Data(NIF_TIP | NIF_SHOWTIP);
-    Shell_NotifyIconW(NIM_MODIFY, &data);
+    NotifyIcon(NIM_MODIFY, &data);
 }
 
 void TrayIcon::Remove() noexcept {
     if (added_) {
         NOTIFYICONDATAW data = Data(0);
-        Shell_NotifyIconW(NIM_DELETE, &data);
+        NotifyIcon(NIM_DELETE, &data);
         added_ = false;
     }
     if (icon_) {

@@ -1,0 +1,22 @@
+#pragma once
+// The two calls the program needs from shell32, found at run time: importing shell32 makes every
+// start load it and what it needs, which costs a plain start of the rule window tens of
+// milliseconds (about 45 ms under Wine) for calls it never makes.
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace kf {
+
+// The program's arguments as CommandLineToArgvW splits them, without the program's name.
+// shell32 is loaded only when there is something after the name.
+std::vector<std::u16string> CommandLineArguments();
+
+// Shell_NotifyIconW; FALSE when shell32 cannot be loaded.
+BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data);
+
+} // namespace kf
