@@ -1,7 +1,7 @@
 #pragma once
-// The two calls the program needs from shell32, found at run time: importing shell32 makes every
-// start load it and what it needs, which costs a plain start of the rule window tens of
-// milliseconds (about 45 ms under Wine) for calls it never makes.
+// The two calls the program needs from shell32, found at run time: importing shell32 would make
+// every start, the plain start of the rule window too, load it and the DLLs it needs, for calls
+// that start never makes.
 
 #include <windows.h>
 
