@@ -199,13 +199,7 @@ int main() {
     kftarget::MakeDpiAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     kftarget::RegisterPlainWindowClass(instance, kWindowClass);
-    WNDCLASSW stubbornClass{};
-    stubbornClass.lpfnWndProc = StubbornWindowProc;
-    stubbornClass.hInstance = instance;
-    stubbornClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    stubbornClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    stubbornClass.lpszClassName = kStubbornClass;
-    RegisterClassW(&stubbornClass);
+    kftarget::RegisterPlainWindowClass(instance, kStubbornClass, StubbornWindowProc);
 
     WNDCLASSW commandClass{};
     commandClass.lpfnWndProc = CommandWindowProc;

@@ -13,9 +13,10 @@ inline void MakeDpiAware() {
     }
 }
 
-inline void RegisterPlainWindowClass(HINSTANCE instance, const wchar_t* className) {
+inline void RegisterPlainWindowClass(HINSTANCE instance, const wchar_t* className,
+                                     WNDPROC procedure = DefWindowProcW) {
     WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
