@@ -396,8 +396,8 @@ void WatchLoop::Run() {
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
-        const DWORD woke = MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT,
-                                                       MWMO_INPUTAVAILABLE);
+        const DWORD woke =
+            MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         worker_.wakeups_.fetch_add(1, std::memory_order_relaxed);
         try {
             if (count != 0 && woke == WAIT_OBJECT_0) {

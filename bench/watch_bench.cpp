@@ -452,16 +452,16 @@ int wmain(int argc, wchar_t** argv) {
         const bool reactionMet = result.missed == 0 && median <= 300 && p95 <= 1000;
         const double idleCpu = std::max(result.idleCpuPercent, result.idleLinuxCpuPercent);
         const bool idleMet = idleCpu <= 1.0 && result.wakeupsPerSecond <= 4.0;
-        char linux[32] = "-";
+        char linuxCpu[32] = "-";
         if (result.idleLinuxCpuPercent >= 0)
-            std::snprintf(linux, sizeof linux, "%.2f %%", result.idleLinuxCpuPercent);
+            std::snprintf(linuxCpu, sizeof linuxCpu, "%.2f %%", result.idleLinuxCpuPercent);
         char server[32] = "-";
         if (result.wineserverCpuPercent >= 0)
             std::snprintf(server, sizeof server, "%.2f %%", result.wineserverCpuPercent);
         std::printf("| %s | %.0f ms | %.0f ms | <= 300 / 1000 ms: %s%s | %.2f %% / %s | %s | "
                     "%.2f | <= 1 %%, <= 4/s: %s |\n",
                     result.name, median, p95, reactionMet ? "met" : "**missed**",
-                    result.missed ? " (some never placed)" : "", result.idleCpuPercent, linux,
+                    result.missed ? " (some never placed)" : "", result.idleCpuPercent, linuxCpu,
                     server, result.wakeupsPerSecond, idleMet ? "met" : "**missed**");
     }
     std::printf("\n%d windows for the reaction, %d open while idle for %d s.\n\n", options.windows,
