@@ -12,6 +12,7 @@
 #include "platform/system/run_key.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/tray_icon.h"
+#include "platform/ui/window_binding.h"
 #include "platform/wide.h"
 #include "watch/ignore_rules.h"
 
@@ -232,13 +233,9 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK Watcher::WindowProc(HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam) noexcept {
-    if (message == WM_NCCREATE) {
-        auto* watcher =
-            static_cast<Watcher*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* watcher = BoundObject<Watcher>(window, message, lParam);
+    if (watcher && message == WM_NCCREATE)
         watcher->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(watcher));
-    }
-    auto* watcher = reinterpret_cast<Watcher*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!watcher || message == WM_NCCREATE)
         return DefWindowProcW(window, message, wParam, lParam);
     try {

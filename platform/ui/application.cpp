@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "platform/system/enumerate.h"
 #include "platform/ui/form.h"
+#include "platform/ui/window_binding.h"
 #include "platform/wide.h"
 
 #include <commctrl.h>
@@ -221,15 +222,8 @@ int TApplication::ShowMessageBox(const std::u16string& text, UINT flags) noexcep
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        application =
-            static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
-    }
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    if (!application || !application->window_ || message == WM_NCDESTROY)
+    auto* application = BoundObject<TApplication>(window, message, lParam);
+    if (!application || !application->window_)
         return DefWindowProcW(window, message, wParam, lParam);
     try {
         return application->HandleMessage(message, wParam, lParam);

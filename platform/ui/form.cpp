@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dpi.h"
+#include "platform/ui/window_binding.h"
 #include "platform/wide.h"
 
 #include <algorithm>
@@ -254,14 +255,8 @@ void TForm::OnCommand(WORD id, WORD code, HWND controlWindow) {
 }
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        form = static_cast<TForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    if (!form || !form->window_ || message == WM_NCDESTROY)
+    auto* form = BoundObject<TForm>(window, message, lParam);
+    if (!form || !form->window_)
         return DefWindowProcW(window, message, wParam, lParam);
     try {
         return form->HandleMessage(message, wParam, lParam);
