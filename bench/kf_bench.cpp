@@ -1,7 +1,7 @@
 // Kestrafold's benchmarks: each of its operations against a bare Win32 program doing the same
 // job from the same state, both timed in one run after warm-up runs, taking turns run by run;
-// printed as a markdown table with each side's fastest, median and slowest run and the ratio
-// of the fastest runs.
+// printed as a markdown table with each side's fastest run, lower quartile, median and slowest
+// run, and the ratio of the lower quartiles.
 //
 // Adding a row: write each side as a Side (a function that does the work once and returns the
 // milliseconds that count), time them together with Interleave, and push a Row with the times.
@@ -143,15 +143,28 @@ struct Row {
     std::wstring notSameWork;
 };
 
-// The ratio of the fastest runs. Other work on the machine only ever adds time, and it comes
-// and goes within a run: the fastest run of a side is the one it disturbed least, and the
-// least disturbed runs of the two sides compare the same work (the medians of a busy run
-// compare how much of the disturbance each side happened to catch).
+// The lower quartile, nearest rank: the 12th fastest of 45 runs, the 2nd of 5, the fastest of 4
+// or fewer. Other work on the machine only ever adds time: the fast end of a side's runs is its
+// own cost, and the medians compare how much of the other work each side happened to catch.
+// Not the single fastest run, nor the 5th of 45: one run now and then comes out faster than all
+// the others (a renamed-window refresh at N = 100 once took 2.97 ms where the next fastest of 45
+// took 3.35), and in some runs only four of 45 settings loads went undisturbed; ratios resting
+// on those moved by 0.2 to 0.27 between runs, those of the lower quartiles by 0.15 at most.
+double LowTail(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    const std::size_t rank = (values.size() + 3) / 4; // ceil(25 % of the runs)
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(rank - 1),
+                     values.end());
+    return values[rank - 1];
+}
+
+// The ratio of the two sides' low tails (LowTail).
 double RatioOf(const Row& row) {
     if (row.ours.empty() || row.baseline.empty())
         return 0;
-    const double baseline = *std::min_element(row.baseline.begin(), row.baseline.end());
-    return baseline > 0 ? *std::min_element(row.ours.begin(), row.ours.end()) / baseline : 0;
+    const double baseline = LowTail(row.baseline);
+    return baseline > 0 ? LowTail(row.ours) / baseline : 0;
 }
 
 std::wstring Format(double value, const std::wstring& unit) {
@@ -165,15 +178,15 @@ std::wstring Format(double value, const std::wstring& unit) {
     return text;
 }
 
-// "min / median / max unit", or the one value when there is one.
+// "min / lower quartile / median / max unit", or the one value when there is one.
 std::wstring FormatSpread(const std::vector<double>& values, const std::wstring& unit) {
     if (values.empty())
         return L"-";
     const auto [least, most] = std::minmax_element(values.begin(), values.end());
     if (values.size() == 1 || *least == *most)
         return Format(*least, unit) + L" " + unit;
-    return Format(*least, unit) + L" / " + Format(Median(values), unit) + L" / " +
-           Format(*most, unit) + L" " + unit;
+    return Format(*least, unit) + L" / " + Format(LowTail(values), unit) + L" / " +
+           Format(Median(values), unit) + L" / " + Format(*most, unit) + L" " + unit;
 }
 
 void PrintRow(std::FILE* out, const Row& row) {
@@ -208,8 +221,8 @@ void PrintRow(std::FILE* out, const Row& row) {
 }
 
 void PrintTable(const std::vector<Row>& rows) {
-    std::wprintf(L"| operation | N | ours (min / median / max) | baseline (min / median / max) | "
-                 L"ratio | goal | result |\n");
+    std::wprintf(L"| operation | N | ours (min / p25 / median / max) | baseline (min / p25 / "
+                 L"median / max) | ratio | goal | result |\n");
     std::wprintf(L"|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows)
         PrintRow(stdout, row);
@@ -795,11 +808,16 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
         if (!IsPlacedAt(probe, place))
             Fail(failure);
     };
-    // Every side starts from the same state: the form in the foreground, as when a user
-    // presses its button, and the farm done with everything that changed. Otherwise each side
-    // starts with whatever window the side before it left active, and the activation it then
-    // has to undo costs a different amount each time.
+    // Every side starts from the same state: the farm's windows placed, raised and activated
+    // one after another by the same untimed pass, then the form in the foreground, as when a
+    // user presses its button, and the farm done with everything that changed. Without the
+    // pass each side started from what the side before it had left (with the turns rotating,
+    // always the same side before it): which farm window was active last and in what order the
+    // windows lay, and the program's run took 20 % longer after one side than after another.
+    const Placement startPlace{15, 15, 290, 190};
     const auto startFromForm = [&] {
+        BarePlacement(farmTitles, startPlace, true);
+        farm.Settle();
         SetForegroundWindow(form.Handle());
         farm.Settle();
     };
@@ -892,11 +910,14 @@ void PrintFooter(const Options& options) {
                      L" at " + Number(options.sizes[index]);
     if (!placement.empty())
         std::wprintf(L", placement run %ls", placement.c_str());
-    std::wprintf(L"; before them %d untimed runs of each side (placement run: 1, none above 1,000 "
-                 L"windows). The sides take turns within each run, in an order that rotates run "
-                 L"by run; quick rows pause 50 ms between runs. Ratio: ours' fastest run to the "
-                 L"baseline's fastest run.\n",
-                 options.warmups);
+    std::wprintf(
+        L"; before them %d untimed runs of each side (placement run: 1, none above 1,000 "
+        L"windows). The sides take turns within each run, in an order that rotates run "
+        L"by run; quick rows pause 50 ms between runs; the placement run starts every side from "
+        L"the "
+        L"same state. Ratio: ours' lower quartile (p25, nearest rank: the 12th fastest of 45 "
+        L"runs, the 2nd of 5, the fastest of 4 or fewer) to the baseline's.\n",
+        options.warmups);
 }
 
 std::vector<int> NumberList(const std::wstring& text, int least) {
