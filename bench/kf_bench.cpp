@@ -735,6 +735,17 @@ double ClickMs(TForm1& form, kf::TButton& button) {
     });
 }
 
+// The bare window list as the handler of the program's own WL_Refresh button, clicked the same
+// way: the click's own path (the button drawn pressed and released, WM_COMMAND, the repaint)
+// is then on both sides, and the difference is the program's refresh itself.
+double BareListFromTheButton(TForm1& form) {
+    auto handler = std::move(form.WL_Refresh.OnClick);
+    form.WL_Refresh.OnClick = [](kf::TObject&) { BareWindowList(); };
+    const double ms = ClickMs(form, form.WL_Refresh);
+    form.WL_Refresh.OnClick = std::move(handler);
+    return ms;
+}
+
 // Window-list refresh, first with the same windows each time (the list is left as it is),
 // then with one window renamed before every run of either side (the list is rebuilt and
 // redrawn).
@@ -767,6 +778,11 @@ void BenchRefresh(const Options& options, TForm1& form, const WindowFarm& farm, 
                                            if (changing)
                                                renameOne();
                                            return TimeMs([&] { bareCount = BareWindowList(); });
+                                       },
+                                       [&] {
+                                           if (changing)
+                                               renameOne();
+                                           return BareListFromTheButton(form);
                                        }},
                                       kQuickRunsPauseMs);
         const int listed = form.ListBox1.Count();
@@ -779,6 +795,11 @@ void BenchRefresh(const Options& options, TForm1& form, const WindowFarm& farm, 
                            .RatioGoal(1.2)
                            .Note(L"(" + std::to_wstring(listed) + L" lines / " +
                                  std::to_wstring(bareCount) + L" titles)"));
+        rows.push_back(Row(changing ? L"refresh after a rename vs the bare loop clicked like it"
+                                    : L"refresh, same windows, vs the bare loop clicked like it",
+                           times[0], times[2])
+                           .Count(Number(count))
+                           .Note(L"(for reference: the bare loop as the button's handler)"));
     }
     SetWindowTextW(renamed, originalTitle);
     SendMessageW(form.WL_Refresh.Handle(), BM_CLICK, 0, 0);
