@@ -83,17 +83,6 @@ void PumpMessages() {
     throw std::runtime_error(what);
 }
 
-BOOL CALLBACK ReadOneTitle(HWND window, LPARAM) {
-    wchar_t title[256];
-    GetWindowTextW(window, title, 256);
-    return TRUE;
-}
-
-// A millisecond or so of the kind of work every quick row does: calls into the wineserver.
-void ReadAllWindowTitles() {
-    EnumWindows(ReadOneTitle, 0);
-}
-
 // One side of a comparison: does its work once and returns the milliseconds of the part that
 // counts, so that it can prepare or check its outcome outside the clock.
 using Side = std::function<double()>;
@@ -104,10 +93,12 @@ using Side = std::function<double()>;
 // `pauseMs` between runs spreads the runs of a quick row over a few seconds: the machine's busy
 // stretches last seconds, and a row whose runs all fall into one has no undisturbed run.
 //
-// After a pause, the first side of the next run was slower than the others (the CPU idle for
-// 50 ms, the caches gone cold): a side's times depended on how often it went first, and a
-// side's runs fell into a fast and a slow group. So with a pause every timed side comes right
-// after the same untimed bit of work, wherever its turn falls.
+// Every timed side starts right after the thread has found its queue empty. Wine copies what a
+// window has drawn to the X server when its thread goes idle, or, in a thread that has not been
+// idle for 50 ms, in the middle of whatever it is doing: after the pause, the first side of the
+// next run paid for that copy and the others did not, so a side's times depended on how often
+// its turn came first (the program's refresh took 2.8 to 3.2 ms in every third run of a row with
+// three sides, 2.3 to 2.5 ms in the others).
 std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::vector<Side>& sides,
                                             DWORD pauseMs = 0) {
     const std::size_t count = sides.size();
@@ -121,8 +112,7 @@ std::vector<std::vector<double>> Interleave(int warmups, int runs, const std::ve
     for (int run = 0; run < runs; ++run) {
         for (std::size_t turn = 0; turn < count; ++turn) {
             const std::size_t index = (turn + static_cast<std::size_t>(run)) % count;
-            if (pauseMs > 0)
-                ReadAllWindowTitles();
+            PumpMessages();
             times[index].push_back(sides[index]());
             PumpMessages();
         }
