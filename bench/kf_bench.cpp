@@ -942,10 +942,9 @@ void PrintFooter(const Options& options) {
     std::wprintf(
         L"; before them %d untimed runs of each side (placement run: 1, none above 1,000 "
         L"windows). The sides take turns within each run, in an order that rotates run "
-        L"by run; quick rows pause 50 ms between runs; the placement run starts every side from "
-        L"the "
-        L"same state. Ratio: ours' lower quartile (p25, nearest rank: the 12th fastest of 45 "
-        L"runs, the 2nd of 5, the fastest of 4 or fewer) to the baseline's.\n",
+        L"by run; quick rows pause 50 ms between runs; the placement run starts every side "
+        L"from the same state. Ratio: ours' lower quartile (p25, nearest rank: the 12th fastest "
+        L"of 45 runs, the 2nd of 5, the fastest of 4 or fewer) to the baseline's.\n",
         options.warmups);
 }
 
