@@ -78,6 +78,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 
 !insertmacro MUI_LANGUAGE "English"
 
+; 1 when the installer found the watcher running (and closed it to replace its exe).
+Var WatcherWasRunning
+
 ; ---- Shared by the installer and the uninstaller -----------------------------------------------
 
 ; Asks every window of CLASS (and TITLE, when not empty) to close, one after the other, and waits
@@ -129,6 +132,13 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 ; aborts before anything has been changed.
 !macro DEFINE_CLOSE_RUNNING_KESTRAFOLD UN
 Function ${UN}CloseRunningKestrafold
+  !if "${UN}" == ""
+    ; An update closes the watcher to replace its exe; it is started again at the end.
+    FindWindow $R0 "KestrafoldWatcher" ""
+    ${If} $R0 P<> 0
+      StrCpy $WatcherWasRunning 1
+    ${EndIf}
+  !endif
   ${Do}
     StrCpy $R9 ""
     !insertmacro CLOSE_WINDOWS_OF "TForm1" "Kestrafold" "the Kestrafold window"
@@ -213,6 +223,14 @@ SectionEnd
 Section "-Start with Windows left out"
   ${IfNot} ${SectionIsSelected} ${SecAutostart}
     Call RemoveOurRunValue
+  ${EndIf}
+SectionEnd
+
+; Last: the watcher that was running before the update runs again, now the installed one.
+Section "-Start the watcher again"
+  ${If} $WatcherWasRunning == 1
+    Exec '"$INSTDIR\Kestrafold.exe" /watch'
+    DetailPrint "The Kestrafold watcher, which was running, is running again."
   ${EndIf}
 SectionEnd
 

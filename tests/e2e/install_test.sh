@@ -90,6 +90,11 @@ rule_window_shown() {
 }
 rule_window_gone() { ! rule_window_shown; }
 
+# The installed Kestrafold.exe running as the watcher (Linux shows a Windows process's command
+# line); the stand-in is another exe and never counts.
+installed_watcher_running() { pgrep -f 'Programs.Kestrafold.Kestrafold\.exe"? /watch' >/dev/null; }
+no_installed_watcher() { ! installed_watcher_running; }
+
 # Starts kf_stand_in.exe with ARGS and waits for its window to exist; its pid in $started.
 start_stand_in() {
   local ready=$work/stand-in-$RANDOM
@@ -167,6 +172,7 @@ size_kib=$(($(reg_value "$uninstall_key" EstimatedSize || echo 0)))
 expected_kib=$((($(stat -c %s "$install_dir/Kestrafold.exe") + $(stat -c %s "$install_dir/uninstall.exe")) / 1024))
 expect "EstimatedSize ($size_kib KiB) is the folder's size ($expected_kib KiB)" test $((size_kib - expected_kib)) -ge -1 -a $((size_kib - expected_kib)) -le 1
 expect "nothing written for all users" reg_key_missing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold'
+expect "no watcher started where none ran" no_installed_watcher
 
 # ---- The installed program starts -------------------------------------------------------------
 step "The installed Kestrafold starts"
@@ -187,6 +193,11 @@ expect "Kestrafold saved its rules as it closed" reg_value_exists "$rules_key\\K
 expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
 expect_equal "the Run value starts the watcher" "$(reg_value "$run_key" Kestrafold)" "$run_command"
 expect_program_installed
+expect "the watcher runs again, now the installed one" wait_until 30 installed_watcher_running
+# Ended here: the next step writes over the installed exe, which Windows would refuse while it
+# runs and Linux lets happen under the running process.
+pkill -f 'Programs.Kestrafold.Kestrafold\.exe"? /watch' || true
+expect "the installed watcher is ended for the next step" wait_until 10 no_installed_watcher
 
 # ---- A Kestrafold that does not close: the installer stops before changing anything -------------
 step "Installing while a Kestrafold window ignores WM_CLOSE"
@@ -209,13 +220,15 @@ expect_program_installed
 expect_equal "DisplayVersion is the new one" "$(reg_value "$uninstall_key" DisplayVersion)" "$version"
 expect_equal "the Run value stays when the component is not asked for" "$(reg_value "$run_key" Kestrafold)" "$run_command"
 expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
+expect "no watcher started where none ran" no_installed_watcher
 
 # ---- Silent uninstallation: the rules stay ------------------------------------------------------
 step "Silent uninstallation while the watcher runs"
-start_stand_in KestrafoldWatcher "Kestrafold watcher" hidden
+start "$installed_exe_win" /watch
 watcher=$started
+expect "the installed watcher runs" wait_until 30 installed_watcher_running
 run_uninstaller /S
-expect "the watcher has ended" process_ended "$watcher"
+expect "the watcher has ended" wait_until 10 process_ended "$watcher"
 expect_nothing_left_but_rules
 expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
 
