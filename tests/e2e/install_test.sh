@@ -92,7 +92,8 @@ rule_window_gone() { ! rule_window_shown; }
 
 # The installed Kestrafold.exe running as the watcher (Linux shows a Windows process's command
 # line); the stand-in is another exe and never counts.
-installed_watcher_running() { pgrep -f 'Programs.Kestrafold.Kestrafold\.exe"? /watch' >/dev/null; }
+installed_watcher='Programs.Kestrafold.Kestrafold\.exe"? /watch'
+installed_watcher_running() { pgrep -f "$installed_watcher" >/dev/null; }
 no_installed_watcher() { ! installed_watcher_running; }
 
 # Starts kf_stand_in.exe with ARGS and waits for its window to exist; its pid in $started.
@@ -196,7 +197,7 @@ expect_program_installed
 expect "the watcher runs again, now the installed one" wait_until 30 installed_watcher_running
 # Ended here: the next step writes over the installed exe, which Windows would refuse while it
 # runs and Linux lets happen under the running process.
-pkill -f 'Programs.Kestrafold.Kestrafold\.exe"? /watch' || true
+pkill -f "$installed_watcher" || true
 expect "the installed watcher is ended for the next step" wait_until 10 no_installed_watcher
 
 # ---- A Kestrafold that does not close: the installer stops before changing anything -------------
