@@ -7,6 +7,8 @@ bool Meets(const WindowRect& a, const WindowRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+} // namespace
+
 bool MeetsAnyMonitor(const WindowRect& rect, const std::vector<WindowRect>& monitors) {
     for (const WindowRect& monitor : monitors)
         if (Meets(rect, monitor))
@@ -24,7 +26,9 @@ WindowRect AskedRect(const PlacementAsk& ask) {
             clamp(std::int64_t{ask.y} + ask.height)};
 }
 
-} // namespace
+bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors) {
+    return MeetsAnyMonitor(AskedRect(ask), monitors);
+}
 
 bool CountsAsPlaced(PlacementOutcome outcome) {
     return outcome == PlacementOutcome::Placed || outcome == PlacementOutcome::OffScreen;

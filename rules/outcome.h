@@ -44,6 +44,16 @@ enum class PlacementOutcome {
 
 bool CountsAsPlaced(PlacementOutcome outcome);
 
+// Whether `rect` overlaps at least one of `monitors` (the monitors' full rectangles).
+bool MeetsAnyMonitor(const WindowRect& rect, const std::vector<WindowRect>& monitors);
+
+// The rectangle a rule asks for (x, y, x + width, y + height, kept within 32 bits).
+WindowRect AskedRect(const PlacementAsk& ask);
+
+// Whether the asked rectangle overlaps at least one monitor: a place on no monitor present would
+// put the window out of reach.
+bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
+
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
 // "not responding", "gone", "refused".
 std::u16string OutcomeText(PlacementOutcome outcome);
