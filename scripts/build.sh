@@ -8,10 +8,19 @@ what=${1:-default}
 jobs=$(nproc)
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 
+# The Windows build is made exactly as the README's "By hand" commands make it, with CMake's
+# default generator (Unix Makefiles), so that a build that never ends cannot pass unseen. A
+# build/win from an older checkout made with another generator is configured afresh.
 build_win() {
-  cmake -S "$root" -B "$root/build/win" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$root/build/win" -j "$jobs"
+  if [[ -f $root/build/win/CMakeCache.txt ]] &&
+    ! grep -q '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles$' "$root/build/win/CMakeCache.txt"; then
+    rm -rf "$root/build/win"
+  fi
+  (
+    cd "$root"
+    cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+    timeout 1800 cmake --build build/win -j"$jobs"
+  )
 }
 build_native() {
   cmake -S "$root" -B "$root/build/native" "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON >/dev/null

@@ -9,6 +9,13 @@ cd "$root"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" all
 
+echo "== The Windows build is complete: building again does nothing"
+again=$(cd "$root" && timeout 300 cmake --build build/win -j"$(nproc)" 2>&1)
+if grep -E '^\[ *[0-9]+%\] (Building|Linking|Generating|Packing)|makensis' <<<"$again"; then
+  echo "A second build of build/win did work again (above): some step is never up to date." >&2
+  exit 1
+fi
+
 echo "== Unit tests (native, ASan + UBSan)"
 ctest --test-dir "$root/build/native" --output-on-failure -j "$(nproc)"
 
