@@ -75,15 +75,23 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
     // placed, and minimized again, the window keeps the placed rectangle to restore to, as a
     // window minimized by its user does.
     const WindowHandle handle = reinterpret_cast<WindowHandle>(window);
+    HWND foreground = GetForegroundWindow();
     fallback.Show(handle, kShowNormal);
     fallback.Place(handle, ask.x, ask.y, ask.width, ask.height);
-    if (ask.maximize)
-        fallback.Show(handle, kShowMaximized);
     fallback.BringToForeground(handle);
+    if (ask.maximize) {
+        // Maximized for a moment, so that it is maximized again when restored.
+        ShowWindowAsync(window, SW_SHOWMAXIMIZED);
+        Answers(window);
+    }
     SettledWindow settled = fallback.Settle(handle);
     ShowWindowAsync(window, SW_SHOWMINNOACTIVE);
     if (!Answers(window))
         settled.responded = false;
+    // Restored for a moment, it may have been made the foreground window: the person's window
+    // gets it back.
+    if (foreground && foreground != window && GetForegroundWindow() != foreground)
+        SetForegroundWindow(foreground);
     return settled;
 }
 

@@ -34,8 +34,9 @@ private:
 };
 
 // Makes `ask` the restored place of the minimized `window` and leaves it minimized. Where the
-// system does not let this program set another program's placement, the window is restored
-// without activation, placed through `fallback`, and minimized again.
+// system does not let this program set another program's placement (Wine), the window is
+// restored without activation, placed through `fallback` (maximized for a moment for a maximize
+// rule), and minimized again; the foreground window stays what it was.
 SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback);
 
 } // namespace kf
