@@ -340,7 +340,6 @@ void WatchLoop::ApplyAll() {
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     VisibleWindowsOnly ops(keepMinimized, survey);
-    std::unordered_set<WindowHandle> notShownYet;
     try {
         // The window list from the survey: only the windows it may act on, and no title read
         // anew, least of all from this program's own windows, whose thread may be waiting for
@@ -353,7 +352,7 @@ void WatchLoop::ApplyAll() {
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
-    notShownYet = ops.NotShownYet();
+    std::unordered_set<WindowHandle> notShownYet = ops.NotShownYet();
     for (const SurveyedWindow& window : survey) {
         if (!window.visible || window.ignored || ops.ActedOn(window.handle))
             continue;
