@@ -14,7 +14,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         case kf::ProgramMode::RuleWindow:
             return kf::RunRuleWindow();
         case kf::ProgramMode::Apply:
-            return kf::RunApplyMode();
+            return kf::RunApplyMode(command.quiet);
         case kf::ProgramMode::Watch:
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:

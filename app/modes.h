@@ -8,7 +8,9 @@ namespace kf {
 // The rule window (no switch). A second start brings the open one to the front instead.
 int RunRuleWindow();
 // `/apply`: the stored rules once, with no window; reports to the console when there is one.
-int RunApplyMode();
+// `quiet` (/quiet): as the watcher places, no window brought to the front, no focus taken, a
+// minimized window left minimized with the rule's place to restore to.
+int RunApplyMode(bool quiet);
 // `/watch`: the watcher in the notification area.
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.

@@ -26,6 +26,10 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRuleCountMessage = WM_APP + 2;
+// While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
+// is tried again this often.
+constexpr UINT_PTR kIconRetryTimer = 1;
+constexpr UINT kIconRetryMs = 2000;
 
 enum MenuCommand : UINT {
     kMenuApplyNow = 1,
@@ -80,6 +84,7 @@ private:
                                        LPARAM lParam) noexcept;
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void ShowMenu();
+    void ShowIcon(bool shown);
     void End();
 
     HWND window_ = nullptr;
@@ -103,7 +108,7 @@ bool Watcher::Create() {
                               instance, this);
     if (!window_)
         return false;
-    icon_.Add(window_, kTrayMessage, Tooltip(0));
+    ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
     worker_ = std::make_unique<WatchWorker>(
         WatchWorker::Options{window_, kRuleCountMessage, UseWindowEvents()});
     return worker_->Start();
@@ -117,11 +122,19 @@ void Watcher::Run() {
     }
 }
 
+void Watcher::ShowIcon(bool shown) {
+    if (shown)
+        KillTimer(window_, kIconRetryTimer);
+    else
+        SetTimer(window_, kIconRetryTimer, kIconRetryMs, nullptr);
+}
+
 // Removes the icon and ends: the worker is given a moment to finish what it is placing.
 void Watcher::End() {
     if (ending_)
         return;
     ending_ = true;
+    KillTimer(window_, kIconRetryTimer);
     icon_.Remove();
     // A worker stuck on a window that stopped answering is left to the end of the process
     // rather than freed under it.
@@ -176,7 +189,8 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == TrayIcon::TaskbarCreatedMessage()) {
-        icon_.Restore();
+        if (!ending_)
+            ShowIcon(icon_.Restore());
         return 0;
     }
     if (message == WakeupCountMessage())
@@ -196,6 +210,10 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case kRuleCountMessage:
         icon_.SetTooltip(Tooltip(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kIconRetryTimer && !ending_)
+            ShowIcon(icon_.Restore());
         return 0;
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:

@@ -5,8 +5,10 @@
 #include "platform/handles.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
+#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
+#include "platform/system/window_facts.h"
 #include "platform/system/window_manager.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
@@ -15,6 +17,7 @@
 #include "watch/ignore_rules.h"
 #include "watch/layout_settler.h"
 #include "watch/placement_tracker.h"
+#include "watch/window_kind.h"
 
 #include <algorithm>
 #include <string>
@@ -78,9 +81,10 @@ MonitorLayout ReadMonitorLayout() {
     return layout;
 }
 
-// The window-manager calls of a full run, for the watcher: only visible windows that are not
-// its own or the shell's are ever found, so a hidden window with a matching title is never
-// shown. Remembers which windows it handed out.
+// The window-manager calls of a full run, for the watcher: only visible main windows that are
+// not its own or the shell's are ever found, so a hidden window with a matching title is never
+// shown, and a message box titled like its program is passed over for the program's window.
+// Remembers which windows it handed out, and which it passed over until they are shown.
 class VisibleWindowsOnly final : public WindowOps {
 public:
     VisibleWindowsOnly(WindowOps& inner, const std::vector<SurveyedWindow>& survey)
@@ -89,8 +93,13 @@ public:
     WindowHandle FindByTitle(std::u16string_view title) override {
         const std::u16string folded = FoldAsciiCase(title);
         for (const SurveyedWindow& window : survey_) {
-            if (window.visible && !window.ignored && FoldAsciiCase(window.title) == folded &&
-                IsWindowVisible(AsHwnd(window.handle))) {
+            if (!window.visible || window.ignored || FoldAsciiCase(window.title) != folded)
+                continue;
+            const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(window.handle)));
+            if (treatment == WindowTreatment::WaitUntilShown)
+                notShownYet_.insert(window.handle);
+            if (treatment == WindowTreatment::Place ||
+                treatment == WindowTreatment::SetRestoredPlace) {
                 actedOn_.insert(window.handle);
                 return window.handle;
             }
@@ -106,11 +115,13 @@ public:
     SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
 
     bool ActedOn(WindowHandle window) const { return actedOn_.count(window) != 0; }
+    const std::unordered_set<WindowHandle>& NotShownYet() const { return notShownYet_; }
 
 private:
     WindowOps& inner_;
     const std::vector<SurveyedWindow>& survey_;
     std::unordered_set<WindowHandle> actedOn_;
+    std::unordered_set<WindowHandle> notShownYet_;
 };
 
 } // namespace
@@ -134,7 +145,8 @@ private:
     void SurveyAndPlace();
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
-    void Place(const PlacementDue& due);
+    WindowTreatment Place(const PlacementDue& due);
+    void PlaceDue(const PlacementDue& due);
     std::vector<SurveyedWindow> Survey();
     SurveyedWindow Look(HWND window);
     bool Ignored(HWND window);
@@ -185,11 +197,12 @@ void CALLBACK WatchLoop::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LON
 void WatchLoop::InstallHooks() {
     current_ = this;
     const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-    // Created, destroyed, shown, hidden (0x8000 to 0x8003) and renamed, but not the location
-    // changes between them, which come by the hundred while anything moves.
+    // Created, destroyed, shown, hidden (0x8000 to 0x8003), renamed and uncloaked, but not the
+    // location changes between them, which come by the hundred while anything moves.
     for (const auto& [first, last] :
          {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
-          {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE}}) {
+          {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
+          {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED}}) {
         if (HWINEVENTHOOK hook =
                 SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);
@@ -290,21 +303,33 @@ std::vector<SurveyedWindow> WatchLoop::Survey() {
     return windows;
 }
 
-void WatchLoop::Place(const PlacementDue& due) {
-    if (!IsWindowVisible(AsHwnd(due.handle)))
-        return; // hidden again since: never shown by the watcher
-    Win32WindowOps ops(Activation::Quiet);
+// Only a program's main windows are placed; a minimized one stays minimized, and a window
+// hidden again since is never shown by the watcher.
+WindowTreatment WatchLoop::Place(const PlacementDue& due) {
+    const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
+    if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
+        return treatment;
+    Win32WindowOps quiet(Activation::Quiet);
+    KeepMinimizedOps ops(quiet);
+    const std::vector<WindowRect> monitors = EnumerateMonitorRects();
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
         if (index >= rows_.size() || rows_[index].skipReason || rows_[index].texts.AnyEmpty())
             continue;
         try {
-            ApplyRuleToWindow(rows_[index].texts, rows_[index].maximize, due.handle, due.title,
-                              ops);
+            ApplyRuleToWindow(rows_[index].texts, rows_[index].maximize, due.handle, due.title, ops,
+                              nullptr, &monitors);
         } catch (const std::exception&) {
             // A bad number: the row is skipped, as a full run skips it.
         }
     }
+    return treatment;
+}
+
+// A cloaked window is not placed for this appearance: it is placed once it is really shown.
+void WatchLoop::PlaceDue(const PlacementDue& due) {
+    if (Place(due) == WindowTreatment::WaitUntilShown)
+        tracker_.NotShownYet(due.handle);
 }
 
 // As /apply does it, with the quiet calls and visible windows only; then every further visible
@@ -313,12 +338,21 @@ void WatchLoop::ApplyAll() {
     ReadRules();
     std::vector<SurveyedWindow> survey = Survey();
     Win32WindowOps quiet(Activation::Quiet);
-    VisibleWindowsOnly ops(quiet, survey);
+    KeepMinimizedOps keepMinimized(quiet);
+    VisibleWindowsOnly ops(keepMinimized, survey);
     try {
-        RunStoredRows(stored_, SurveyWindowTitles().Lines(), ops, EnumerateMonitorRects());
+        // The window list from the survey: only the windows it may act on, and no title read
+        // anew, least of all from this program's own windows, whose thread may be waiting for
+        // this one to stop.
+        SortedTitleList titles(CompareTitles);
+        for (const SurveyedWindow& window : survey)
+            if (window.visible && !window.ignored)
+                titles.Add(window.title);
+        RunStoredRows(stored_, titles.Lines(), ops, EnumerateMonitorRects());
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
+    std::unordered_set<WindowHandle> notShownYet = ops.NotShownYet();
     for (const SurveyedWindow& window : survey) {
         if (!window.visible || window.ignored || ops.ActedOn(window.handle))
             continue;
@@ -327,15 +361,17 @@ void WatchLoop::ApplyAll() {
         for (std::size_t index = 0; index < ruleTitles_.size(); ++index)
             if (ContainsText(folded, FoldAsciiCase(ruleTitles_[index])))
                 due.rows.push_back(static_cast<int>(index) + 1);
-        if (!due.rows.empty())
-            Place(due);
+        if (!due.rows.empty() && Place(due) == WindowTreatment::WaitUntilShown)
+            notShownYet.insert(window.handle);
     }
     tracker_.MarkPlaced(survey, ruleTitles_);
+    for (WindowHandle window : notShownYet)
+        tracker_.NotShownYet(window);
 }
 
 void WatchLoop::SurveyAndPlace() {
     for (const PlacementDue& due : tracker_.Survey(Survey(), ruleTitles_))
-        Place(due);
+        PlaceDue(due);
 }
 
 void WatchLoop::CheckNewWindows(ULONGLONG now) {
@@ -346,7 +382,7 @@ void WatchLoop::CheckNewWindows(ULONGLONG now) {
         const SurveyedWindow looked = Look(window);
         if (looked.visible) {
             if (auto due = tracker_.Observe(looked, ruleTitles_))
-                Place(*due);
+                PlaceDue(*due);
         } else if (now < until) {
             waiting.emplace_back(window, until);
         }
@@ -373,7 +409,7 @@ void WatchLoop::HandleEvents() {
             continue;
         }
         if (auto due = tracker_.Observe(looked, ruleTitles_))
-            Place(*due);
+            PlaceDue(*due);
     }
 }
 

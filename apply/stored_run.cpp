@@ -48,7 +48,7 @@ StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
         }
         record.row = row.row;
         const std::size_t before = record.reports.size();
-        RunRule(row.texts, row.maximize, titles, ops, &record);
+        RunRule(row.texts, row.maximize, titles, ops, &record, &record.monitors);
         for (std::size_t index = before; index < record.reports.size(); ++index)
             result.lines.push_back(ReportLine(record.reports[index]));
     }

@@ -41,7 +41,8 @@ struct StoredRunResult {
 };
 
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
-// the monitors' full rectangles, for judging where the windows ended up.
+// the monitors' full rectangles, for judging where the windows ended up; a window whose rule's
+// place meets none of them is left where it is and reported as not placed.
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
                               std::vector<WindowRect> monitors);

@@ -14,7 +14,18 @@ bool SwitchName(const std::u16string& argument, std::u16string& name) {
 }
 
 Command Bad(std::u16string problem) {
-    return Command{ProgramMode::BadCommandLine, false, std::move(problem)};
+    return Command{ProgramMode::BadCommandLine, false, false, std::move(problem)};
+}
+
+// `/apply` with `/quiet`, in either order.
+bool IsQuietApply(const std::vector<std::u16string>& arguments) {
+    if (arguments.size() != 2)
+        return false;
+    std::u16string first;
+    std::u16string second;
+    if (!SwitchName(arguments[0], first) || !SwitchName(arguments[1], second))
+        return false;
+    return (first == u"apply" && second == u"quiet") || (first == u"quiet" && second == u"apply");
 }
 
 } // namespace
@@ -22,36 +33,42 @@ Command Bad(std::u16string problem) {
 Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
     if (arguments.empty())
         return {};
+    if (IsQuietApply(arguments))
+        return Command{ProgramMode::Apply, false, true, {}};
     std::u16string name;
     if (!SwitchName(arguments[0], name))
         return Bad(u"Unknown argument: " + arguments[0]);
     const std::size_t extra = arguments.size() - 1;
     if (name == u"?" || name == u"help")
-        return extra == 0 ? Command{ProgramMode::Usage, false, {}} : Bad(u"Unknown argument: " + arguments[1]);
+        return extra == 0 ? Command{ProgramMode::Usage, false, false, {}}
+                          : Bad(u"Unknown argument: " + arguments[1]);
     if (name == u"apply" || name == u"watch") {
         if (extra != 0)
             return Bad(u"Unknown argument: " + arguments[1]);
-        return Command{name == u"apply" ? ProgramMode::Apply : ProgramMode::Watch, false, {}};
+        return Command{
+            name == u"apply" ? ProgramMode::Apply : ProgramMode::Watch, false, false, {}};
     }
     if (name == u"autostart") {
         if (extra != 1)
             return Bad(u"/autostart needs on or off");
         const std::u16string value = FoldAsciiCase(arguments[1]);
         if (value == u"on" || value == u"off")
-            return Command{ProgramMode::Autostart, value == u"on", {}};
+            return Command{ProgramMode::Autostart, value == u"on", false, {}};
         return Bad(u"/autostart needs on or off, not " + arguments[1]);
     }
     return Bad(u"Unknown switch: " + arguments[0]);
 }
 
 std::u16string UsageText() {
-    return u"Usage: Kestrafold.exe [/apply | /watch | /autostart on|off | /?]\r\n"
+    return u"Usage: Kestrafold.exe [/apply [/quiet] | /watch | /autostart on|off | /?]\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
            u"                      Exit code 0: every window placed (or none matched);\r\n"
            u"                      1: a window was not placed; 2: a rule was skipped;\r\n"
            u"                      3: a command line that was not understood.\r\n"
+           u"  /apply /quiet       The same without bringing any window to the front or\r\n"
+           u"                      restoring minimized ones (for sign-in and unlock tasks).\r\n"
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
            u"  /? or /help         Show this text.\r\n"

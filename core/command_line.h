@@ -4,6 +4,8 @@
 //
 //   (nothing)            the rule window
 //   /apply               apply the stored rules once, with no window, and exit
+//   /apply /quiet        the same as the watcher does it: no window brought to the front,
+//                        minimized windows left minimized (for sign-in and unlock tasks)
 //   /watch               keep windows in place from the notification area
 //   /autostart on|off    start the watcher with Windows, or not
 //   /? or /help          show the usage
@@ -18,6 +20,7 @@ enum class ProgramMode { RuleWindow, Apply, Watch, Autostart, Usage, BadCommandL
 struct Command {
     ProgramMode mode = ProgramMode::RuleWindow;
     bool autostartOn = false; // for ProgramMode::Autostart
+    bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
 };
 

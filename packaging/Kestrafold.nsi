@@ -23,6 +23,9 @@ Target amd64-unicode
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "Kestrafold"
+; Where Windows (Task Manager's Startup tab, Settings > Apps > Startup) records that the user
+; turned a Run value off; a value there for ours is removed whenever ours is written or removed.
+!define STARTUP_APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
 !define RULES_KEY "Software\Quorvell"
 !define PUBLISHER "Quorvell"
 ; How long a running Kestrafold gets to close when asked, in milliseconds.
@@ -184,6 +187,7 @@ Function ${UN}RemoveOurRunValue
   Call ${UN}RunValueIsOurs
   ${If} $0 = 1
     DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
     DetailPrint "Kestrafold no longer starts with Windows."
   ${EndIf}
 FunctionEnd
@@ -217,6 +221,8 @@ SectionEnd
 
 Section /o "Keep windows in place (start with Windows)" SecAutostart
   WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\Kestrafold.exe" /watch'
+  ; Chosen here, so no longer turned off in Task Manager.
+  DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
   DetailPrint "Kestrafold starts with Windows and keeps windows in place."
 SectionEnd
 
@@ -276,6 +282,11 @@ Section "un.Kestrafold" SecUnProgram
   ${EndIf}
   Delete "$SMPROGRAMS\Kestrafold.lnk"
   Call un.RemoveOurRunValue
+  ; Windows' record of our start turned off, left behind by a start with Windows removed earlier.
+  ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+  ${If} $1 == ""
+    DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
+  ${EndIf}
 SectionEnd
 
 Section /o "un.Also remove my rules" SecRemoveRules

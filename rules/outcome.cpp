@@ -48,6 +48,8 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
         return u"gone";
     case PlacementOutcome::Refused:
         return u"refused";
+    case PlacementOutcome::NoMonitor:
+        return u"its place is on no monitor now";
     }
     return u"";
 }

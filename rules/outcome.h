@@ -40,6 +40,7 @@ enum class PlacementOutcome {
     NotResponding, // hung: it did not settle within the wait
     Gone,          // closed between the listing and the run
     Refused,       // the system denied the call
+    NoMonitor,     // left where it was: the asked place meets no monitor present now
 };
 
 bool CountsAsPlaced(PlacementOutcome outcome);
@@ -55,7 +56,7 @@ WindowRect AskedRect(const PlacementAsk& ask);
 bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
-// "not responding", "gone", "refused".
+// "not responding", "gone", "refused", "its place is on no monitor now".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
 // `monitors` are the monitors' full rectangles. A window that moved to where it was asked, or

@@ -25,8 +25,24 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
     return PlacementAsk{*x, *y, *width, *height, maximize};
 }
 
+bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn) {
+    // No monitor known (the list could not be read) is no reason to leave every window.
+    return keepOn && !keepOn->empty() && !AskMeetsAnyMonitor(ask, *keepOn);
+}
+
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
-                       std::u16string_view title, WindowOps& ops, RunRecord* record) {
+                       std::u16string_view title, WindowOps& ops, RunRecord* record,
+                       PresentMonitors keepOn) {
+    if (keepOn) {
+        // Judged before the window is touched: not even restored when it stays where it is.
+        const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
+        if (LeavesOffMonitorPlace(ask, keepOn)) {
+            if (record)
+                record->reports.push_back({record->row, std::u16string(title), window, ask,
+                                           PlacementOutcome::NoMonitor, std::nullopt});
+            return;
+        }
+    }
     ops.Show(window, kShowNormal);
     // A bad number leaves this window restored but not moved, and ends the whole run.
     const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
@@ -46,7 +62,7 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
 }
 
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
-             WindowOps& ops, RunRecord* record) {
+             WindowOps& ops, RunRecord* record, PresentMonitors keepOn) {
     const std::u16string foldedTitle = FoldAsciiCase(rule.title);
     const bool anyTextEmpty = rule.AnyEmpty();
     const std::size_t lineCount = lines.size();
@@ -68,7 +84,7 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
                                            PlacementOutcome::Gone, std::nullopt});
             continue;
         }
-        ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record);
+        ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn);
     }
 }
 

@@ -51,17 +51,28 @@ PlacementAsk ReadPlacementAsk(const RuleTexts& rule, bool maximize);
 // The same without throwing: no value when a number is not an integer.
 std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maximize);
 
+// A run that nobody watches (/apply, the watcher) passes the monitors present now: a window whose
+// asked place would meet none of them is left where it is, untouched, and reported
+// PlacementOutcome::NoMonitor, since a window sent there is out of the person's reach. The
+// button passes none and places as asked.
+using PresentMonitors = const std::vector<WindowRect>*;
+
 // Applies one rule to every listed title that contains the rule's title text (A-Z folded).
 // For each such title: look the folded title up; skip when there is no window or any text is
 // empty; then ApplyRuleToWindow. A bad number throws kf::Error and ends everything.
 // With a record, every window acted on is reported under record->row, also a listed window
 // that is gone, and each placed window's outcome is judged once it has settled.
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
-             WindowOps& ops, RunRecord* record = nullptr);
+             WindowOps& ops, RunRecord* record = nullptr, PresentMonitors keepOn = nullptr);
 
 // One window: show normal; convert fourth, third, second, first; place; maximize if asked; bring
-// to the foreground. With a record, the outcome is judged and reported.
+// to the foreground. With a record, the outcome is judged and reported. With `keepOn`, the
+// numbers are read first and a place on none of those monitors leaves the window alone.
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
-                       std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr);
+                       std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr,
+                       PresentMonitors keepOn = nullptr);
+
+// Whether an unattended run leaves the window where it is rather than place it at `ask`.
+bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn);
 
 } // namespace kf

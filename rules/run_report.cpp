@@ -138,6 +138,8 @@ std::u16string ReportLine(const WindowReport& report) {
         line += Concat({IntToText(ask.x), u", ", IntToText(ask.y), u", ", IntToText(ask.width),
                         u" x ", IntToText(ask.height), ask.maximize ? u", maximized" : u"", u": "});
     }
+    if (report.outcome == PlacementOutcome::NoMonitor)
+        line += u"not placed: ";
     line += OutcomeText(report.outcome);
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {
         const WindowRect& at = *report.settledRect;

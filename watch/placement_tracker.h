@@ -64,6 +64,10 @@ public:
     // The window was destroyed.
     void Forget(WindowHandle window);
 
+    // A window reported due was not placed because it is not shown yet (cloaked): the next
+    // survey or event that lists it judges it again, as a newly shown window.
+    void NotShownYet(WindowHandle window) { Forget(window); }
+
     // All rules have just been applied to these windows (a full survey): each visible window
     // counts as placed for this appearance with the rows it matches now. Windows missing from
     // the list are forgotten, as in Survey.

@@ -35,4 +35,8 @@ bool RunCommandNamesProgram(std::u16string_view command, std::u16string_view pro
     return FoldAsciiCase(named) == FoldAsciiCase(programPath);
 }
 
+bool StartupApprovedTurnsOff(const std::vector<std::uint8_t>& data) {
+    return !data.empty() && (data[0] & 1U) != 0;
+}
+
 } // namespace kf

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace kf {
@@ -14,6 +15,30 @@ namespace {
 
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr wchar_t kValueName[] = L"Kestrafold";
+constexpr wchar_t kStartupApprovedKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+
+std::vector<std::uint8_t> ReadStartupApproved() {
+    std::vector<std::uint8_t> data(64);
+    DWORD size = static_cast<DWORD>(data.size());
+    DWORD type = REG_NONE;
+    if (RegGetValueW(HKEY_CURRENT_USER, kStartupApprovedKey, kValueName, RRF_RT_REG_BINARY, &type,
+                     data.data(), &size) != ERROR_SUCCESS)
+        return {};
+    data.resize(size);
+    return data;
+}
+
+void RemoveStartupApproved() {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kStartupApprovedKey, 0, KEY_SET_VALUE, &opened) !=
+        ERROR_SUCCESS)
+        return; // no record at all
+    UniqueKey key(opened);
+    const LONG status = RegDeleteValueW(key.Get(), kValueName);
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+        throw Error(u"Windows' record of the start turned off cannot be removed");
+}
 
 std::u16string ReadRunValue() {
     UniqueKey key;
@@ -49,7 +74,8 @@ std::u16string ThisProgramPath() {
 }
 
 bool AutostartNamesThisProgram() {
-    return RunCommandNamesProgram(ReadRunValue(), ThisProgramPath());
+    return RunCommandNamesProgram(ReadRunValue(), ThisProgramPath()) &&
+           !StartupApprovedTurnsOff(ReadStartupApproved());
 }
 
 void SetAutostart(bool on) {
@@ -62,6 +88,7 @@ void SetAutostart(bool on) {
         const LONG status = RegDeleteValueW(key.Get(), kValueName);
         if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
             throw Error(u"The Run value cannot be removed");
+        RemoveStartupApproved();
         return;
     }
     const std::u16string command = WatcherRunCommand(ThisProgramPath());
@@ -69,6 +96,7 @@ void SetAutostart(bool on) {
             key.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
             static_cast<DWORD>((command.size() + 1) * sizeof(char16_t))) != ERROR_SUCCESS)
         throw Error(u"The Run value cannot be written");
+    RemoveStartupApproved();
 }
 
 } // namespace kf

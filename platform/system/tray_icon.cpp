@@ -2,6 +2,7 @@
 
 #include "platform/system/shell.h"
 #include "platform/wide.h"
+#include "watch/icon_presence.h"
 
 #include <shellapi.h>
 
@@ -44,7 +45,11 @@ bool TrayIcon::Add(HWND owner, UINT callbackMessage, const std::u16string& toolt
 
 bool TrayIcon::Restore() {
     NOTIFYICONDATAW data = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP);
-    added_ = NotifyIcon(NIM_ADD, &data) != FALSE;
+    IconCall call = IconCall::Add;
+    while (call == IconCall::Add || call == IconCall::Modify)
+        call = NextIconCall(call, NotifyIcon(call == IconCall::Add ? NIM_ADD : NIM_MODIFY, &data) !=
+                                      FALSE);
+    added_ = call == IconCall::Shown;
     if (added_) {
         data.uVersion = NOTIFYICON_VERSION_4;
         NotifyIcon(NIM_SETVERSION, &data);
@@ -61,10 +66,13 @@ void TrayIcon::SetTooltip(const std::u16string& tooltip) {
 }
 
 void TrayIcon::Remove() noexcept {
-    if (added_) {
+    if (owner_) {
+        // Also when the last add failed: it may have taken after all, and a ghost icon stays
+        // in the notification area until the mouse passes over it.
         NOTIFYICONDATAW data = Data(0);
         NotifyIcon(NIM_DELETE, &data);
         added_ = false;
+        owner_ = nullptr;
     }
     if (icon_) {
         DestroyIcon(icon_);

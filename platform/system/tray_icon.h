@@ -17,11 +17,16 @@ public:
     TrayIcon& operator=(const TrayIcon&) = delete;
     ~TrayIcon() { Remove(); }
 
-    // Adds the icon (the program's "MAINICON"); false when the shell refused it.
+    // Adds the icon (the program's "MAINICON"); false when there is no notification area to
+    // take it yet: the owner then calls Restore again a little later.
     bool Add(HWND owner, UINT callbackMessage, const std::u16string& tooltip);
+    // Keeps the tooltip for when the icon is shown, if it is not yet.
     void SetTooltip(const std::u16string& tooltip);
-    // The shell restarted (the "TaskbarCreated" message): adds the icon again.
+    // Shows the icon again after "TaskbarCreated" (a new taskbar, or the same one after a DPI
+    // change, which still has it), or after a failed add; false while it cannot be shown.
     bool Restore();
+    bool Shown() const { return added_; }
+    // Removes the icon whether or not the last add was known to take.
     void Remove() noexcept;
 
     // The message the shell broadcasts when the taskbar has been (re)created.

@@ -114,6 +114,11 @@ installed_exe_win="$install_dir_win\\Kestrafold.exe"
 shortcut=$(winepath -u "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Kestrafold.lnk" 2>/dev/null)
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+# Where Task Manager's Startup tab records a Run value turned off (first byte 03).
+startup_approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
+turn_off_in_task_manager() {
+  wine reg add "$startup_approved_key" /v Kestrafold /t REG_BINARY /d 030000009a315e217c12da01 /f >/dev/null 2>&1
+}
 rules_key='HKCU\Software\Quorvell'
 rule_key="$rules_key\\KestrafoldtxtProgram1"
 run_command="\"$installed_exe_win\" /watch"
@@ -139,6 +144,7 @@ expect_nothing_left_but_rules() {
   expect "the install folder is gone" test ! -e "$install_dir"
   expect "the Start-menu shortcut is gone" test ! -e "$shortcut"
   expect "the Run value is gone" reg_value_missing "$run_key" Kestrafold
+  expect "Windows' record of it turned off is gone" reg_value_missing "$startup_approved_key" Kestrafold
   expect "the uninstall entry is gone" reg_key_missing "$uninstall_key"
 }
 
@@ -185,6 +191,7 @@ expect "its rule window is shown within 30 s" wait_until 30 rule_window_shown
 step "Installing again while Kestrafold and its watcher run, with /AUTOSTART=1"
 start_stand_in KestrafoldWatcher "Kestrafold watcher" hidden
 watcher=$started
+turn_off_in_task_manager
 run_installer /S /AUTOSTART=1 || true
 expect "the rule window was closed" rule_window_gone
 expect "the Kestrafold process has ended" process_ended "$kestrafold"
@@ -193,6 +200,7 @@ expect "the watcher has ended" process_ended "$watcher"
 expect "Kestrafold saved its rules as it closed" reg_value_exists "$rules_key\\KestrafoldchkMinimize" Checked
 expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
 expect_equal "the Run value starts the watcher" "$(reg_value "$run_key" Kestrafold)" "$run_command"
+expect "the start turned off in Task Manager is on again" reg_value_missing "$startup_approved_key" Kestrafold
 expect_program_installed
 expect "the watcher runs again, now the installed one" wait_until 30 installed_watcher_running
 # Ended here: the next step writes over the installed exe, which Windows would refuse while it
@@ -228,6 +236,7 @@ step "Silent uninstallation while the watcher runs"
 start "$installed_exe_win" /watch
 watcher=$started
 expect "the installed watcher runs" wait_until 30 installed_watcher_running
+turn_off_in_task_manager
 run_uninstaller /S
 expect "the watcher has ended" wait_until 10 process_ended "$watcher"
 expect_nothing_left_but_rules

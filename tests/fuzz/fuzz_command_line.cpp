@@ -46,15 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kf::fuzz::Fail("the rule window opens exactly when there is no argument");
     if ((command.mode == ProgramMode::Apply || command.mode == ProgramMode::Watch ||
          command.mode == ProgramMode::Usage) &&
-        arguments.size() != 1)
-        kf::fuzz::Fail("a switch without an argument takes none");
+        arguments.size() != (command.quiet ? 2u : 1u))
+        kf::fuzz::Fail("a switch without an argument takes none, /apply /quiet two");
+    if (command.quiet && command.mode != ProgramMode::Apply)
+        kf::fuzz::Fail("/quiet goes only with /apply");
     if (command.mode == ProgramMode::Autostart && arguments.size() != 2)
         kf::fuzz::Fail("/autostart takes exactly one argument");
     std::vector<std::u16string> flipped;
     for (const auto& argument : arguments)
         flipped.push_back(FlipAsciiCase(argument));
     const kf::Command again = kf::ParseCommandLine(flipped);
-    if (again.mode != command.mode || again.autostartOn != command.autostartOn)
+    if (again.mode != command.mode || again.autostartOn != command.autostartOn ||
+        again.quiet != command.quiet)
         kf::fuzz::Fail("letter case changed the meaning");
     return 0;
 }

@@ -10,12 +10,19 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
         std::vector<std::u16string> arguments;
         ProgramMode mode;
         bool autostartOn = false;
+        bool quiet = false;
     };
     const Case cases[] = {
         {{}, ProgramMode::RuleWindow},
         {{u"/apply"}, ProgramMode::Apply},
         {{u"-Apply"}, ProgramMode::Apply},
         {{u"/APPLY"}, ProgramMode::Apply},
+        {{u"/apply", u"/quiet"}, ProgramMode::Apply, false, true},
+        {{u"-Quiet", u"/APPLY"}, ProgramMode::Apply, false, true},
+        {{u"/quiet"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"/quiet", u"/quiet"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"quiet"}, ProgramMode::BadCommandLine},
+        {{u"/watch", u"/quiet"}, ProgramMode::BadCommandLine},
         {{u"/watch"}, ProgramMode::Watch},
         {{u"-WATCH"}, ProgramMode::Watch},
         {{u"/?"}, ProgramMode::Usage},
@@ -47,6 +54,7 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
         if (c.mode == ProgramMode::Autostart) {
             EXPECT_EQ(command.autostartOn, c.autostartOn);
         }
+        EXPECT_EQ(command.quiet, c.quiet);
         EXPECT_EQ(command.problem.empty(), c.mode != ProgramMode::BadCommandLine);
     }
 }

@@ -218,6 +218,22 @@ TEST(PlacementTracker, MarkPlacedTakesTheRowsOfTheRulesJustApplied) {
     EXPECT_TRUE(tracker.Survey({Shown(1, u"Calculator 2")}, kNotepadAndCalculator).empty());
 }
 
+TEST(PlacementTracker, AWindowNotShownYetIsDueAgainUntilItIsPlaced) {
+    // Cloaked when it was due: the watcher leaves it, and the next look (an uncloak event or a
+    // survey) judges it as a newly shown window; once placed it is not due again.
+    PlacementTracker tracker;
+    const Windows window{Shown(1, u"a.txt - Notepad")};
+    ASSERT_EQ(Brief(tracker.Survey(window, kRules)), (std::vector<Due>{{1, {1}}}));
+    tracker.NotShownYet(1);
+    EXPECT_EQ(Brief(tracker.Survey(window, kRules)), (std::vector<Due>{{1, {1}}}));
+    tracker.NotShownYet(1);
+    const auto observed = tracker.Observe(window[0], kRules);
+    ASSERT_TRUE(observed.has_value());
+    EXPECT_EQ(observed->rows, (std::vector<int>{1}));
+    EXPECT_TRUE(tracker.Survey(window, kRules).empty());
+    EXPECT_FALSE(tracker.Observe(window[0], kRules).has_value());
+}
+
 TEST(PlacementTracker, MoreRulesThanItCanTrackIsAnError) {
     PlacementTracker tracker;
     const Titles tooMany(PlacementTracker::kMaxRules + 1, u"x");

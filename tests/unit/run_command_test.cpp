@@ -38,5 +38,22 @@ TEST(RunCommandNamesProgram, ThePathWithOrWithoutQuotesInAnyCase) {
     EXPECT_FALSE(RunCommandNamesProgram(u"\"\" /watch", u""));
 }
 
+TEST(StartupApprovedTurnsOff, TheFirstByteSaysWhetherTheUserTurnedItOff) {
+    const struct {
+        std::vector<std::uint8_t> data;
+        bool off;
+    } cases[] = {
+        {{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {{0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {{0x03, 0, 0, 0, 0x9A, 0x31, 0x5E, 0x21, 0x7C, 0x12, 0xDA, 0x01}, true},
+        {{0x07, 0, 0, 0}, true},
+        {{0x03}, true},
+        {{}, false}, // an empty value: nothing recorded
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(StartupApprovedTurnsOff(item.data), item.off)
+            << (item.data.empty() ? -1 : int{item.data[0]});
+}
+
 } // namespace
 } // namespace kf

@@ -110,5 +110,49 @@ TEST(RunStoredRows, ExitCodeSaysWhetherEveryWindowWasPlaced) {
     }
 }
 
+TEST(RunStoredRows, APlaceOnNoMonitorLeavesTheWindowUntouchedAndCountsAsNotPlaced) {
+    // Two monitors side by side; row 1 sends "Editor" to where a third one was, row 2 half onto
+    // the second one, row 3 maximized just past the right edge.
+    FakeStore store;
+    store.Row(1, u"editor", u"4000", u"100", u"640", u"480");
+    store.Row(2, u"mail", u"3500", u"100", u"640", u"480");
+    store.Row(3, u"chat", u"3840", u"0", u"300", u"300", u"-1");
+    FakeWindowOps ops;
+    const WindowHandle editor = ops.AddWindow(u"Editor");
+    ops.AddWindow(u"Mail");
+    const WindowHandle chat = ops.AddWindow(u"Chat");
+    const std::vector<WindowRect> monitors{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+    const StoredRunResult result =
+        RunStoredRows(ReadStoredRows(store, u'.'), {u"Chat", u"Editor", u"Mail"}, ops, monitors);
+
+    EXPECT_EQ(ops.log, (std::vector<std::string>{"find editor", "find mail", "show 102 1",
+                                                 "place 102 3500 100 640 480", "foreground 102",
+                                                 "settle 102", "find chat"}));
+    EXPECT_FALSE(ops.windows.count(editor));
+    EXPECT_FALSE(ops.windows.count(chat));
+    EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
+    EXPECT_EQ(result.lines,
+              (std::vector<std::u16string>{
+                  u"Row 1, \"Editor\": 4000, 100, 640 x 480: not placed: its place is on no "
+                  u"monitor now.",
+                  u"Row 2, \"Mail\": 3500, 100, 640 x 480: placed.",
+                  u"Row 3, \"Chat\": 3840, 0, 300 x 300, maximized: not placed: its place is on "
+                  u"no monitor now.",
+                  u"Placed 1 of 3 windows; not placed: \"Editor\" (its place is on no monitor "
+                  u"now), \"Chat\" (its place is on no monitor now)."}));
+}
+
+TEST(RunRule, TheButtonsRunPlacesAsAskedWhereverThatIs) {
+    FakeWindowOps ops;
+    ops.AddWindow(u"Editor");
+    RunRecord record;
+    record.monitors = {{0, 0, 1920, 1080}};
+    record.row = 1;
+    RunRule({u"editor", u"4000", u"100", u"640", u"480"}, false, {u"Editor"}, ops, &record);
+    EXPECT_EQ(ops.windows[101].x, 4000);
+    ASSERT_EQ(record.reports.size(), 1u);
+    EXPECT_EQ(record.reports[0].outcome, PlacementOutcome::OffScreen);
+}
+
 } // namespace
 } // namespace kf

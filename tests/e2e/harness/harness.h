@@ -224,8 +224,18 @@ private:
 // ---- Target windows (kf_target.exe) ----------------------------------------------------------
 
 // CreatedVisible: made with WS_VISIBLE, so it is visible (and active) from its creation on.
-// Stubborn: refuses every move and resize once shown.
-enum class TargetState { Normal, Hidden, Minimized, Maximized, Active, CreatedVisible, Stubborn };
+// Stubborn: refuses every move and resize once shown. ToolWindow: WS_EX_TOOLWINDOW (a palette,
+// a tips window), shown without activation.
+enum class TargetState {
+    Normal,
+    Hidden,
+    Minimized,
+    Maximized,
+    Active,
+    CreatedVisible,
+    Stubborn,
+    ToolWindow
+};
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
 class TargetProcess {
@@ -237,7 +247,9 @@ public:
                 TargetState state = TargetState::Normal);
     void Close(const Window& window);
     void SetTitle(const Window& window, std::wstring_view title);
-    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type = MB_OK);
+    // Owned by `owner` when given, as a program's prompt is.
+    void ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type = MB_OK,
+                        const Window& owner = Window());
     // ShowWindow(showCommand) on the target's UI thread.
     void Show(const Window& window, int showCommand);
     // The UI thread stops pumping messages for the rest of the process's life.

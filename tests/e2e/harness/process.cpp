@@ -112,6 +112,8 @@ std::string FlagsOf(TargetState state) {
         return "stubborn";
     case TargetState::CreatedVisible:
         return "visible";
+    case TargetState::ToolWindow:
+        return "tool";
     }
     return "-";
 }
@@ -212,8 +214,17 @@ void TargetProcess::SetTitle(const Window& window, std::wstring_view title) {
     Command("title\t" + HandleText(window) + "\t" + Encode(title));
 }
 
-void TargetProcess::ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type) {
-    Command("msgbox\t" + std::to_string(type) + "\t" + Encode(caption) + "\t" + Encode(text));
+void TargetProcess::ShowMessageBox(std::wstring_view caption, std::wstring_view text, UINT type,
+                                   const Window& owner) {
+    // Appended piece by piece: GCC 12 warns wrongly about a literal + std::string here.
+    std::string line = "msgbox\t";
+    for (const std::string& field : {std::to_string(type), Encode(caption), Encode(text)})
+        line.append(field).append("\t");
+    if (owner)
+        line.append(HandleText(owner));
+    else
+        line.pop_back();
+    Command(line);
 }
 
 void TargetProcess::Show(const Window& window, int showCommand) {

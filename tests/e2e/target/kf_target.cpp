@@ -40,6 +40,7 @@ struct MessageBoxRequest {
     std::wstring caption;
     std::wstring text;
     UINT type = MB_OK;
+    HWND owner = nullptr;
 };
 
 std::wstring ToWide(std::string_view encoded) {
@@ -72,9 +73,10 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         const bool stubborn = flags.find("stubborn") != std::string::npos;
         // "visible": visible from its creation on, as many programs make their windows.
         const DWORD visible = flags.find("visible") != std::string::npos ? WS_VISIBLE : 0;
-        HWND window = CreateWindowExW(0, stubborn ? kStubbornClass : kWindowClass, title.c_str(),
-                                      WS_OVERLAPPEDWINDOW | visible, x, y, width, height, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        const DWORD exStyle = flags.find("tool") != std::string::npos ? WS_EX_TOOLWINDOW : 0;
+        HWND window = CreateWindowExW(exStyle, stubborn ? kStubbornClass : kWindowClass,
+                                      title.c_str(), WS_OVERLAPPEDWINDOW | visible, x, y, width,
+                                      height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
         }
@@ -125,7 +127,7 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         }
     case kShowMessageBox: {
         auto* request = reinterpret_cast<MessageBoxRequest*>(lParam);
-        MessageBoxW(nullptr, request->text.c_str(), request->caption.c_str(), request->type);
+        MessageBoxW(request->owner, request->text.c_str(), request->caption.c_str(), request->type);
         delete request;
         return 0;
     }
@@ -173,9 +175,11 @@ DWORD WINAPI ReaderThread(void*) {
                          0);
             WaitForSingleObject(g_hungEvent, 10000);
             WriteLine("ok");
-        } else if (verb == "msgbox" && fields.size() == 4) {
-            auto* request = new MessageBoxRequest{ToWide(fields[2]), ToWide(fields[3]),
-                                                  static_cast<UINT>(std::atoi(fields[1].c_str()))};
+        } else if (verb == "msgbox" && (fields.size() == 4 || fields.size() == 5)) {
+            auto* request =
+                new MessageBoxRequest{ToWide(fields[2]), ToWide(fields[3]),
+                                      static_cast<UINT>(std::atoi(fields[1].c_str())),
+                                      fields.size() == 5 ? ParseHandle(fields[4]) : nullptr};
             PostMessageW(g_commandWindow, kShowMessageBox, 0, reinterpret_cast<LPARAM>(request));
             WriteLine("ok");
         } else {

@@ -8,10 +8,11 @@
 //
 //   open <flags> <x> <y> <width> <height> <title>   -> handle of the new top-level window
 //        flags: comma-separated, any of: hidden, minimized, maximized, activate, visible (made
-//               with WS_VISIBLE), stubborn (refuses every move and resize once shown), - (none)
+//               with WS_VISIBLE), stubborn (refuses every move and resize once shown), tool
+//               (WS_EX_TOOLWINDOW), - (none)
 //   close <handle>                                   -> ok
 //   title <handle> <title>                           -> ok
-//   msgbox <type> <caption> <text>                   -> ok (the box opens on the UI thread)
+//   msgbox <type> <caption> <text> [<owner handle>]  -> ok (the box opens on the UI thread)
 //        visible: created with WS_VISIBLE (shown by its creation, and activated)
 //   show <handle> <SW_ command>                      -> ok (ShowWindow on the UI thread)
 //   hang [<handle>]                                  -> ok, then the UI thread stops pumping;

@@ -1,0 +1,137 @@
+#include "platform/system/minimized_placement.h"
+
+namespace kf {
+namespace {
+
+HWND AsHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+constexpr UINT kAnswerTimeoutMs = 500;
+
+// A window that has stopped answering is left alone rather than waited for.
+bool Answers(HWND window) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                               kAnswerTimeoutMs, &ignored) != 0;
+}
+
+// A top-level window's restored place is kept in workspace coordinates: relative to the work
+// area of its monitor, which a taskbar at the top or left moves away from the monitor's corner.
+POINT WorkspaceOffset(HWND window, const RECT& rect) {
+    if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+        return {0, 0}; // kept in screen coordinates
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
+        return {0, 0};
+    return {monitor.rcWork.left - monitor.rcMonitor.left,
+            monitor.rcWork.top - monitor.rcMonitor.top};
+}
+
+SettledWindow ReadRestoredPlace(HWND window) {
+    SettledWindow settled;
+    settled.exists = IsWindow(window) != FALSE;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!settled.exists || !GetWindowPlacement(window, &placement))
+        return settled;
+    RECT rect = placement.rcNormalPosition;
+    const POINT offset = WorkspaceOffset(window, rect);
+    OffsetRect(&rect, offset.x, offset.y);
+    settled.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    settled.maximized = (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
+    return settled;
+}
+
+} // namespace
+
+SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback) {
+    if (!Answers(window)) {
+        SettledWindow settled = ReadRestoredPlace(window);
+        settled.responded = false;
+        return settled;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(window, &placement)) {
+        const WindowRect asked = AskedRect(ask);
+        RECT rect{asked.left, asked.top, asked.right, asked.bottom};
+        const POINT offset = WorkspaceOffset(window, rect);
+        OffsetRect(&rect, -offset.x, -offset.y);
+        placement.rcNormalPosition = rect;
+        placement.showCmd = SW_SHOWMINNOACTIVE;
+        placement.flags = ask.maximize ? WPF_RESTORETOMAXIMIZED : 0;
+        SetLastError(ERROR_SUCCESS);
+        if (SetWindowPlacement(window, &placement))
+            return ReadRestoredPlace(window);
+        if (GetLastError() == ERROR_ACCESS_DENIED) {
+            SettledWindow settled = ReadRestoredPlace(window);
+            settled.refused = true;
+            return settled;
+        }
+    }
+    // Wine keeps another program's placement out of reach. Restored without activation,
+    // placed, and minimized again, the window keeps the placed rectangle to restore to, as a
+    // window minimized by its user does.
+    const WindowHandle handle = reinterpret_cast<WindowHandle>(window);
+    HWND foreground = GetForegroundWindow();
+    fallback.Show(handle, kShowNormal);
+    fallback.Place(handle, ask.x, ask.y, ask.width, ask.height);
+    fallback.BringToForeground(handle);
+    if (ask.maximize) {
+        // Maximized for a moment, so that it is maximized again when restored.
+        ShowWindowAsync(window, SW_SHOWMAXIMIZED);
+        Answers(window);
+    }
+    SettledWindow settled = fallback.Settle(handle);
+    ShowWindowAsync(window, SW_SHOWMINNOACTIVE);
+    if (!Answers(window))
+        settled.responded = false;
+    // Restored for a moment, it may have been made the foreground window: the person's window
+    // gets it back.
+    if (foreground && foreground != window && GetForegroundWindow() != foreground)
+        SetForegroundWindow(foreground);
+    return settled;
+}
+
+void KeepMinimizedOps::Show(WindowHandle window, int showCommand) {
+    if (showCommand == kShowNormal) {
+        // The first call of each window's turn: a minimized window stays as it is.
+        minimized_ = IsIconic(AsHwnd(window)) ? window : 0;
+        ask_.reset();
+        settled_.reset();
+    }
+    if (window != minimized_) {
+        inner_.Show(window, showCommand);
+        return;
+    }
+    if (showCommand == kShowMaximized && ask_)
+        ask_->maximize = true;
+}
+
+void KeepMinimizedOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
+                             std::int32_t width, std::int32_t height) {
+    if (window != minimized_) {
+        inner_.Place(window, x, y, width, height);
+        return;
+    }
+    ask_ = PlacementAsk{x, y, width, height, false};
+}
+
+void KeepMinimizedOps::BringToForeground(WindowHandle window) {
+    if (window != minimized_) {
+        inner_.BringToForeground(window);
+        return;
+    }
+    if (ask_)
+        settled_ = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
+}
+
+SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {
+    if (window == minimized_ && settled_)
+        return *settled_;
+    return inner_.Settle(window);
+}
+
+} // namespace kf

@@ -1,0 +1,42 @@
+#pragma once
+// A minimized window placed without being restored, for the runs nobody watches (the watcher,
+// `/apply /quiet`): the rule's place becomes the one the window opens at when the person
+// restores it (maximized there, for a maximize rule), and it stays minimized.
+
+#include "rules/placement.h"
+
+#include <windows.h>
+
+#include <optional>
+
+namespace kf {
+
+// Passes every call to `inner`, except for a window that is minimized when the run comes to it:
+// that one's calls are gathered, and its last one sets its restored place instead.
+class KeepMinimizedOps final : public WindowOps {
+public:
+    explicit KeepMinimizedOps(WindowOps& inner) : inner_(inner) {}
+
+    WindowHandle FindByTitle(std::u16string_view title) override {
+        return inner_.FindByTitle(title);
+    }
+    void Show(WindowHandle window, int showCommand) override;
+    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height) override;
+    void BringToForeground(WindowHandle window) override;
+    SettledWindow Settle(WindowHandle window) override;
+
+private:
+    WindowOps& inner_;
+    WindowHandle minimized_ = 0; // the window at hand, when it was minimized
+    std::optional<PlacementAsk> ask_;
+    std::optional<SettledWindow> settled_;
+};
+
+// Makes `ask` the restored place of the minimized `window` and leaves it minimized. Where the
+// system does not let this program set another program's placement (Wine), the window is
+// restored without activation, placed through `fallback` (maximized for a moment for a maximize
+// rule), and minimized again; the foreground window stays what it was.
+SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback);
+
+} // namespace kf

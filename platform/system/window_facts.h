@@ -1,0 +1,18 @@
+#pragma once
+// What the system says of a top-level window when a run that nobody watches is about to place
+// it: the facts the watcher's window-kind decision (watch/window_kind.h) is made on.
+
+#include "watch/window_kind.h"
+
+#include <windows.h>
+
+namespace kf {
+
+// None of these calls sends the window a message, so a hung window cannot stall them.
+WindowFacts ReadWindowFacts(HWND window);
+
+// DWMWA_CLOAKED, from dwmapi.dll loaded on first use (a plain start never needs it); false
+// where there is no desktop window manager to ask.
+bool IsCloaked(HWND window);
+
+} // namespace kf

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "watch/icon_presence.h"
+
+namespace kf {
+namespace {
+
+TEST(NextIconCall, AFailedAddIsFollowedByAModifyThenATryLater) {
+    const struct {
+        const char* when;
+        IconCall made;
+        bool succeeded;
+        IconCall next;
+    } cases[] = {
+        {"first add, taskbar up", IconCall::Add, true, IconCall::Shown},
+        {"TaskbarCreated after a restart of the shell", IconCall::Add, true, IconCall::Shown},
+        {"TaskbarCreated while the icon still exists", IconCall::Add, false, IconCall::Modify},
+        {"... and the modify takes", IconCall::Modify, true, IconCall::Shown},
+        {"sign-in: no taskbar yet, nothing to modify", IconCall::Modify, false,
+         IconCall::RetryLater},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(NextIconCall(item.made, item.succeeded), item.next) << item.when;
+}
+
+} // namespace
+} // namespace kf

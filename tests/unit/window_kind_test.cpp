@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "watch/window_kind.h"
+
+namespace kf {
+namespace {
+
+TEST(TreatmentFor, OnlyMainWindowsAreTouched) {
+    const auto with = [](auto change) {
+        WindowFacts facts;
+        change(facts);
+        return facts;
+    };
+    using T = WindowTreatment;
+    const struct {
+        const char* name;
+        WindowFacts facts;
+        WindowTreatment treatment;
+    } cases[] = {
+        {"visible main window", {}, T::Place},
+        {"hidden", with([](auto& f) { f.visible = false; }), T::Leave},
+        {"minimized", with([](auto& f) { f.minimized = true; }), T::SetRestoredPlace},
+        {"minimized, its icon's rectangle empty",
+         with([](auto& f) { f.minimized = f.emptyRect = true; }), T::SetRestoredPlace},
+        {"owned by a shown window (dialog, message box)",
+         with([](auto& f) { f.ownerShown = true; }), T::Leave},
+        {"owned and minimized", with([](auto& f) { f.ownerShown = f.minimized = true; }), T::Leave},
+        {"owned app window", with([](auto& f) { f.ownerShown = f.appWindow = true; }), T::Leave},
+        {"tool window", with([](auto& f) { f.toolWindow = true; }), T::Leave},
+        {"tool window with a taskbar button",
+         with([](auto& f) { f.toolWindow = f.appWindow = true; }), T::Place},
+        {"app window", with([](auto& f) { f.appWindow = true; }), T::Place},
+        {"empty rectangle", with([](auto& f) { f.emptyRect = true; }), T::Leave},
+        {"cloaked", with([](auto& f) { f.cloaked = true; }), T::WaitUntilShown},
+        {"cloaked and minimized", with([](auto& f) { f.cloaked = f.minimized = true; }),
+         T::WaitUntilShown},
+        {"cloaked tool window", with([](auto& f) { f.cloaked = f.toolWindow = true; }), T::Leave},
+        {"cloaked, hidden", with([](auto& f) { f.cloaked = true, f.visible = false; }), T::Leave},
+        {"uncloaked (the same window once shown)", {}, T::Place},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(TreatmentFor(item.facts), item.treatment) << item.name;
+}
+
+} // namespace
+} // namespace kf

@@ -1,0 +1,35 @@
+#pragma once
+// Which windows a run that nobody watches may touch, and how: only a program's main windows,
+// the kind that has a taskbar button. Dialogs, message boxes, palettes and tool windows belong
+// to a main window and are placed by their program; a window with no size is no window a
+// person sees; a cloaked window (an app's frame before it opens, a window on another virtual
+// desktop) is not shown yet, so it waits until it is.
+
+namespace kf {
+
+// What the system says of a window at the moment it would be placed.
+struct WindowFacts {
+    bool visible = true;
+    bool minimized = false;
+    // Owned by a window a person can see (visible and not of zero size). Many programs own their
+    // main windows by a zero-size window that only carries the taskbar button: that owner does
+    // not count.
+    bool ownerShown = false;
+    bool toolWindow = false; // WS_EX_TOOLWINDOW
+    bool appWindow = false;  // WS_EX_APPWINDOW: on the taskbar whatever else it is
+    bool emptyRect = false;  // its outer rectangle has no width or no height
+    bool cloaked = false;    // DWMWA_CLOAKED: shown as far as the window knows, yet unseen
+
+    friend bool operator==(const WindowFacts&, const WindowFacts&) = default;
+};
+
+enum class WindowTreatment {
+    Place,            // a main window: placed (and maximized) as the rule says
+    SetRestoredPlace, // minimized: stays minimized; the rule's place is where it opens
+    WaitUntilShown,   // cloaked: judged again once it is uncloaked, as a newly shown window
+    Leave,            // not a main window, or hidden: never touched
+};
+
+WindowTreatment TreatmentFor(const WindowFacts& facts);
+
+} // namespace kf
