@@ -47,7 +47,8 @@ public:
         if (!process_) {
             throw HarnessError("OpenProcess failed");
         }
-        address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        address_ =
+            VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
         if (!address_) {
             CloseHandle(process_);
             throw HarnessError("VirtualAllocEx failed");
@@ -100,9 +101,9 @@ std::vector<ListedComponent> ListedComponents(const Window& list) {
         buffer.Read(text, sizeof text, sizeof(TVITEMW));
         text[kTextCapacity - 1] = L'\0';
 
+        // TVM_GETITEMRECT takes the item in the rectangle's place.
         RECT rect{};
-        *reinterpret_cast<HTREEITEM*>(&rect) = item;
-        buffer.Write(&rect, sizeof rect);
+        buffer.Write(&item, sizeof item);
         list.Send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(buffer.Address()));
         buffer.Read(&rect, sizeof rect);
 
@@ -168,8 +169,8 @@ Window GoToComponentsPage(const Window& wizard, int nextClicks) {
     return page;
 }
 
-// The lines the description box needs for `text`, in the dialogs' font at `dpi`.
-int DescriptionHeight(std::wstring_view text, int width, int dpi) {
+// The height `text` takes in the dialogs' font at `dpi`, wrapped at `width`.
+int WrappedHeightInDialogFont(std::wstring_view text, int dpi, int width) {
     HDC screen = GetDC(nullptr);
     HFONT font = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -177,7 +178,7 @@ int DescriptionHeight(std::wstring_view text, int width, int dpi) {
     HGDIOBJ old = SelectObject(screen, font);
     RECT rect{0, 0, width, 0};
     DrawTextW(screen, text.data(), static_cast<int>(text.size()), &rect,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+              DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
     SelectObject(screen, old);
     DeleteObject(font);
     ReleaseDC(nullptr, screen);
@@ -197,8 +198,8 @@ void ExpectWholeNamesAndDescriptions(const Window& page, std::size_t expectedCom
     const std::vector<ListedComponent> components = ListedComponents(list);
     ASSERT_EQ(components.size(), expectedComponents);
     std::set<std::wstring> descriptions;
-    // The page opens with the first component selected: the last one selected first makes each
-    // selection below a change, which is what shows a description.
+    // Only a change of selection shows a description: the last component first, so that each
+    // selection below is one.
     list.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(components.back().item));
     std::wstring previous;
     WaitUntil([&] {
@@ -209,7 +210,11 @@ void ExpectWholeNamesAndDescriptions(const Window& page, std::size_t expectedCom
         SCOPED_TRACE(Narrow(component.name));
         EXPECT_FALSE(component.name.empty());
         EXPECT_GE(component.nameRect.left, 0);
-        EXPECT_LE(component.nameRect.right, listArea.right) << "the name is cut off by the list";
+        // Wine's list draws a name a little wider than it measures it, and clips it to the
+        // measured place: a name that reached 80 % of the list's width lost its last letter at
+        // 96 DPI. Names end within three quarters of the list.
+        EXPECT_LE(component.nameRect.right, listArea.right * 3 / 4)
+            << "the name leaves too little room to show whole";
 
         list.Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(component.item));
         std::wstring shown;
@@ -221,7 +226,8 @@ void ExpectWholeNamesAndDescriptions(const Window& page, std::size_t expectedCom
         EXPECT_NE(shown, hint) << "no description";
         EXPECT_TRUE(descriptions.insert(shown).second) << "the same description twice";
         const Rect textArea = description.ClientRect();
-        EXPECT_LE(DescriptionHeight(shown, textArea.Width(), SystemDpi()), textArea.Height())
+        EXPECT_LE(WrappedHeightInDialogFont(shown, SystemDpi(), textArea.Width()),
+                  textArea.Height())
             << "the description does not fit its box: " << Narrow(shown);
     }
     const Rect boxInPage = box.RectIn(page);
