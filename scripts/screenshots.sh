@@ -66,13 +66,24 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
 
 # ---- Helpers ----------------------------------------------------------------------------------
+# Runs a Wine command quietly; a command run while the prefix's server is still starting may
+# fail, so it gets three tries.
+wine_quietly() { # wine_quietly COMMAND...
+  local try
+  for try in 1 2 3; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 2
+  done
+  fail "failed three times: $*"
+}
+
 # A fresh prefix for all the pictures.
 new_prefix() {
   export WINEPREFIX=$work/prefix
   timeout 120 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
   timeout 120 wineserver -w || true
   # Without a window manager, windows go exactly where they are put.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine_quietly wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
   # Wine draws the caption buttons with Marlett; a prefix finds it only in its own Fonts folder.
   local marlett
   for marlett in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf; do
@@ -85,7 +96,7 @@ new_prefix() {
 restart_at_dpi() { # restart_at_dpi DPI
   timeout 20 wineserver -k >/dev/null 2>&1 || true
   timeout 20 wineserver -w >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wine_quietly wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
   timeout 20 wineserver -k >/dev/null 2>&1 || true
   timeout 20 wineserver -w >/dev/null 2>&1 || true
 }
@@ -167,7 +178,10 @@ row() { # row N TITLE X Y WIDTH HEIGHT MAXIMIZE(-1/0)
   for n in 4 5 6 7 8; do row "$n" "" "" "" "" "" 0; done
   printf '[HKEY_CURRENT_USER\\Software\\Quorvell\\KestrafoldchkMinimize]\n"Checked"="0"\n'
 } >"$work/rules.reg"
-wine regedit /S "$(winepath -w "$work/rules.reg")" >/dev/null 2>&1
+# (Wine sees the Linux file system as drive Z:.)
+wine_quietly wine regedit /S "Z:${work//\//\\}\\rules.reg"
+wine reg query 'HKCU\Software\Quorvell\KestrafoldtxtProgram1' /v Text 2>/dev/null | grep -q Notepad ||
+  fail "the rules were not stored"
 wine notepad >/dev/null 2>&1 &
 wine regedit >/dev/null 2>&1 &
 wine 'C:\Program Files\Windows NT\Accessories\wordpad.exe' >/dev/null 2>&1 &
