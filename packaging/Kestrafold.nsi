@@ -60,8 +60,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-; The description under the list rather than beside it: the list gets the page's width. The names
-; are kept short enough to show whole at any DPI: the list's check boxes do not grow with the text.
+; The description under the list rather than beside it, which leaves the list wider. The names are
+; short: Wine's list cut off the end of a name that filled most of its width at 96 DPI.
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_WELCOMEPAGE_TEXT "This installs Kestrafold ${VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nA running Kestrafold is closed first. Your rules are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Kestrafold.exe"
