@@ -6,7 +6,7 @@
 ;            Kestrafold.nsi
 ;
 ; Command line of the installer (besides NSIS's own /S and /D=folder):
-;   /AUTOSTART=1   choose "Keep windows in place (start with Windows)"; /AUTOSTART=0 leaves it out.
+;   /AUTOSTART=1   choose the component "Start with Windows"; /AUTOSTART=0 leaves it out.
 ;                  Without it the component starts as it is now: on when this installation
 ;                  already starts with Windows, off otherwise.
 ; Command line of the uninstaller (besides /S):
@@ -63,19 +63,22 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-; The description under the list rather than beside it: the list gets room for the long name.
+; The description under the list rather than beside it, which leaves the list wider. The names are
+; short: Wine's list cut off the end of a name that filled most of its width at 96 DPI.
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !define MUI_WELCOMEPAGE_TEXT "This installs Kestrafold ${VERSION} for you alone; it needs no administrator rights.$\r$\n$\r$\nA running Kestrafold is closed first. Your rules are kept.$\r$\n$\r$\nClick Next to continue."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Kestrafold.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Kestrafold"
 
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ComponentsPageShow
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ComponentsPageShow
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -195,6 +198,45 @@ FunctionEnd
 !insertmacro DEFINE_REMOVE_OUR_RUN_VALUE ""
 !insertmacro DEFINE_REMOVE_OUR_RUN_VALUE "un."
 
+; The components page lays out its controls in dialog units, and with some fonts the description
+; box under the list ends below the page, which cuts off its bottom edge (Wine's Tahoma at 96 DPI:
+; a few pixels). Moves the box up into the page and shortens the list by as much.
+; $R0 is a RECT; sets $R1-$R4 to CONTROL's rectangle in the page's client coordinates.
+!macro PAGE_RECT_OF CONTROL
+  System::Call 'user32::GetWindowRect(p ${CONTROL}, p R0)'
+  System::Call 'user32::MapWindowPoints(p 0, p $mui.ComponentsPage, p R0, i 2)'
+  System::Call '*$R0(i .R1, i .R2, i .R3, i .R4)'
+!macroend
+; SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, and SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE
+!define SWP_MOVE_ONLY 0x15
+!define SWP_SIZE_ONLY 0x16
+!macro DEFINE_COMPONENTS_PAGE_SHOW UN
+Function ${UN}ComponentsPageShow
+  System::Call '*(i 0, i 0, i 0, i 0) p .R0'
+  System::Call 'user32::GetClientRect(p $mui.ComponentsPage, p R0)'
+  System::Call '*$R0(i, i, i, i .R5)'
+  !insertmacro PAGE_RECT_OF $mui.ComponentsPage.DescriptionTitle
+  ; $R6: how far the box reaches below the page, with one pixel to spare.
+  IntOp $R6 $R4 - $R5
+  IntOp $R6 $R6 + 1
+  ${If} $R6 > 0
+    IntOp $R2 $R2 - $R6
+    System::Call 'user32::SetWindowPos(p $mui.ComponentsPage.DescriptionTitle, p 0, i R1, i R2, i 0, i 0, i ${SWP_MOVE_ONLY})'
+    !insertmacro PAGE_RECT_OF $mui.ComponentsPage.DescriptionText
+    IntOp $R2 $R2 - $R6
+    System::Call 'user32::SetWindowPos(p $mui.ComponentsPage.DescriptionText, p 0, i R1, i R2, i 0, i 0, i ${SWP_MOVE_ONLY})'
+    !insertmacro PAGE_RECT_OF $mui.ComponentsPage.Components
+    IntOp $R3 $R3 - $R1
+    IntOp $R4 $R4 - $R2
+    IntOp $R4 $R4 - $R6
+    System::Call 'user32::SetWindowPos(p $mui.ComponentsPage.Components, p 0, i 0, i 0, i R3, i R4, i ${SWP_SIZE_ONLY})'
+  ${EndIf}
+  System::Free $R0
+FunctionEnd
+!macroend
+!insertmacro DEFINE_COMPONENTS_PAGE_SHOW ""
+!insertmacro DEFINE_COMPONENTS_PAGE_SHOW "un."
+
 ; ---- Installer -----------------------------------------------------------------------------------
 
 Section "Kestrafold" SecProgram
@@ -219,7 +261,7 @@ Section "Kestrafold" SecProgram
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-Section /o "Keep windows in place (start with Windows)" SecAutostart
+Section /o "Start with Windows" SecAutostart
   WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\Kestrafold.exe" /watch'
   ; Chosen here, so no longer turned off in Task Manager.
   DeleteRegValue HKCU "${STARTUP_APPROVED_KEY}" "${RUN_VALUE}"
@@ -241,7 +283,7 @@ Section "-Start the watcher again"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Kestrafold and its Start-menu shortcut."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Installs Kestrafold for you, with a Start-menu shortcut and an entry in Settings > Apps."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecAutostart} "Starts Kestrafold in the background when you sign in, to put windows where your rules say as they open."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -320,8 +362,8 @@ Section "-un.Uninstall entry"
 SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Kestrafold, its shortcut and its start with Windows."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Your eight rules, kept in the registry. Leave this off to keep them for a later installation."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Removes Kestrafold, its Start-menu shortcut and its start with Windows."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Removes your eight rules from the registry too; leave it off to keep them for later."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit

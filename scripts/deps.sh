@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev
   g++-mingw-w64-x86-64 mingw-w64-tools
-  wine wine64 xvfb xauth imagemagick x11-utils
+  wine wine64 xvfb xauth imagemagick x11-utils xdotool
   fonts-liberation fonts-wine fonts-dejavu-core
   nsis procps
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils

@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Makes the README's pictures from the real program, so that they can be made again after any
+# visible change:
+#   docs/rule-window.png           the rule window with a few filled rows and both lists
+#   docs/tray-menu.png             the watcher's icon menu in the notification area
+#   docs/installer-components.png  the installer's components page, a description shown
+# and, for checking by eye, every installer and uninstaller page at 96 and 144 DPI in
+# build/screenshots/ (installer-<dpi>-<n>-<page>.png).
+#
+# Builds what it needs, then runs Kestrafold, Wine's Notepad, Registry Editor and WordPad,
+# the watcher and the installer under Wine on a virtual display of its own, in fresh prefixes
+# that it deletes afterwards. Pictures are cropped to what they show and reduced to 64 colours.
+#
+# Usage: scripts/screenshots.sh [--no-build]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=1
+while (($#)); do
+  case "$1" in
+    --no-build) build=0; shift ;;
+    *) echo "usage: $0 [--no-build]" >&2; exit 2 ;;
+  esac
+done
+
+if ((build)); then
+  "$root/scripts/deps.sh"
+  "$root/scripts/build.sh" win
+  cmake --build "$root/build/win" --target dist
+fi
+exe=$root/build/win/app/Kestrafold.exe
+installer=$(ls "$root"/build/win/dist/Kestrafold-*-win64-installer.exe 2>/dev/null | head -1)
+[[ -f $exe && -f $installer ]] || { echo "screenshots.sh: build Kestrafold.exe and the installer first" >&2; exit 1; }
+docs=$root/docs
+check=$root/build/screenshots
+mkdir -p "$docs" "$check"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kf-screenshots.XXXXXX")
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=""
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  if [[ -n ${WINEPREFIX:-} ]]; then
+    timeout 20 wineserver -k >/dev/null 2>&1 || true
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+say() { echo "screenshots.sh: $*"; }
+fail() { echo "screenshots.sh: $*" >&2; exit 1; }
+
+# ---- Display ----------------------------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+
+# ---- Helpers ----------------------------------------------------------------------------------
+# Runs a Wine command quietly; a command run while the prefix's server is still starting may
+# fail, so it gets three tries.
+wine_quietly() { # wine_quietly COMMAND...
+  local try
+  for try in 1 2 3; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 2
+  done
+  fail "failed three times: $*"
+}
+
+# A fresh prefix for all the pictures.
+new_prefix() {
+  export WINEPREFIX=$work/prefix
+  timeout 120 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
+  timeout 120 wineserver -w || true
+  # Without a window manager, windows go exactly where they are put.
+  wine_quietly wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  # Wine draws the caption buttons with Marlett; a prefix finds it only in its own Fonts folder.
+  local marlett
+  for marlett in /usr/share/wine/fonts/marlett.ttf /usr/lib/wine/fonts/marlett.ttf; do
+    [[ -f $marlett ]] && cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/" && break
+  done
+}
+
+# Ends every program of the prefix and sets its DPI, which holds for the processes of a new
+# wineserver.
+restart_at_dpi() { # restart_at_dpi DPI
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
+  wine_quietly wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
+}
+
+# The X window id of the largest visible window whose whole title matches the regular expression
+# TITLE (a program's hidden owner window may bear the same title), waited for up to 60 s.
+window_of() { # window_of TITLE
+  local id best="" best_area=0 WIDTH HEIGHT X Y SCREEN WINDOW
+  for _ in $(seq 300); do
+    # (NSIS's pages end their caption with a blank.)
+    for id in $(xdotool search --onlyvisible --name "^$1 ?\$" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+      if ((WIDTH * HEIGHT > best_area)); then best=$id best_area=$((WIDTH * HEIGHT)); fi
+    done
+    if ((best_area > 100)); then echo "$best"; return 0; fi
+    sleep 0.2
+  done
+  fail "no window titled '$1' appeared"
+}
+
+# Saves the screen's rectangle of window ID as PNG, reduced to 64 colours.
+shoot_window() { # shoot_window ID FILE
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  shoot_area "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2"
+}
+shoot_area() { # shoot_area GEOMETRY FILE
+  import -window root -crop "$1" +repage "$work/shot.png"
+  save_small "$work/shot.png" "$2"
+}
+save_small() { # save_small FROM TO
+  convert "$1" -strip +dither -colors 64 "PNG8:$2"
+  say "$(basename "$2"): $(identify -format '%wx%h' "$2"), $(stat -c %s "$2") bytes"
+}
+
+screen_hash() { import -window root rgb:- 2>/dev/null | md5sum; }
+# Waits until the screen has not changed for a second (what was asked for has been drawn).
+settle() {
+  local last="" now
+  for _ in $(seq 60); do
+    sleep 1
+    now=$(screen_hash)
+    [[ $now == "$last" ]] && return 0
+    last=$now
+  done
+}
+# Sends KEY to window ID, waits for the screen to change, then for it to settle.
+key_and_settle() { # key_and_settle ID KEY
+  local before
+  before=$(screen_hash)
+  xdotool key --window "$1" "$2"
+  for _ in $(seq 100); do
+    [[ $(screen_hash) != "$before" ]] && break
+    sleep 0.2
+  done
+  settle
+}
+
+# ---- The rule window --------------------------------------------------------------------------
+say "the rule window"
+new_prefix
+restart_at_dpi 96
+# Three filled rows for the three programs started below; the other rows empty. The numbers are
+# X, Y, width and height: Notepad on the left half of the screen, the other two on the right.
+row() { # row N TITLE X Y WIDTH HEIGHT MAXIMIZE(-1/0)
+  local key='[HKEY_CURRENT_USER\Software\Quorvell\Kestrafold'
+  printf '%stxtProgram%s]\n"Text"="%s"\n' "$key" "$1" "$2"
+  printf '%stxtTop%s]\n"Text"="%s"\n' "$key" "$1" "$3"
+  printf '%stxtLeft%s]\n"Text"="%s"\n' "$key" "$1" "$4"
+  printf '%stxtBottom%s]\n"Text"="%s"\n' "$key" "$1" "$5"
+  printf '%stxtRight%s]\n"Text"="%s"\n' "$key" "$1" "$6"
+  printf '%schkMax%s]\n"Checked"="%s"\n' "$key" "$1" "$7"
+}
+{
+  echo 'REGEDIT4'
+  row 1 "Notepad" 0 0 960 1040 0
+  row 2 "Registry Editor" 960 0 960 520 0
+  row 3 "Wordpad" 960 520 960 520 0
+  for n in 4 5 6 7 8; do row "$n" "" "" "" "" "" 0; done
+  printf '[HKEY_CURRENT_USER\\Software\\Quorvell\\KestrafoldchkMinimize]\n"Checked"="0"\n'
+} >"$work/rules.reg"
+# (Wine sees the Linux file system as drive Z:.)
+wine_quietly wine regedit /S "Z:${work//\//\\}\\rules.reg"
+wine reg query 'HKCU\Software\Quorvell\KestrafoldtxtProgram1' /v Text 2>/dev/null | grep -q Notepad ||
+  fail "the rules were not stored"
+wine notepad >/dev/null 2>&1 &
+wine regedit >/dev/null 2>&1 &
+wine 'C:\Program Files\Windows NT\Accessories\wordpad.exe' >/dev/null 2>&1 &
+window_of "Untitled - Notepad" >/dev/null
+window_of "Registry Editor" >/dev/null
+window_of "Document - Wine Wordpad" >/dev/null
+# Started last, so that it is in front and active.
+wine "$exe" >/dev/null 2>&1 &
+rule_window=$(window_of "Kestrafold")
+settle
+# Notepad's line selected in the window list, as before a capture: a click into the list below
+# its last line selects that line, then typing "u" goes to "Untitled - Notepad".
+xdotool mousemove --window "$rule_window" 1000 190 click 1
+key_and_settle "$rule_window" u
+xdotool mousemove 1900 1070
+settle
+shoot_window "$rule_window" "$docs/rule-window.png"
+
+# ---- The notification-area menu ---------------------------------------------------------------
+# On a Wine desktop of its own, which has a taskbar with the notification area at the bottom
+# right, as on Windows; the menu opens above the icon.
+say "the notification-area menu"
+restart_at_dpi 96
+wine explorer /desktop=Kestrafold,800x600 "$exe" /watch >/dev/null 2>&1 &
+window_of "Kestrafold - Wine desktop" >/dev/null
+settle
+# The watcher's icon is the only one, at the right end of the taskbar (20 px high at 96 DPI).
+# Clicked near its top edge: the menu opens above the pointer and leaves the icon in sight.
+xdotool mousemove 789 583
+sleep 0.5
+before=$(screen_hash)
+xdotool click 3
+for _ in $(seq 100); do [[ $(screen_hash) != "$before" ]] && break; sleep 0.2; done
+settle
+import -window root -crop 800x600+0+0 +repage "$work/desktop.png"
+# The menu is what stands out from the desktop above the taskbar.
+menu=$(convert "$work/desktop.png" -crop 800x580+0+0 +repage -format '%@' info:)
+[[ $menu =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no menu above the taskbar ($menu)"
+left=$((BASH_REMATCH[3] - 16)) top=$((BASH_REMATCH[4] - 16))
+shoot_area "$((800 - left))x$((600 - top))+${left}+${top}" "$docs/tray-menu.png"
+xdotool key Escape
+
+# ---- The installer and the uninstaller, every page ------------------------------------------
+# Next is each page's default button, so Return walks through them. On the components page Down
+# selects the second component, which shows its description.
+walk_pages() { # walk_pages TITLE PREFIX PAGE-NAME...: shoots each page, then presses Return
+  local id name n=0
+  id=$(window_of "$1")
+  settle
+  for name in "${@:3}"; do
+    n=$((n + 1))
+    if [[ $name == components ]]; then
+      key_and_settle "$id" Down
+    fi
+    shoot_window "$id" "$check/$2-$n-$name.png"
+    key_and_settle "$id" Return
+  done
+}
+for dpi in 96 144; do
+  say "the installer at $dpi DPI"
+  restart_at_dpi "$dpi"
+  wine "$installer" >/dev/null 2>&1 &
+  walk_pages "Kestrafold Setup" "installer-$dpi" welcome components directory finish
+  cp "$check/installer-$dpi-2-components.png" "$check/installer-components-$dpi.png"
+  say "the uninstaller at $dpi DPI"
+  timeout 20 wineserver -k >/dev/null 2>&1 || true
+  timeout 20 wineserver -w >/dev/null 2>&1 || true
+  wine "C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Kestrafold\\uninstall.exe" >/dev/null 2>&1 &
+  walk_pages "Kestrafold Uninstall" "uninstaller-$dpi" confirm components finished
+done
+cp "$check/installer-96-2-components.png" "$docs/installer-components.png"
+
+say "all pictures in docs/ together: $(cat "$docs"/*.png | wc -c) bytes"
