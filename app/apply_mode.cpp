@@ -8,6 +8,7 @@
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/window_manager.h"
+#include "rules/recheck.h"
 #include "settings/stored_rules.h"
 
 namespace kf {
@@ -21,7 +22,8 @@ int RunApplyMode() {
     const SortedTitleList titles = SurveyWindowTitles();
     Win32WindowOps windows(Activation::Foreground);
     const StoredRunResult result =
-        RunStoredRows(rows, titles.Lines(), windows, EnumerateMonitorRects());
+        RunStoredRows(rows, titles.Lines(), windows, EnumerateMonitorRects(),
+                      [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
     for (const std::u16string& line : result.lines)
         output.WriteLine(line);
     return result.ExitCode();

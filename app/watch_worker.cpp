@@ -15,8 +15,10 @@
 #include "watch/ignore_rules.h"
 #include "watch/layout_settler.h"
 #include "watch/placement_tracker.h"
+#include "watch/settling.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,7 +136,9 @@ private:
     void SurveyAndPlace();
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
-    void Place(const PlacementDue& due);
+    // `again`: a settling window placed once more, which does not start its period over.
+    void Place(const PlacementDue& due, bool again = false);
+    void LookAtSettling(ULONGLONG now);
     std::vector<SurveyedWindow> Survey();
     SurveyedWindow Look(HWND window);
     bool Ignored(HWND window);
@@ -145,6 +149,7 @@ private:
     WatchWorker& worker_;
     PlacementTracker tracker_;
     LayoutSettler settler_;
+    SettlingWindows settling_; // windows just placed, held while their program settles
     std::vector<StoredRow> stored_;
     std::vector<PreparedRow> rows_;
     std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
@@ -189,7 +194,9 @@ void WatchLoop::InstallHooks() {
     // changes between them, which come by the hundred while anything moves.
     for (const auto& [first, last] :
          {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
-          {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE}}) {
+          {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
+         // The person moving or sizing a window: ends a placement's settling period.
+         {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND}}) {
         if (HWINEVENTHOOK hook =
                 SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);
@@ -290,10 +297,11 @@ std::vector<SurveyedWindow> WatchLoop::Survey() {
     return windows;
 }
 
-void WatchLoop::Place(const PlacementDue& due) {
+void WatchLoop::Place(const PlacementDue& due, bool again) {
     if (!IsWindowVisible(AsHwnd(due.handle)))
         return; // hidden again since: never shown by the watcher
     Win32WindowOps ops(Activation::Quiet);
+    std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
         if (index >= rows_.size() || rows_[index].skipReason || rows_[index].texts.AnyEmpty())
@@ -301,10 +309,28 @@ void WatchLoop::Place(const PlacementDue& due) {
         try {
             ApplyRuleToWindow(rows_[index].texts, rows_[index].maximize, due.handle, due.title,
                               ops);
+            lastAsk = ReadPlacementAsk(rows_[index].texts, rows_[index].maximize);
         } catch (const std::exception&) {
             // A bad number: the row is skipped, as a full run skips it.
         }
     }
+    if (lastAsk && !again)
+        settling_.Start(due, *lastAsk, static_cast<std::int64_t>(GetTickCount64()));
+}
+
+void WatchLoop::LookAtSettling(ULONGLONG now) {
+    const auto look = [](WindowHandle window) {
+        SettledWindow state;
+        HWND handle = AsHwnd(window);
+        RECT rect{};
+        state.exists = IsWindow(handle) && IsWindowVisible(handle) && GetWindowRect(handle, &rect);
+        state.rect = {rect.left, rect.top, rect.right, rect.bottom};
+        state.maximized = state.exists && IsZoomed(handle);
+        return state;
+    };
+    for (const PlacementDue& due :
+         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects))
+        Place(due, true);
 }
 
 // As /apply does it, with the quiet calls and visible windows only; then every further visible
@@ -359,9 +385,14 @@ void WatchLoop::HandleEvents() {
     events.swap(events_);
     const ULONGLONG now = GetTickCount64();
     for (const auto& [event, window] : events) {
+        if (event == EVENT_SYSTEM_MOVESIZESTART || event == EVENT_SYSTEM_MOVESIZEEND) {
+            settling_.MovedByPerson(AsHandle(window)); // where the person puts it, it stays
+            continue;
+        }
         if (event == EVENT_OBJECT_DESTROY) {
             // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
+            settling_.Forget(AsHandle(window));
             ignored_.erase(window);
             continue;
         }
@@ -393,6 +424,9 @@ void WatchLoop::Run() {
         ULONGLONG wakeAt = nextSurvey;
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
+        // Only while a window settles: an idle watcher wakes no more often for it.
+        if (!settling_.Empty())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(settling_.NextLookAt()));
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
@@ -427,6 +461,8 @@ void WatchLoop::Run() {
             now = GetTickCount64();
             if (!newWindows_.empty())
                 CheckNewWindows(now);
+            if (!settling_.Empty() && now >= static_cast<ULONGLONG>(settling_.NextLookAt()))
+                LookAtSettling(now);
             if (now >= nextSurvey) {
                 if (settler_.Sample(static_cast<std::int64_t>(now), ReadMonitorLayout()))
                     ApplyAll();

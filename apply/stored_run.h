@@ -6,6 +6,7 @@
 #include "rules/placement.h"
 #include "settings/stored_rules.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,11 @@ struct StoredRunResult {
 };
 
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
-// the monitors' full rectangles, for judging where the windows ended up.
+// the monitors' full rectangles, for judging where the windows ended up. With `recheckWait`, the
+// run then looks once more at the windows it placed, after calling it (RecheckPlaced).
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors);
+                              std::vector<WindowRect> monitors,
+                              const std::function<void()>& recheckWait = {});
 
 } // namespace kf
