@@ -50,9 +50,10 @@ void TForm1::btnKestrafoldClick(TObject&) {
     ApplyRule(txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(),
               txtRight8.Text(), chkMax8.Checked());
     // One more look at what the run placed: a program may have put its window back since.
-    kf::Win32WindowOps windows;
-    kf::RecheckPlaced(record.reports, windows, record.monitors,
-                      [] { Sleep(static_cast<DWORD>(kf::kRecheckDelayMs)); });
+    if (recheckWait) {
+        kf::Win32WindowOps windows;
+        kf::RecheckPlaced(record.reports, windows, record.monitors, recheckWait);
+    }
     // Line 1 says what the run did, and whether the list missed a window open now.
     std::u16string firstLine = kf::RunSummary(record.reports);
     const std::vector<kf::RuleTexts> rows{

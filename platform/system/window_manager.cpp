@@ -35,26 +35,6 @@ bool WaitUntilSettled(HWND window) {
                                kSettleTimeoutMs, &ignored) != 0;
 }
 
-// The rectangle the system gives `window` when it maximizes it on the monitor that `placed`
-// lies on: the work area, with the sizing frame hanging over its edges as a maximized window's
-// does (the frame the system takes at that monitor's DPI, from the style without its caption).
-RECT MaximizedRect(HWND window, const RECT& placed) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromRect(&placed, MONITOR_DEFAULTTONEAREST), &monitor);
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    LONG frameStyle = style;
-    if ((style & WS_CAPTION) == WS_CAPTION)
-        frameStyle &= ~WS_BORDER;
-    RECT frame{};
-    AdjustWindowRectForDpi(frame, static_cast<DWORD>(frameStyle),
-                           static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
-                           DpiNearestTo(monitor.rcMonitor));
-    RECT rect = monitor.rcWork;
-    InflateRect(&rect, -frame.left, -frame.top);
-    return rect;
-}
-
 WindowState LookAt(HWND window) {
     WindowState state;
     state.exists = IsWindow(window) != FALSE;
@@ -150,13 +130,14 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     unsettled_ = target;
 }
 
-// SW_SHOWMAXIMIZED always activates the window and raises it: no show command maximizes
-// without. So a window that is not the foreground window is minimized without activation (which
-// makes the system keep its placed rectangle as the one to restore to) and then given the
-// maximized state and rectangle directly, with no activation and no change of z-order. The
-// foreground window itself is maximized as usual: it has the focus already. Changing the style
-// sends the window messages and waits for them, so it is done only on a window that has just
-// answered.
+// No show command maximizes without activating, and changing the style directly leaves the
+// system's minimized and maximized bookkeeping wrong and is a send without a time limit. So the
+// window, already restored and placed where the rule puts it (which it keeps as its place to
+// restore to), is maximized by one request posted to its own thread: SetWindowPlacement with
+// WPF_ASYNCWINDOWPLACEMENT, or ShowWindowAsync where the system refuses that for another
+// process's window. It then maximizes on the monitor it was placed on, at that monitor's DPI.
+// Where the system lets a program in the background take the foreground, the window that had it
+// is given it back and the maximized window goes back to its place in the z-order.
 void Win32WindowOps::MaximizeQuietly(HWND target) {
     // The restore and the place before must have been taken in, not merely answered for: a
     // queued restore may still be on its way, and IsZoomed would read the state before it.
@@ -171,40 +152,40 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
         NoteCall(target, TRUE);
         return;
     }
+    HWND foreground = GetForegroundWindow();
     SetLastError(ERROR_SUCCESS);
-    if (GetForegroundWindow() == target) {
+    if (foreground == target) {
         NoteCall(target, ShowWindowAsync(target, SW_SHOWMAXIMIZED));
         unsettled_ = target;
         return;
     }
-    RECT placed{};
-    GetWindowRect(target, &placed);
-    if (currentPlaced_) {
-        const WindowRect asked = AskedRect(currentAsk_);
-        placed = {asked.left, asked.top, asked.right, asked.bottom};
+    HWND above = GetWindow(target, GW_HWNDPREV);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    BOOL asked = FALSE;
+    if (GetWindowPlacement(target, &placement)) {
+        placement.flags = WPF_ASYNCWINDOWPLACEMENT;
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        asked = SetWindowPlacement(target, &placement);
     }
-    const RECT rect = MaximizedRect(target, placed); // on the monitor the rule names
-    if (!ShowWindowAsync(target, SW_SHOWMINNOACTIVE)) {
-        NoteCall(target, FALSE);
+    if (!asked) {
+        SetLastError(ERROR_SUCCESS);
+        asked = ShowWindowAsync(target, SW_SHOWMAXIMIZED);
+    }
+    NoteCall(target, asked);
+    if (!asked)
         return;
-    }
-    if (!WaitUntilSettled(target)) {
-        NoteCall(target, TRUE);
+    PlacementAsk maximized = currentAsk_;
+    maximized.maximize = true;
+    if (!AwaitAsk(target, maximized)) {
         currentResponded_ = false;
         return;
     }
-    SetLastError(ERROR_SUCCESS);
-    const LONG style = GetWindowLongW(target, GWL_STYLE);
-    if (!SetWindowLongW(target, GWL_STYLE, (style & ~WS_MINIMIZE) | WS_MAXIMIZE) &&
-        GetLastError() != ERROR_SUCCESS) {
-        NoteCall(target, FALSE);
-        return;
+    if (foreground && GetForegroundWindow() == target) {
+        SetForegroundWindow(foreground);
+        SetWindowPos(target, above ? above : HWND_TOP, 0, 0, 0, 0,
+                     SWP_ASYNCWINDOWPOS | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    SetLastError(ERROR_SUCCESS);
-    NoteCall(target, SetWindowPos(target, nullptr, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top,
-                                  SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER |
-                                      SWP_FRAMECHANGED | SWP_SHOWWINDOW));
     unsettled_ = target;
 }
 

@@ -225,7 +225,20 @@ private:
 
 // CreatedVisible: made with WS_VISIBLE, so it is visible (and active) from its creation on.
 // Stubborn: refuses every move and resize once shown.
-enum class TargetState { Normal, Hidden, Minimized, Maximized, Active, CreatedVisible, Stubborn };
+// MovesBackOnce, MovesBackTwice: puts itself back at its own place (where it was opened) 300 ms
+// after anyone moves it, once or twice; MovesBackFor4s: every time, during its first 4 s.
+enum class TargetState {
+    Normal,
+    Hidden,
+    Minimized,
+    Maximized,
+    Active,
+    CreatedVisible,
+    Stubborn,
+    MovesBackOnce,
+    MovesBackTwice,
+    MovesBackFor4s,
+};
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
 class TargetProcess {

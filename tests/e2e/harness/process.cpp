@@ -112,6 +112,12 @@ std::string FlagsOf(TargetState state) {
         return "stubborn";
     case TargetState::CreatedVisible:
         return "visible";
+    case TargetState::MovesBackOnce:
+        return "movesback=1";
+    case TargetState::MovesBackTwice:
+        return "movesback=2";
+    case TargetState::MovesBackFor4s:
+        return "movesbackfor=4000";
     }
     return "-";
 }
