@@ -195,8 +195,8 @@ void WatchLoop::InstallHooks() {
     for (const auto& [first, last] :
          {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
           {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
-         // The person moving or sizing a window: ends a placement's settling period.
-         {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND}}) {
+          // The person moving or sizing a window: ends a placement's settling period.
+          {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND}}) {
         if (HWINEVENTHOOK hook =
                 SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);

@@ -925,12 +925,12 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
             .Count(Number(count))
             .RatioGoal(1.1)
             .Note(L"(each window's outcome read once it has settled, and line 1)"));
-    rows.push_back(Row(L"placement run with the second look vs the same run without it", times[0],
-                       times[3])
-                       .Count(Number(count))
-                       .RatioGoal(1.1)
-                       .Note(L"(the look's own pause left out: at most " +
-                             std::to_wstring(static_cast<int>(longestWaitMs + 0.5)) + L" ms)"));
+    rows.push_back(
+        Row(L"placement run with the second look vs the same run without it", times[0], times[3])
+            .Count(Number(count))
+            .RatioGoal(1.1)
+            .Note(L"(the look's own pause left out: at most " +
+                  std::to_wstring(static_cast<int>(longestWaitMs + 0.5)) + L" ms)"));
     if (times.size() > 4)
         rows.push_back(Row(L"placement run vs bare loop + SetForegroundWindow", times[0], times[4])
                            .Count(Number(count))

@@ -42,7 +42,8 @@ int RecheckPlaced(std::vector<WindowReport>& reports, WindowOps& ops,
         PlaceAsAsked(ops, report.window, *report.ask);
         const SettledWindow settled = ops.Settle(report.window);
         report.outcome = JudgePlacement(*report.ask, settled, monitors);
-        report.settledRect = settled.exists ? std::optional<WindowRect>(settled.rect) : std::nullopt;
+        report.settledRect =
+            settled.exists ? std::optional<WindowRect>(settled.rect) : std::nullopt;
         report.movedBack = report.outcome == PlacementOutcome::Placed;
         ++placedAgain;
     }

@@ -26,8 +26,8 @@ SettleResult AwaitPlacement(SettleProbe& probe, const PlacementAsk& ask, std::ui
         if (!result.state.exists)
             return result;
         // The common case, a window that took the move at once, asks for nothing more.
-        const bool atAsk = !ask.maximize && !result.state.maximized &&
-                           result.state.rect == AskedRect(ask);
+        const bool atAsk =
+            !ask.maximize && !result.state.maximized && result.state.rect == AskedRect(ask);
         const bool dpiChanged = result.state.dpi != dpiBefore;
         if (dpiChanged && !ask.maximize && !result.placedAgain) {
             // The program may still be taking in its new DPI: its next answer comes after that.

@@ -1,12 +1,12 @@
 #include "platform/system/window_manager.h"
 
 #include "core/error.h"
-#include "rules/settle.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
+#include "rules/settle.h"
 
 #include <exception>
 #include <string>
@@ -220,9 +220,9 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     if (target != current_)
         NoteCall(target, TRUE);
     // Judged by what the window does, not by its first answer: see AwaitPlacement.
-    const bool responded = OwnedByThisThread(target) ||
-                           (currentPlaced_ ? AwaitAsk(target, currentAsk_)
-                                           : WaitUntilSettled(target));
+    const bool responded =
+        OwnedByThisThread(target) ||
+        (currentPlaced_ ? AwaitAsk(target, currentAsk_) : WaitUntilSettled(target));
     NoteCall(target, TRUE);
     currentResponded_ = responded;
     unsettled_ = nullptr;

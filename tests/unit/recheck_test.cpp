@@ -45,11 +45,11 @@ TEST(Recheck, PlacesAgainOnlyTheWindowsThatMovedBackAndSaysSo) {
 
     EXPECT_EQ(waits, 1);
     // A look at each, and the placement's calls again (without converting anything) for two.
-    EXPECT_EQ(ops.log, (Log{"look " + std::to_string(stays), "look " + std::to_string(back),
-                            "show 102 1", "place 102 11 20 300 400", "foreground 102",
-                            "settle 102", "look " + std::to_string(unmaximized), "show 103 1",
-                            "place 103 12 20 300 400", "show 103 3", "foreground 103",
-                            "settle 103"}));
+    EXPECT_EQ(ops.log,
+              (Log{"look " + std::to_string(stays), "look " + std::to_string(back), "show 102 1",
+                   "place 102 11 20 300 400", "foreground 102", "settle 102",
+                   "look " + std::to_string(unmaximized), "show 103 1", "place 103 12 20 300 400",
+                   "show 103 3", "foreground 103", "settle 103"}));
     EXPECT_EQ(result.lines,
               (std::vector<std::u16string>{
                   u"Row 1, \"Stays\": 10, 20, 300 x 400: placed.",
@@ -99,8 +99,9 @@ TEST(Recheck, NoWaitWhenNothingWasPlacedAndAWindowThatMovesAwayAgainIsNotPlaced)
     EXPECT_EQ(waits, 1);
     EXPECT_EQ(reports[0].outcome, PlacementOutcome::NotTaken);
     EXPECT_FALSE(reports[0].movedBack);
-    EXPECT_EQ(ReportLine(reports[0]),
-              u"Row 1, \"Stubborn\": 1, 2, 3 x 4: did not take its place (it is at 5, 5, 45 x 45).");
+    EXPECT_EQ(
+        ReportLine(reports[0]),
+        u"Row 1, \"Stubborn\": 1, 2, 3 x 4: did not take its place (it is at 5, 5, 45 x 45).");
 }
 
 } // namespace

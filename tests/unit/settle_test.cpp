@@ -13,8 +13,8 @@ class QueuedWindow final : public SettleProbe {
 public:
     QueuedWindow(WindowRect start, PlacementAsk ask) : ask_(ask) { state_.rect = start; }
 
-    int looksBeforeMove = 3;  // looks after the first round trip before the move lands
-    bool refuses = false;     // keeps its place whatever it is asked
+    int looksBeforeMove = 3;      // looks after the first round trip before the move lands
+    bool refuses = false;         // keeps its place whatever it is asked
     bool scalesEveryMove = false; // applies a DPI-suggested size on every move, not once
     bool answers = true;
 
@@ -110,9 +110,15 @@ TEST(AwaitPlacement, AMoveOntoAnotherDpiIsPlacedOnceMoreOnlyWhenItEndedScaled) {
     const Case cases[] = {
         {"same DPI: nothing more", {100, 50, 300, 200, false}, false, 0, {100, 50, 400, 250}},
         {"scaled by the DPI change: placed once more",
-         {1100, 50, 300, 200, false}, false, 1, {1100, 50, 1400, 250}},
+         {1100, 50, 300, 200, false},
+         false,
+         1,
+         {1100, 50, 1400, 250}},
         {"scales again: still only once more",
-         {1100, 50, 300, 200, false}, true, 1, {1100, 50, 1550, 350}},
+         {1100, 50, 300, 200, false},
+         true,
+         1,
+         {1100, 50, 1550, 350}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -132,7 +138,8 @@ TEST(MeetsAsk, MaximizedForAMaximizeAskAndTheExactRectangleOtherwise) {
     EXPECT_FALSE(MeetsAsk(plain, {true, AskedRect(plain), true, 96}, monitors));
     EXPECT_FALSE(MeetsAsk(plain, {true, kStart, false, 96}, monitors));
     EXPECT_TRUE(MeetsAsk({100, 50, 300, 200, true}, {true, kStart, true, 96}, monitors));
-    EXPECT_FALSE(MeetsAsk({100, 50, 300, 200, true}, {true, AskedRect(plain), false, 96}, monitors));
+    EXPECT_FALSE(
+        MeetsAsk({100, 50, 300, 200, true}, {true, AskedRect(plain), false, 96}, monitors));
     // Sent far off every monitor and found off every monitor (the numbers cut down).
     const PlacementAsk far{2147483000, 0, 300, 200, false};
     EXPECT_TRUE(MeetsAsk(far, {true, {32767, 0, 33067, 200}, false, 96}, monitors));

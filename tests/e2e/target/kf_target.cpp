@@ -126,14 +126,14 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         const bool stubborn = flags.find("stubborn") != std::string::npos;
         const int movesBackTimes = FlagNumber(flags, "movesback");
         const int movesBackForMs = FlagNumber(flags, "movesbackfor");
-        const wchar_t* className = stubborn ? kStubbornClass
+        const wchar_t* className = stubborn                             ? kStubbornClass
                                    : (movesBackTimes || movesBackForMs) ? kMovesBackClass
                                                                         : kWindowClass;
         // "visible": visible from its creation on, as many programs make their windows.
         const DWORD visible = flags.find("visible") != std::string::npos ? WS_VISIBLE : 0;
-        HWND window = CreateWindowExW(0, className, title.c_str(),
-                                      WS_OVERLAPPEDWINDOW | visible, x, y, width, height, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND window =
+            CreateWindowExW(0, className, title.c_str(), WS_OVERLAPPEDWINDOW | visible, x, y, width,
+                            height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
         }
@@ -141,8 +141,8 @@ std::string RunCommand(const std::vector<std::string>& fields) {
             MoveBack& back = g_moveBack[window];
             back.home = {x, y, x + width, y + height};
             back.timesLeft = movesBackTimes;
-            back.until = movesBackForMs ? GetTickCount64() + static_cast<ULONGLONG>(movesBackForMs)
-                                        : 0;
+            back.until =
+                movesBackForMs ? GetTickCount64() + static_cast<ULONGLONG>(movesBackForMs) : 0;
         }
         bool activate = flags.find("activate") != std::string::npos;
         if (visible) {
