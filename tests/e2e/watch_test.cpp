@@ -19,8 +19,9 @@ constexpr Milliseconds kPlaceTimeout = 5s;
 // How long a window is watched to see that nothing moves it.
 constexpr Milliseconds kQuietTime = 3s;
 
-// How long the watcher holds a window it has just placed while the program settles.
-constexpr Milliseconds kSettlingPeriod = 3s;
+// How long the watcher holds a window it has just placed while the program settles (3 s from
+// the end of its placement, which a test sees begin), and a margin.
+constexpr Milliseconds kSettlingPeriod = 4s;
 
 const Rect kStart = Rect::FromSize(40, 40, 300, 200);
 const Rect kRuleRect = Rect::FromSize(321, 123, 456, 345);
@@ -374,6 +375,7 @@ TEST_F(WatchMonitors, AppliesTheRulesOnceAfterTheLayoutHasSettled) {
     watcher.Start();
     const Window window = target.Open(L"Layout target", kStart);
     ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    WaitUntil([] { return false; }, kSettlingPeriod); // then a move is the person's
     const Rect moved = Rect::FromSize(700, 500, 300, 200);
     MoveAsAUser(window, moved);
 
