@@ -6,7 +6,9 @@
 #include "platform/ui/form.h"
 #include "rules/capture.h"
 #include "rules/outcome.h"
+#include "rules/recheck.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -136,6 +138,10 @@ public:
     void ClearRuleRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth);
     void LoadSettings();
     void SaveSettings();
+
+    // The pause before the run's second look at what it placed (see RecheckPlaced); empty: no
+    // second look. The benchmark times the look without the pause.
+    std::function<void()> recheckWait = [] { Sleep(static_cast<DWORD>(kf::kRecheckDelayMs)); };
 
 private:
     void DesignLayout();

@@ -6,6 +6,7 @@
 #include "platform/system/window_manager.h"
 #include "platform/ui/application.h"
 #include "rules/placement.h"
+#include "rules/recheck.h"
 #include "rules/run_report.h"
 
 #ifndef KF_MAKER_URL
@@ -48,6 +49,11 @@ void TForm1::btnKestrafoldClick(TObject&) {
               txtRight7.Text(), chkMax7.Checked());
     ApplyRule(txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(),
               txtRight8.Text(), chkMax8.Checked());
+    // One more look at what the run placed: a program may have put its window back since.
+    if (recheckWait) {
+        kf::Win32WindowOps windows;
+        kf::RecheckPlaced(record.reports, windows, record.monitors, recheckWait);
+    }
     // Line 1 says what the run did, and whether the list missed a window open now.
     std::u16string firstLine = kf::RunSummary(record.reports);
     const std::vector<kf::RuleTexts> rows{

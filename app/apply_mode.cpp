@@ -10,6 +10,7 @@
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/window_manager.h"
+#include "rules/recheck.h"
 #include "settings/stored_rules.h"
 
 namespace kf {
@@ -25,7 +26,8 @@ int RunApplyMode(bool quiet) {
     KeepMinimizedOps keepMinimized(windows);
     WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
     const StoredRunResult result =
-        RunStoredRows(rows, titles.Lines(), ops, EnumerateMonitorRects());
+        RunStoredRows(rows, titles.Lines(), ops, EnumerateMonitorRects(),
+                      [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
     for (const std::u16string& line : result.lines)
         output.WriteLine(line);
     return result.ExitCode();

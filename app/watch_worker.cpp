@@ -17,9 +17,11 @@
 #include "watch/ignore_rules.h"
 #include "watch/layout_settler.h"
 #include "watch/placement_tracker.h"
+#include "watch/settling.h"
 #include "watch/window_kind.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -145,8 +147,10 @@ private:
     void SurveyAndPlace();
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
-    WindowTreatment Place(const PlacementDue& due);
+    // `again`: a settling window placed once more, which does not start its period over.
+    WindowTreatment Place(const PlacementDue& due, bool again = false);
     void PlaceDue(const PlacementDue& due);
+    void LookAtSettling(ULONGLONG now);
     std::vector<SurveyedWindow> Survey();
     SurveyedWindow Look(HWND window);
     bool Ignored(HWND window);
@@ -157,6 +161,7 @@ private:
     WatchWorker& worker_;
     PlacementTracker tracker_;
     LayoutSettler settler_;
+    SettlingWindows settling_; // windows just placed, held while their program settles
     std::vector<StoredRow> stored_;
     std::vector<PreparedRow> rows_;
     std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
@@ -202,7 +207,9 @@ void WatchLoop::InstallHooks() {
     for (const auto& [first, last] :
          {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
           {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
-          {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED}}) {
+          {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED},
+          // The person moving or sizing a window: ends a placement's settling period.
+          {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND}}) {
         if (HWINEVENTHOOK hook =
                 SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);
@@ -305,13 +312,14 @@ std::vector<SurveyedWindow> WatchLoop::Survey() {
 
 // Only a program's main windows are placed; a minimized one stays minimized, and a window
 // hidden again since is never shown by the watcher.
-WindowTreatment WatchLoop::Place(const PlacementDue& due) {
+WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps ops(quiet);
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
+    std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
         if (index >= rows_.size() || rows_[index].skipReason || rows_[index].texts.AnyEmpty())
@@ -319,10 +327,17 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due) {
         try {
             ApplyRuleToWindow(rows_[index].texts, rows_[index].maximize, due.handle, due.title, ops,
                               nullptr, &monitors);
+            const PlacementAsk ask = ReadPlacementAsk(rows_[index].texts, rows_[index].maximize);
+            // A place on no monitor left the window where it was: nothing to hold it at.
+            lastAsk = LeavesOffMonitorPlace(ask, &monitors) ? std::nullopt
+                                                            : std::optional<PlacementAsk>(ask);
         } catch (const std::exception&) {
             // A bad number: the row is skipped, as a full run skips it.
         }
     }
+    // A minimized window only got its place to restore to: nothing on screen to hold.
+    if (lastAsk && !again && treatment == WindowTreatment::Place)
+        settling_.Start(due, *lastAsk, static_cast<std::int64_t>(GetTickCount64()));
     return treatment;
 }
 
@@ -330,6 +345,21 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due) {
 void WatchLoop::PlaceDue(const PlacementDue& due) {
     if (Place(due) == WindowTreatment::WaitUntilShown)
         tracker_.NotShownYet(due.handle);
+}
+
+void WatchLoop::LookAtSettling(ULONGLONG now) {
+    const auto look = [](WindowHandle window) {
+        SettledWindow state;
+        HWND handle = AsHwnd(window);
+        RECT rect{};
+        state.exists = IsWindow(handle) && IsWindowVisible(handle) && GetWindowRect(handle, &rect);
+        state.rect = {rect.left, rect.top, rect.right, rect.bottom};
+        state.maximized = state.exists && IsZoomed(handle);
+        return state;
+    };
+    for (const PlacementDue& due :
+         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects))
+        Place(due, true);
 }
 
 // As /apply does it, with the quiet calls and visible windows only; then every further visible
@@ -395,9 +425,14 @@ void WatchLoop::HandleEvents() {
     events.swap(events_);
     const ULONGLONG now = GetTickCount64();
     for (const auto& [event, window] : events) {
+        if (event == EVENT_SYSTEM_MOVESIZESTART || event == EVENT_SYSTEM_MOVESIZEEND) {
+            settling_.MovedByPerson(AsHandle(window)); // where the person puts it, it stays
+            continue;
+        }
         if (event == EVENT_OBJECT_DESTROY) {
             // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
+            settling_.Forget(AsHandle(window));
             ignored_.erase(window);
             continue;
         }
@@ -429,6 +464,9 @@ void WatchLoop::Run() {
         ULONGLONG wakeAt = nextSurvey;
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
+        // Only while a window settles: an idle watcher wakes no more often for it.
+        if (!settling_.Empty())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(settling_.NextLookAt()));
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
@@ -463,6 +501,8 @@ void WatchLoop::Run() {
             now = GetTickCount64();
             if (!newWindows_.empty())
                 CheckNewWindows(now);
+            if (!settling_.Empty() && now >= static_cast<ULONGLONG>(settling_.NextLookAt()))
+                LookAtSettling(now);
             if (now >= nextSurvey) {
                 if (settler_.Sample(static_cast<std::int64_t>(now), ReadMonitorLayout()))
                     ApplyAll();

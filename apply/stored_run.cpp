@@ -1,6 +1,7 @@
 #include "apply/stored_run.h"
 
 #include "core/error.h"
+#include "rules/recheck.h"
 #include "rules/run_report.h"
 
 namespace kf {
@@ -35,22 +36,34 @@ int StoredRunResult::ExitCode() const {
 
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors) {
+                              std::vector<WindowRect> monitors,
+                              const std::function<void()>& recheckWait) {
     StoredRunResult result;
     RunRecord record;
     record.monitors = std::move(monitors);
+    // Per row, in row order: why it was skipped, or where its reports end.
+    std::vector<std::pair<std::optional<std::u16string>, std::size_t>> rowLines;
     for (const StoredRow& stored : rows) {
         const PreparedRow row = PrepareRow(stored);
         if (row.skipReason) {
             result.skippedRows.push_back(row.row);
-            result.lines.push_back(SkippedRowLine(row.row, *row.skipReason));
+            rowLines.emplace_back(SkippedRowLine(row.row, *row.skipReason), 0);
             continue;
         }
         record.row = row.row;
-        const std::size_t before = record.reports.size();
         RunRule(row.texts, row.maximize, titles, ops, &record, &record.monitors);
-        for (std::size_t index = before; index < record.reports.size(); ++index)
-            result.lines.push_back(ReportLine(record.reports[index]));
+        rowLines.emplace_back(std::nullopt, record.reports.size());
+    }
+    if (recheckWait)
+        RecheckPlaced(record.reports, ops, record.monitors, recheckWait);
+    std::size_t reported = 0;
+    for (const auto& [skipped, end] : rowLines) {
+        if (skipped) {
+            result.lines.push_back(*skipped);
+            continue;
+        }
+        for (; reported < end; ++reported)
+            result.lines.push_back(ReportLine(record.reports[reported]));
     }
     result.reports = std::move(record.reports);
     result.lines.push_back(RunSummary(result.reports));

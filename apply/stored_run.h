@@ -6,6 +6,7 @@
 #include "rules/placement.h"
 #include "settings/stored_rules.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,9 +43,11 @@ struct StoredRunResult {
 
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
 // the monitors' full rectangles, for judging where the windows ended up; a window whose rule's
-// place meets none of them is left where it is and reported as not placed.
+// place meets none of them is left where it is and reported as not placed. With `recheckWait`,
+// the run then looks once more at the windows it placed, after calling it (RecheckPlaced).
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors);
+                              std::vector<WindowRect> monitors,
+                              const std::function<void()>& recheckWait = {});
 
 } // namespace kf

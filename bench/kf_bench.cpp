@@ -850,11 +850,21 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
         SetForegroundWindow(form.Handle());
         farm.Settle();
     };
+    // The run's second look waits first, for programs that put their windows back: that pause
+    // is timed on its own and left out of the run's time.
+    double recheckWaitMs = 0;
+    const auto realWait = form.recheckWait;
+    const auto timedWait = [&] { recheckWaitMs += TimeMs(realWait); };
+    double longestWaitMs = 0;
     std::vector<Side> sides{
         [&] {
             SetRow1(form, u"kfbench", oursPlace);
             startFromForm();
-            const double ms = ClickMs(form, form.btnKestrafold);
+            recheckWaitMs = 0;
+            form.recheckWait = timedWait;
+            const double ms = ClickMs(form, form.btnKestrafold) - recheckWaitMs;
+            form.recheckWait = realWait;
+            longestWaitMs = std::max(longestWaitMs, recheckWaitMs);
             settleAndCheck(oursPlace, "the placement run did not place the windows");
             return ms;
         },
@@ -876,6 +886,17 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
         settleAndCheck(withoutPlace, "the run without outcomes did not place the windows");
         return ms;
     });
+    // The button's run without its second look: what the look costs, its pause left out.
+    const Placement noRecheckPlace{75, 50, 305, 205};
+    sides.push_back([&] {
+        SetRow1(form, u"kfbench", noRecheckPlace);
+        startFromForm();
+        form.recheckWait = nullptr;
+        const double ms = ClickMs(form, form.btnKestrafold);
+        form.recheckWait = realWait;
+        settleAndCheck(noRecheckPlace, "the run without the second look did not place the windows");
+        return ms;
+    });
     // The same loop that also brings each window forward, as the program must: what the
     // foreground step costs on its own (small sizes only, it is one more slow loop).
     if (count <= kReferenceLimit)
@@ -889,7 +910,7 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
     const int warmups = count <= 1000 ? 1 : 0;
     const int boxesBefore = suppressedBoxes;
     const auto times = Interleave(warmups, placementRuns, sides);
-    if (suppressedBoxes - boxesBefore != warmups + placementRuns)
+    if (suppressedBoxes - boxesBefore != 2 * (warmups + placementRuns))
         Fail("the placement run showed an unexpected message box");
 
     std::wstring note = L"(" + std::to_wstring(farmTitles.size()) + L" windows";
@@ -904,8 +925,14 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
             .Count(Number(count))
             .RatioGoal(1.1)
             .Note(L"(each window's outcome read once it has settled, and line 1)"));
-    if (times.size() > 3)
-        rows.push_back(Row(L"placement run vs bare loop + SetForegroundWindow", times[0], times[3])
+    rows.push_back(
+        Row(L"placement run with the second look vs the same run without it", times[0], times[3])
+            .Count(Number(count))
+            .RatioGoal(1.1)
+            .Note(L"(the look's own pause left out: at most " +
+                  std::to_wstring(static_cast<int>(longestWaitMs + 0.5)) + L" ms)"));
+    if (times.size() > 4)
+        rows.push_back(Row(L"placement run vs bare loop + SetForegroundWindow", times[0], times[4])
                            .Count(Number(count))
                            .Note(L"(for reference)"));
 }

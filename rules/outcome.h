@@ -73,6 +73,7 @@ struct WindowReport {
     std::optional<PlacementAsk> ask;               // none when the numbers were never read
     PlacementOutcome outcome = PlacementOutcome::Placed;
     std::optional<WindowRect> settledRect;         // where it ended, when it still exists
+    bool movedBack = false; // the program moved it back once, and it was placed again
 };
 
 // What one run did, row by row. The run fills it when it is given one.

@@ -28,6 +28,8 @@ public:
     // How the window stands once the calls made on it have been taken in, or the wait for that
     // has run out. Asked only when the run is recorded, after the window's last call.
     virtual SettledWindow Settle(WindowHandle window) = 0;
+    // How the window stands now, without waiting for anything: for a second look after the run.
+    virtual SettledWindow Look(WindowHandle window) { return Settle(window); }
 };
 
 // The five texts of a rule row, exactly as typed.

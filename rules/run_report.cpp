@@ -141,6 +141,8 @@ std::u16string ReportLine(const WindowReport& report) {
     if (report.outcome == PlacementOutcome::NoMonitor)
         line += u"not placed: ";
     line += OutcomeText(report.outcome);
+    if (report.movedBack && report.outcome == PlacementOutcome::Placed)
+        line += u" (moved back by the program once)";
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {
         const WindowRect& at = *report.settledRect;
         line += Concat({u" (it is at ", IntToText(at.left), u", ", IntToText(at.top), u", ",

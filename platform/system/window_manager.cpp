@@ -3,7 +3,10 @@
 #include "core/error.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
+#include "platform/system/monitors.h"
+#include "platform/ui/dpi.h"
 #include "platform/wide.h"
+#include "rules/settle.h"
 
 #include <exception>
 #include <string>
@@ -32,24 +35,43 @@ bool WaitUntilSettled(HWND window) {
                                kSettleTimeoutMs, &ignored) != 0;
 }
 
-// The rectangle the system gives `window` when it maximizes it on the monitor nearest to where
-// it is: the work area, with the sizing frame hanging over its edges as a maximized window's
-// does (the same frame width the system takes, from the style without its caption).
-RECT MaximizedRect(HWND window) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    LONG frameStyle = style;
-    if ((style & WS_CAPTION) == WS_CAPTION)
-        frameStyle &= ~WS_BORDER;
-    RECT frame{};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(frameStyle), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    RECT rect = monitor.rcWork;
-    InflateRect(&rect, -frame.left, -frame.top);
-    return rect;
+WindowState LookAt(HWND window) {
+    WindowState state;
+    state.exists = IsWindow(window) != FALSE;
+    RECT rect{};
+    if (state.exists && GetWindowRect(window, &rect))
+        state.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    state.maximized = state.exists && IsZoomed(window);
+    state.dpi = state.exists ? static_cast<std::uint32_t>(DpiOfWindow(window)) : 0;
+    return state;
 }
+
+// The wait for one window of another program, with the real clock.
+class WindowProbe final : public SettleProbe {
+public:
+    WindowProbe(HWND window, const PlacementAsk& ask,
+                std::optional<std::vector<WindowRect>>& monitors)
+        : window_(window), ask_(ask), monitors_(monitors) {}
+
+    bool RoundTrip() override { return WaitUntilSettled(window_); }
+    WindowState Look() override { return LookAt(window_); }
+    void PlaceAgain() override {
+        SetWindowPos(window_, nullptr, ask_.x, ask_.y, ask_.width, ask_.height,
+                     SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    std::int64_t NowMs() override { return static_cast<std::int64_t>(GetTickCount64()); }
+    void Pause(int milliseconds) override { Sleep(static_cast<DWORD>(milliseconds)); }
+    const std::vector<WindowRect>& Monitors() override {
+        if (!monitors_)
+            monitors_ = EnumerateMonitorRects();
+        return *monitors_;
+    }
+
+private:
+    HWND window_;
+    const PlacementAsk& ask_;
+    std::optional<std::vector<WindowRect>>& monitors_;
+};
 
 } // namespace
 
@@ -70,13 +92,27 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
         current_ = window;
         currentRefused_ = false;
         currentResponded_ = true;
+        currentPlaced_ = false;
+        currentAsk_ = {};
     }
     if (!succeeded && GetLastError() == ERROR_ACCESS_DENIED)
         currentRefused_ = true;
 }
 
+bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
+    WindowProbe probe(window, ask, monitors_);
+    return AwaitPlacement(probe, ask, currentDpiBefore_).responded;
+}
+
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     HWND target = AsHwnd(window);
+    if (target != current_)
+        NoteCall(target, TRUE);
+    // A show normal starts a placement; a maximize ends it.
+    if (showCommand == kShowMaximized)
+        currentAsk_.maximize = true;
+    else
+        currentPlaced_ = false;
     if (activation_ == Activation::Quiet && showCommand == kShowNormal)
         showCommand = SW_SHOWNOACTIVATE; // restored from minimized or maximized, not activated
     if (activation_ == Activation::Quiet && showCommand == kShowMaximized &&
@@ -94,16 +130,20 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     unsettled_ = target;
 }
 
-// SW_SHOWMAXIMIZED always activates the window and raises it: no show command maximizes
-// without. So a window that is not the foreground window is minimized without activation (which
-// makes the system keep its placed rectangle as the one to restore to) and then given the
-// maximized state and rectangle directly, with no activation and no change of z-order. The
-// foreground window itself is maximized as usual: it has the focus already. Changing the style
-// sends the window messages and waits for them, so it is done only on a window that has just
-// answered.
+// No show command maximizes without activating, and changing the style directly leaves the
+// system's minimized and maximized bookkeeping wrong and is a send without a time limit. So the
+// window, already restored and placed where the rule puts it (which it keeps as its place to
+// restore to), is maximized by one request posted to its own thread: SetWindowPlacement with
+// WPF_ASYNCWINDOWPLACEMENT, or ShowWindowAsync where the system refuses that for another
+// process's window. It then maximizes on the monitor it was placed on, at that monitor's DPI.
+// Where the system lets a program in the background take the foreground, the window that had it
+// is given it back and the maximized window goes back to its place in the z-order.
 void Win32WindowOps::MaximizeQuietly(HWND target) {
-    // The restore and the place before must have been taken in.
-    if (!WaitUntilSettled(target)) {
+    // The restore and the place before must have been taken in, not merely answered for: a
+    // queued restore may still be on its way, and IsZoomed would read the state before it.
+    PlacementAsk restored = currentAsk_;
+    restored.maximize = false;
+    if (currentPlaced_ ? !AwaitAsk(target, restored) : !WaitUntilSettled(target)) {
         NoteCall(target, TRUE);
         currentResponded_ = false;
         return;
@@ -112,45 +152,56 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
         NoteCall(target, TRUE);
         return;
     }
+    HWND foreground = GetForegroundWindow();
     SetLastError(ERROR_SUCCESS);
-    if (GetForegroundWindow() == target) {
+    if (foreground == target) {
         NoteCall(target, ShowWindowAsync(target, SW_SHOWMAXIMIZED));
         unsettled_ = target;
         return;
     }
-    const RECT rect = MaximizedRect(target); // on the monitor where it was placed
-    if (!ShowWindowAsync(target, SW_SHOWMINNOACTIVE)) {
-        NoteCall(target, FALSE);
-        return;
+    HWND above = GetWindow(target, GW_HWNDPREV);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    BOOL asked = FALSE;
+    if (GetWindowPlacement(target, &placement)) {
+        placement.flags = WPF_ASYNCWINDOWPLACEMENT;
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        asked = SetWindowPlacement(target, &placement);
     }
-    if (!WaitUntilSettled(target)) {
-        NoteCall(target, TRUE);
+    if (!asked) {
+        SetLastError(ERROR_SUCCESS);
+        asked = ShowWindowAsync(target, SW_SHOWMAXIMIZED);
+    }
+    NoteCall(target, asked);
+    if (!asked)
+        return;
+    PlacementAsk maximized = currentAsk_;
+    maximized.maximize = true;
+    if (!AwaitAsk(target, maximized)) {
         currentResponded_ = false;
         return;
     }
-    SetLastError(ERROR_SUCCESS);
-    const LONG style = GetWindowLongW(target, GWL_STYLE);
-    if (!SetWindowLongW(target, GWL_STYLE, (style & ~WS_MINIMIZE) | WS_MAXIMIZE) &&
-        GetLastError() != ERROR_SUCCESS) {
-        NoteCall(target, FALSE);
-        return;
+    if (foreground && GetForegroundWindow() == target) {
+        SetForegroundWindow(foreground);
+        SetWindowPos(target, above ? above : HWND_TOP, 0, 0, 0, 0,
+                     SWP_ASYNCWINDOWPOS | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    SetLastError(ERROR_SUCCESS);
-    NoteCall(target, SetWindowPos(target, nullptr, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top,
-                                  SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER |
-                                      SWP_FRAMECHANGED | SWP_SHOWWINDOW));
     unsettled_ = target;
 }
 
 void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height) {
     HWND target = AsHwnd(window);
+    if (target != current_)
+        NoteCall(target, TRUE);
+    currentPlaced_ = true;
+    currentAsk_ = {x, y, width, height, false};
     if (OwnedByThisThread(target)) {
         SetWindowPos(target, HWND_TOP, x, y, width, height, 0);
         NoteCall(target, TRUE);
         return;
     }
+    currentDpiBefore_ = static_cast<std::uint32_t>(DpiOfWindow(target));
     // Not activated here: BringToForeground activates it once, where activating it here as well
     // made the target handle a second activation (and the deactivation between) per window.
     UINT flags = SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE;
@@ -166,10 +217,24 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     HWND target = AsHwnd(window);
     if (activation_ == Activation::Foreground)
         SetForegroundWindow(target);
-    const bool responded = OwnedByThisThread(target) || WaitUntilSettled(target);
+    if (target != current_)
+        NoteCall(target, TRUE);
+    // Judged by what the window does, not by its first answer: see AwaitPlacement.
+    const bool responded =
+        OwnedByThisThread(target) ||
+        (currentPlaced_ ? AwaitAsk(target, currentAsk_) : WaitUntilSettled(target));
     NoteCall(target, TRUE);
     currentResponded_ = responded;
     unsettled_ = nullptr;
+}
+
+SettledWindow Win32WindowOps::Look(WindowHandle window) {
+    const WindowState state = LookAt(AsHwnd(window));
+    SettledWindow now;
+    now.exists = state.exists;
+    now.rect = state.rect;
+    now.maximized = state.maximized;
+    return now;
 }
 
 SettledWindow Win32WindowOps::Settle(WindowHandle window) {

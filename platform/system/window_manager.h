@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace kf {
 
@@ -37,16 +38,24 @@ public:
                std::int32_t height) override;
     void BringToForeground(WindowHandle window) override;
     SettledWindow Settle(WindowHandle window) override;
+    SettledWindow Look(WindowHandle window) override;
 
 private:
     void NoteCall(HWND window, BOOL succeeded);
     void MaximizeQuietly(HWND window);
+    // Waits until `window` has taken `ask` (see AwaitPlacement); false when it did not answer.
+    bool AwaitAsk(HWND window, const PlacementAsk& ask);
 
     Activation activation_;
     HWND unsettled_ = nullptr; // another program's window with changes not yet taken in
     HWND current_ = nullptr;   // the window the calls are about, and what they met
     bool currentRefused_ = false;
     bool currentResponded_ = true;
+    // What the calls on the current window asked of it, and its DPI before it was placed.
+    bool currentPlaced_ = false;
+    PlacementAsk currentAsk_;
+    std::uint32_t currentDpiBefore_ = 96;
+    std::optional<std::vector<WindowRect>> monitors_; // read once, when a wait needs them
 };
 
 // A window's title as the window list keeps it: at most kMaxTitleLength units, empty when it

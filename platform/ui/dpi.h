@@ -9,6 +9,9 @@ namespace kf {
 // the screen's logical DPI.
 int DpiNearestTo(const RECT& rect);
 
+// The DPI a window works at (GetDpiForWindow, Windows 10 and later), else that of its monitor.
+int DpiOfWindow(HWND window);
+
 // AdjustWindowRectEx at a given DPI (the DPI-aware form where the system has it).
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 

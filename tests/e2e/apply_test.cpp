@@ -86,6 +86,22 @@ TEST_F(ApplyMode, PlacesTheStoredRulesWithNoWindowAndLeavesTheStoreAsItWas) {
     EXPECT_EQ(StoreSnapshot(), before) << "the store changed";
 }
 
+TEST_F(ApplyMode, AWindowItsProgramPutsBackIsPlacedAgainAndReportedSo) {
+    const Window window = target.Open(L"Apply moves back", Rect::FromSize(40, 40, 300, 200),
+                                      TargetState::MovesBackOnce);
+    const Rect wanted = Rect::FromSize(123, 87, 456, 321);
+    StoreRow(1, Placing(L"apply moves back", wanted));
+
+    const SwitchRun run = RunWithSwitch(L"/apply");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines, (std::vector<std::wstring>{L"Row 1, \"Apply moves back\": 123, 87, 456 x "
+                                                    L"321: placed (moved back by the program "
+                                                    L"once).",
+                                                    L"Placed 1 window."}));
+    WaitUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(window.ScreenRect(), wanted);
+}
+
 TEST_F(ApplyMode, AcceptsTheSwitchInAnyFormAndSaysWhenNothingMatched) {
     StoreRow(1, Placing(L"no such window anywhere", Rect::FromSize(0, 0, 100, 100)));
     for (const wchar_t* form : {L"-Apply", L"/APPLY"}) {
@@ -257,6 +273,17 @@ TEST_F(ClosingLine, SaysSoWhenEveryWindowWasPlaced) {
     SetRow(1, Placing(L"all placed", Rect::FromSize(300, 200, 320, 240)));
     SetRow(2, Placing(L"all placed two", Rect::FromSize(310, 210, 320, 240)), true);
     EXPECT_EQ(RunAndTakeFirstLine(), L"Placed 2 windows.");
+}
+
+TEST_F(ClosingLine, AWindowItsProgramPutsBackIsPlacedAgainAndCountedAsPlaced) {
+    const Window window = target.Open(L"Closing line moves back", Rect::FromSize(30, 30, 250, 150),
+                                      TargetState::MovesBackOnce);
+    kf.RefreshWindowList();
+    const Rect wanted = Rect::FromSize(300, 200, 320, 240);
+    SetRow(1, Placing(L"closing line moves back", wanted));
+    EXPECT_EQ(RunAndTakeFirstLine(), L"Placed 1 window.");
+    WaitUntil([] { return false; }, 1500ms);
+    EXPECT_EQ(window.ScreenRect(), wanted);
 }
 
 TEST_F(ClosingLine, AWindowOpenedAfterTheListWasFilledAsksForRefresh) {

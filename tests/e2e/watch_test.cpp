@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ namespace {
 constexpr Milliseconds kPlaceTimeout = 5s;
 // How long a window is watched to see that nothing moves it.
 constexpr Milliseconds kQuietTime = 3s;
+
+// How long the watcher holds a window it has just placed while the program settles (3 s from
+// the end of its placement, which a test sees begin), and a margin.
+constexpr Milliseconds kSettlingPeriod = 4s;
 
 const Rect kStart = Rect::FromSize(40, 40, 300, 200);
 const Rect kRuleRect = Rect::FromSize(321, 123, 456, 345);
@@ -51,7 +56,9 @@ TEST_F(Watch, ARenameIntoAMatchingTitlePlacesItOnceAndAUserMoveIsKept) {
     target.SetTitle(window, L"Browser - Monthly report");
     ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
 
-    // The user moves it: it stays there, also when its title changes but matches the same rows.
+    // The user moves it once its settling period is over: it stays there, also when its title
+    // changes but matches the same rows.
+    WaitUntil([] { return false; }, kSettlingPeriod);
     const Rect moved = Rect::FromSize(500, 400, 350, 250);
     MoveAsAUser(window, moved);
     EXPECT_TRUE(StaysAt(window, moved, kQuietTime)) << window.ScreenRect();
@@ -64,6 +71,60 @@ TEST_F(Watch, ARenameIntoAMatchingTitlePlacesItOnceAndAUserMoveIsKept) {
     watcher.WaitForRounds(3); // a survey has seen it hidden
     target.Show(window, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+}
+
+TEST_F(Watch, HoldsANewPlacementWhileItsProgramPutsTheWindowBackOnceOrTwice) {
+    StoreRow(1, Placing(L"settling", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const auto opened = std::chrono::steady_clock::now();
+    const Window once = target.Open(L"Settling once", kStart, TargetState::MovesBackOnce);
+    const Window twice = target.Open(L"Settling twice", kStart, TargetState::MovesBackTwice);
+    // 5 s after they opened, both stand where the rule puts them.
+    WaitUntil([&] { return std::chrono::steady_clock::now() - opened >= 5s; }, 10s);
+    EXPECT_EQ(once.ScreenRect(), kRuleRect);
+    EXPECT_EQ(twice.ScreenRect(), kRuleRect);
+}
+
+TEST_F(Watch, GivesUpAfterThreeMorePlacementsOnAWindowThatKeepsGoingBack) {
+    StoreRow(1, Placing(L"restless", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window restless = target.Open(L"Restless window", kStart, TargetState::MovesBackFor4s);
+    // Every arrival at the rule's place, until it has stood at its own place for 1.5 s; each
+    // arrival lasts 300 ms (the program's delay), which a 10 ms look cannot miss.
+    int arrivals = 0;
+    bool atRule = false;
+    auto quietSince = std::chrono::steady_clock::now();
+    WaitUntil(
+        [&] {
+            const bool now = restless.ScreenRect() == kRuleRect;
+            arrivals += now && !atRule ? 1 : 0;
+            atRule = now;
+            if (now || arrivals == 0)
+                quietSince = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - quietSince >= 1500ms;
+        },
+        8s, 10ms);
+    EXPECT_EQ(arrivals, 4) << "placed once, then three more times";
+    EXPECT_TRUE(StaysAt(restless, kStart, 3s)) << restless.ScreenRect();
+
+    // The watcher goes on as before.
+    EXPECT_TRUE(watcher.Running());
+    const Window next = target.Open(L"Restless no more", kStart);
+    EXPECT_TRUE(EndsAt(next, kRuleRect, kPlaceTimeout)) << next.ScreenRect();
+}
+
+TEST_F(Watch, AMoveAfterTheSettlingPeriodIsKept) {
+    StoreRow(1, Placing(L"period", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Period over", kStart);
+    ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    WaitUntil([] { return false; }, kSettlingPeriod);
+    const Rect moved = Rect::FromSize(500, 400, 350, 250);
+    MoveAsAUser(window, moved);
+    EXPECT_TRUE(StaysAt(window, moved, 1500ms)) << window.ScreenRect();
 }
 
 TEST_F(Watch, HiddenMatchingWindowsStayHiddenAndWhereTheyWere) {
@@ -283,6 +344,7 @@ TEST_F(WatchMonitors, AppliesTheRulesOnceAfterTheLayoutHasSettled) {
     watcher.Start();
     const Window window = target.Open(L"Layout target", kStart);
     ASSERT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
+    WaitUntil([] { return false; }, kSettlingPeriod); // then a move is the person's
     const Rect moved = Rect::FromSize(700, 500, 300, 200);
     MoveAsAUser(window, moved);
 

@@ -56,6 +56,14 @@ public:
                 at.showCommand == kShowMaximized};
     }
 
+    // How the window stands now, as it was last placed.
+    SettledWindow Look(WindowHandle window) override {
+        log.push_back("look " + std::to_string(window));
+        const FakeWindow& at = windows[window];
+        return {true, true, false, WindowRect{at.x, at.y, at.x + at.width, at.y + at.height},
+                at.showCommand == kShowMaximized};
+    }
+
     std::vector<std::string> log;
     std::map<WindowHandle, FakeWindow> windows;
     std::map<WindowHandle, SettledWindow> settled;

@@ -226,6 +226,8 @@ private:
 // CreatedVisible: made with WS_VISIBLE, so it is visible (and active) from its creation on.
 // Stubborn: refuses every move and resize once shown. ToolWindow: WS_EX_TOOLWINDOW (a palette,
 // a tips window), shown without activation.
+// MovesBackOnce, MovesBackTwice: puts itself back at its own place (where it was opened) 300 ms
+// after anyone moves it, once or twice; MovesBackFor4s: every time, during its first 4 s.
 enum class TargetState {
     Normal,
     Hidden,
@@ -234,7 +236,10 @@ enum class TargetState {
     Active,
     CreatedVisible,
     Stubborn,
-    ToolWindow
+    ToolWindow,
+    MovesBackOnce,
+    MovesBackTwice,
+    MovesBackFor4s,
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.

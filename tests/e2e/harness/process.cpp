@@ -114,6 +114,12 @@ std::string FlagsOf(TargetState state) {
         return "visible";
     case TargetState::ToolWindow:
         return "tool";
+    case TargetState::MovesBackOnce:
+        return "movesback=1";
+    case TargetState::MovesBackTwice:
+        return "movesback=2";
+    case TargetState::MovesBackFor4s:
+        return "movesbackfor=4000";
     }
     return "-";
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace {
@@ -31,6 +32,59 @@ LRESULT CALLBACK StubbornWindowProc(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A window that puts itself back at its own place 300 ms after anyone moves it, as many
+// programs do while they open: a number of times, or any number of times for a while.
+constexpr wchar_t kMovesBackClass[] = L"KfTargetMovesBack";
+constexpr UINT_PTR kMoveBackTimer = 1;
+constexpr UINT kMoveBackDelayMs = 300;
+
+struct MoveBack {
+    RECT home{};
+    int timesLeft = 0;   // with no time limit: moves back this often more
+    ULONGLONG until = 0; // else: any number of times until this tick count
+    bool movingItself = false;
+
+    bool Active() const { return until ? GetTickCount64() < until : timesLeft > 0; }
+};
+std::map<HWND, MoveBack> g_moveBack; // UI thread only
+
+LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto found = g_moveBack.find(window);
+    if (found != g_moveBack.end()) {
+        MoveBack& back = found->second;
+        if (message == WM_WINDOWPOSCHANGED && !back.movingItself && back.Active() &&
+            IsWindowVisible(window)) {
+            RECT now{};
+            GetWindowRect(window, &now);
+            if (!EqualRect(&now, &back.home) || IsZoomed(window))
+                SetTimer(window, kMoveBackTimer, kMoveBackDelayMs, nullptr);
+        } else if (message == WM_TIMER && wParam == kMoveBackTimer) {
+            KillTimer(window, kMoveBackTimer);
+            if (back.Active()) {
+                back.movingItself = true;
+                if (IsZoomed(window) || IsIconic(window))
+                    ShowWindow(window, SW_SHOWNOACTIVATE);
+                SetWindowPos(window, nullptr, back.home.left, back.home.top,
+                             back.home.right - back.home.left, back.home.bottom - back.home.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                back.movingItself = false;
+                if (!back.until)
+                    --back.timesLeft;
+            }
+            return 0;
+        } else if (message == WM_NCDESTROY) {
+            g_moveBack.erase(found);
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The number after `name=` among the flags, or 0.
+int FlagNumber(const std::string& flags, const std::string& name) {
+    const std::size_t at = flags.find(name + "=");
+    return at == std::string::npos ? 0 : std::atoi(flags.c_str() + at + name.size() + 1);
 }
 
 HWND g_commandWindow = nullptr;
@@ -71,14 +125,26 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         int height = std::atoi(fields[5].c_str());
         std::wstring title = ToWide(fields[6]);
         const bool stubborn = flags.find("stubborn") != std::string::npos;
+        const int movesBackTimes = FlagNumber(flags, "movesback");
+        const int movesBackForMs = FlagNumber(flags, "movesbackfor");
+        const wchar_t* className = stubborn                             ? kStubbornClass
+                                   : (movesBackTimes || movesBackForMs) ? kMovesBackClass
+                                                                        : kWindowClass;
         // "visible": visible from its creation on, as many programs make their windows.
         const DWORD visible = flags.find("visible") != std::string::npos ? WS_VISIBLE : 0;
         const DWORD exStyle = flags.find("tool") != std::string::npos ? WS_EX_TOOLWINDOW : 0;
-        HWND window = CreateWindowExW(exStyle, stubborn ? kStubbornClass : kWindowClass,
-                                      title.c_str(), WS_OVERLAPPEDWINDOW | visible, x, y, width,
-                                      height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND window = CreateWindowExW(exStyle, className, title.c_str(),
+                                      WS_OVERLAPPEDWINDOW | visible, x, y, width, height, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
+        }
+        if (movesBackTimes || movesBackForMs) {
+            MoveBack& back = g_moveBack[window];
+            back.home = {x, y, x + width, y + height};
+            back.timesLeft = movesBackTimes;
+            back.until =
+                movesBackForMs ? GetTickCount64() + static_cast<ULONGLONG>(movesBackForMs) : 0;
         }
         bool activate = flags.find("activate") != std::string::npos;
         if (visible) {
@@ -204,6 +270,7 @@ int main() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     kftarget::RegisterPlainWindowClass(instance, kWindowClass);
     kftarget::RegisterPlainWindowClass(instance, kStubbornClass, StubbornWindowProc);
+    kftarget::RegisterPlainWindowClass(instance, kMovesBackClass, MovesBackWindowProc);
 
     WNDCLASSW commandClass{};
     commandClass.lpfnWndProc = CommandWindowProc;

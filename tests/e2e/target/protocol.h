@@ -9,7 +9,9 @@
 //   open <flags> <x> <y> <width> <height> <title>   -> handle of the new top-level window
 //        flags: comma-separated, any of: hidden, minimized, maximized, activate, visible (made
 //               with WS_VISIBLE), stubborn (refuses every move and resize once shown), tool
-//               (WS_EX_TOOLWINDOW), - (none)
+//               (WS_EX_TOOLWINDOW), movesback=N (puts itself back at its own place 300 ms after
+//               anyone moves it, N times), movesbackfor=MS (the same, any number of times during
+//               its first MS milliseconds), - (none)
 //   close <handle>                                   -> ok
 //   title <handle> <title>                           -> ok
 //   msgbox <type> <caption> <text> [<owner handle>]  -> ok (the box opens on the UI thread)

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "watch/settling.h"
+
+#include <map>
+
+namespace kf {
+namespace {
+
+const PlacementAsk kAsk{100, 50, 300, 200, false};
+const WindowRect kAtAsk = AskedRect(kAsk);
+const WindowRect kOwnPlace{10, 10, 210, 110};
+
+// Windows by handle, standing where a test puts them; a missing one is gone.
+struct Desktop {
+    std::map<WindowHandle, WindowRect> at;
+    int monitorReads = 0;
+
+    std::vector<PlacementDue> Look(SettlingWindows& settling, std::int64_t now) {
+        return settling.Look(
+            now,
+            [&](WindowHandle window) {
+                SettledWindow state;
+                const auto found = at.find(window);
+                state.exists = found != at.end();
+                if (state.exists)
+                    state.rect = found->second;
+                return state;
+            },
+            [&] {
+                ++monitorReads;
+                return std::vector<WindowRect>{{0, 0, 1920, 1080}};
+            });
+    }
+};
+
+PlacementDue Due(WindowHandle window) {
+    return {window, u"Chat", {1}};
+}
+
+TEST(SettlingWindows, AWindowPutBackByItsProgramIsPlacedAgainAtMostThreeTimes) {
+    SettlingWindows settling;
+    Desktop desktop;
+    desktop.at[7] = kAtAsk;
+    settling.Start(Due(7), kAsk, 0);
+    EXPECT_EQ(settling.NextLookAt(), SettlingWindows::kLookEveryMs);
+    EXPECT_TRUE(desktop.Look(settling, 100).empty()); // still where it was placed
+
+    std::int64_t now = 400;
+    for (int attempt = 1; attempt <= SettlingWindows::kMostPlacementsAgain; ++attempt) {
+        desktop.at[7] = kOwnPlace; // its program puts it back
+        EXPECT_EQ(desktop.Look(settling, now), std::vector<PlacementDue>{Due(7)}) << attempt;
+        desktop.at[7] = kAtAsk; // the watcher places it again
+        EXPECT_TRUE(desktop.Look(settling, now + 100).empty());
+        now += 400;
+    }
+    desktop.at[7] = kOwnPlace; // a fourth time: left where its program wants it
+    EXPECT_TRUE(desktop.Look(settling, now).empty());
+    EXPECT_TRUE(settling.Empty());
+}
+
+TEST(SettlingWindows, ThePeriodEndsAfterThreeSecondsOnAMoveByThePersonOrWhenTheWindowGoes) {
+    SettlingWindows settling;
+    Desktop desktop;
+    desktop.at = {{1, kOwnPlace}, {2, kOwnPlace}, {3, kOwnPlace}, {4, kOwnPlace}};
+    for (WindowHandle window : {1, 2, 3, 4})
+        settling.Start(Due(window), kAsk, window == 1 ? -SettlingWindows::kPeriodMs : 0);
+    settling.MovedByPerson(2);
+    desktop.at.erase(3);
+    // 1: its period is over, so the move is the person's; 2: moved by the person; 3: gone.
+    EXPECT_EQ(desktop.Look(settling, 0), std::vector<PlacementDue>{Due(4)});
+    EXPECT_EQ(settling.Count(), 1u);
+    settling.Forget(4);
+    EXPECT_TRUE(settling.Empty());
+}
+
+TEST(SettlingWindows, AMaximizeAskIsHeldByTheMaximizedStateAndNothingIsAskedWhileIdle) {
+    SettlingWindows settling;
+    Desktop desktop;
+    EXPECT_TRUE(desktop.Look(settling, 0).empty());
+    EXPECT_EQ(desktop.monitorReads, 0);
+
+    PlacementAsk maximize = kAsk;
+    maximize.maximize = true;
+    settling.Start(Due(9), maximize, 0);
+    bool maximized = true;
+    const auto look = [&](WindowHandle) {
+        return SettledWindow{true, true, false, kOwnPlace, maximized};
+    };
+    const auto monitors = [] { return std::vector<WindowRect>{{0, 0, 1920, 1080}}; };
+    EXPECT_TRUE(settling.Look(100, look, monitors).empty());
+    maximized = false; // restored by its program
+    EXPECT_EQ(settling.Look(200, look, monitors), std::vector<PlacementDue>{Due(9)});
+}
+
+} // namespace
+} // namespace kf

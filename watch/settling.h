@@ -1,0 +1,56 @@
+#pragma once
+// The watcher holds a window it has just placed at its rule's place while the program settles:
+// many programs put their window back at their own place shortly after it opens. During a short
+// period each move away is answered with the placement again, a few times at most; then the
+// window is left where it is. A move the person makes (with the mouse or keyboard) ends the
+// period at once, and a move after the period is the person's anyway.
+
+#include "rules/outcome.h"
+#include "watch/placement_tracker.h"
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace kf {
+
+class SettlingWindows {
+public:
+    static constexpr std::int64_t kPeriodMs = 3000;
+    static constexpr int kMostPlacementsAgain = 3;
+    // How often the settling windows are looked at (where no location events arrive).
+    static constexpr std::int64_t kLookEveryMs = 100;
+
+    // The watcher has just placed `due.handle`, the last of `due.rows` asking `ask`. A window
+    // already settling starts over.
+    void Start(const PlacementDue& due, const PlacementAsk& ask, std::int64_t now);
+    // The person began or ended moving or sizing the window.
+    void MovedByPerson(WindowHandle window) { windows_.erase(window); }
+    void Forget(WindowHandle window) { windows_.erase(window); }
+
+    bool Empty() const { return windows_.empty(); }
+    std::size_t Count() const { return windows_.size(); }
+    // When the next look is due; meaningful only while some window settles.
+    std::int64_t NextLookAt() const { return nextLook_; }
+
+    // Looks at every settling window through `look` (how it stands now) and returns those to
+    // place again now, counting the attempt. A window whose period is over, that is gone, or
+    // that left its place once more after its last attempt is no longer watched. `monitors` (the
+    // monitors' full rectangles) are asked for only when some window settles.
+    std::vector<PlacementDue> Look(std::int64_t now,
+                                   const std::function<SettledWindow(WindowHandle)>& look,
+                                   const std::function<std::vector<WindowRect>()>& monitors);
+
+private:
+    struct Settling {
+        PlacementDue due;
+        PlacementAsk ask;
+        std::int64_t until = 0;
+        int placedAgain = 0;
+    };
+    std::unordered_map<WindowHandle, Settling> windows_;
+    std::int64_t nextLook_ = 0;
+};
+
+} // namespace kf
