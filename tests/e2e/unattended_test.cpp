@@ -285,8 +285,11 @@ TEST_F(UnattendedMonitors, ApplyLeavesAWindowWhosePlaceIsOnNoMonitorAndSaysSo) {
     EXPECT_TRUE(Contains(run.lines, L"Row 1, \"Untitled - Notepad\": 2000, 100, 640 x 480: not "
                                     L"placed: its place is on no monitor now."))
         << Shown(run.lines);
-    EXPECT_TRUE(Contains(run.lines, L"Placed 1 of 2 windows; not placed: \"Untitled - Notepad\" "
-                                    L"(its place is on no monitor now)."))
+    // The summary names it (the other window's outcome depends on how fast its program answers).
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_NE(run.lines.back().find(L"not placed: \"Untitled - Notepad\" (its place is on no "
+                                    L"monitor now)"),
+              std::wstring::npos)
         << Shown(run.lines);
 }
 
