@@ -352,7 +352,10 @@ void WatchLoop::LookAtSettling(ULONGLONG now) {
         SettledWindow state;
         HWND handle = AsHwnd(window);
         RECT rect{};
-        state.exists = IsWindow(handle) && IsWindowVisible(handle) && GetWindowRect(handle, &rect);
+        // Hidden or minimized (a person's click on its minimize button sends no move event):
+        // no longer held.
+        state.exists = IsWindow(handle) && IsWindowVisible(handle) && !IsIconic(handle) &&
+                       GetWindowRect(handle, &rect);
         state.rect = {rect.left, rect.top, rect.right, rect.bottom};
         state.maximized = state.exists && IsZoomed(handle);
         return state;

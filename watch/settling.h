@@ -35,8 +35,9 @@ public:
     std::int64_t NextLookAt() const { return nextLook_; }
 
     // Looks at every settling window through `look` (how it stands now) and returns those to
-    // place again now, counting the attempt. A window whose period is over, that is gone, or
-    // that left its place once more after its last attempt is no longer watched. `monitors` (the
+    // place again now, counting the attempt. A window whose period is over, that is gone (the
+    // look says so also for a hidden or minimized window), or that left its place once more
+    // after its last attempt is no longer watched. `monitors` (the
     // monitors' full rectangles) are asked for only when some window settles.
     std::vector<PlacementDue> Look(std::int64_t now,
                                    const std::function<SettledWindow(WindowHandle)>& look,
