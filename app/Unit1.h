@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "rules/capture.h"
 #include "rules/outcome.h"
+#include "undo/recording_ops.h"
 
 #include <optional>
 #include <string>
@@ -141,6 +142,8 @@ private:
     void DesignLayout();
     // What the current placement run did, while one runs (ApplyRule reports into it).
     kf::RunRecord* runRecord_ = nullptr;
+    // Takes down the windows the current run changes, for /undo, while one runs.
+    kf::UndoRecorder* undoRecorder_ = nullptr;
     void AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth,
                     TCheckBox& maximize);
 };

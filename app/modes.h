@@ -8,7 +8,10 @@ namespace kf {
 // The rule window (no switch). A second start brings the open one to the front instead.
 int RunRuleWindow();
 // `/apply`: the stored rules once, with no window; reports to the console when there is one.
-int RunApplyMode();
+// With `whatIf` nothing is changed: the report says what the run would do.
+int RunApplyMode(bool whatIf = false);
+// `/undo`: the windows of the last run that placed any put back where they stood.
+int RunUndoMode();
 // `/watch`: the watcher in the notification area.
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.

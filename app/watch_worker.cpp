@@ -1,5 +1,7 @@
 #include "app/watch_worker.h"
 
+#include "app/undo_last_run.h"
+
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/handles.h"
@@ -7,7 +9,9 @@
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
+#include "platform/system/undo_store.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/window_undo.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
 #include "rules/text_match.h"
@@ -30,6 +34,7 @@ namespace {
 constexpr UINT kApplyNow = WM_APP + 1;
 constexpr UINT kLayoutHint = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
+constexpr UINT kUndoLast = WM_APP + 4;
 
 // The survey's period: a window that becomes visible or is renamed without an event (Wine sends
 // none for either) is placed within this time. Four wake-ups a second at most while idle.
@@ -159,6 +164,9 @@ private:
     UniqueKey storeKey_;
     HANDLE storeChanged_ = nullptr;
     bool quit_ = false;
+    // The windows placed since the last look at the loop's requests, kept for undoing them.
+    Win32WindowSnapshots snapshots_;
+    UndoRecorder undo_{snapshots_};
 };
 
 WatchLoop* WatchLoop::current_ = nullptr;
@@ -293,7 +301,8 @@ std::vector<SurveyedWindow> WatchLoop::Survey() {
 void WatchLoop::Place(const PlacementDue& due) {
     if (!IsWindowVisible(AsHwnd(due.handle)))
         return; // hidden again since: never shown by the watcher
-    Win32WindowOps ops(Activation::Quiet);
+    Win32WindowOps quiet(Activation::Quiet);
+    RecordingWindowOps ops(quiet, undo_);
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
         if (index >= rows_.size() || rows_[index].skipReason || rows_[index].texts.AnyEmpty())
@@ -314,8 +323,9 @@ void WatchLoop::ApplyAll() {
     std::vector<SurveyedWindow> survey = Survey();
     Win32WindowOps quiet(Activation::Quiet);
     VisibleWindowsOnly ops(quiet, survey);
+    RecordingWindowOps recording(ops, undo_);
     try {
-        RunStoredRows(stored_, SurveyWindowTitles().Lines(), ops, EnumerateMonitorRects());
+        RunStoredRows(stored_, SurveyWindowTitles().Lines(), recording, EnumerateMonitorRects());
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
@@ -382,6 +392,7 @@ void WatchLoop::Run() {
     if (worker_.options_.useEvents)
         InstallHooks();
     ApplyAll();
+    KeepForUndo(undo_);
 
     ULONGLONG nextSurvey = GetTickCount64() + kSurveyIntervalMs;
     bool applyRequested = false;
@@ -410,6 +421,9 @@ void WatchLoop::Run() {
                     quit_ = true;
                 } else if (message.hwnd == nullptr && message.message == kApplyNow) {
                     applyRequested = true;
+                } else if (message.hwnd == nullptr && message.message == kUndoLast) {
+                    KeepForUndo(undo_);
+                    UndoLastRun();
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
                 } else {
@@ -433,6 +447,8 @@ void WatchLoop::Run() {
                 SurveyAndPlace();
                 nextSurvey = std::max(nextSurvey + kSurveyIntervalMs, GetTickCount64());
             }
+            // Each turn's placements are one run for undoing.
+            KeepForUndo(undo_);
         } catch (const std::exception&) {
             // One failed survey or run is no reason to stop watching: the next tick tries again.
         }
@@ -486,6 +502,10 @@ void WatchWorker::ApplyNow() {
 
 void WatchWorker::LayoutHint() {
     Post(kLayoutHint);
+}
+
+void WatchWorker::UndoLast() {
+    Post(kUndoLast);
 }
 
 bool WatchWorker::Stop(DWORD timeoutMs) {

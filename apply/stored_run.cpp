@@ -35,10 +35,11 @@ int StoredRunResult::ExitCode() const {
 
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors) {
+                              std::vector<WindowRect> monitors, RunKind kind) {
     StoredRunResult result;
     RunRecord record;
     record.monitors = std::move(monitors);
+    record.whatIf = kind == RunKind::WhatIf;
     for (const StoredRow& stored : rows) {
         const PreparedRow row = PrepareRow(stored);
         if (row.skipReason) {

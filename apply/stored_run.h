@@ -40,10 +40,16 @@ struct StoredRunResult {
     int ExitCode() const;
 };
 
+// How a stored run treats the windows.
+enum class RunKind {
+    Place,  // places them
+    WhatIf, // changes nothing and says what it would do: `ops` must change nothing either
+};
+
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
-// the monitors' full rectangles, for judging where the windows ended up.
+// the monitors' full rectangles, for judging where the windows ended up (or would).
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors);
+                              std::vector<WindowRect> monitors, RunKind kind = RunKind::Place);
 
 } // namespace kf

@@ -4,21 +4,25 @@
 //
 //   (nothing)            the rule window
 //   /apply               apply the stored rules once, with no window, and exit
+//   /apply /whatif       say what /apply would do, and change nothing
+//   /undo                put back the windows the last run placed
 //   /watch               keep windows in place from the notification area
 //   /autostart on|off    start the watcher with Windows, or not
 //   /? or /help          show the usage
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kf {
 
-enum class ProgramMode { RuleWindow, Apply, Watch, Autostart, Usage, BadCommandLine };
+enum class ProgramMode { RuleWindow, Apply, Undo, Watch, Autostart, Usage, BadCommandLine };
 
 struct Command {
     ProgramMode mode = ProgramMode::RuleWindow;
     bool autostartOn = false; // for ProgramMode::Autostart
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
+    bool whatIf = false;      // for ProgramMode::Apply: change nothing, say what it would do
 };
 
 // `arguments` without the program's own name, split as CommandLineToArgvW splits them.
@@ -26,5 +30,13 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments);
 
 // The usage text, lines joined by CR LF.
 std::u16string UsageText();
+
+// The arguments joined into the tail of a command line that CommandLineToArgvW (and the C
+// runtime) split back into exactly these arguments: each quoted where it needs it, with the
+// backslashes before a quote doubled.
+std::u16string JoinArguments(const std::vector<std::u16string>& arguments);
+
+// The tail of a command line (after the program's name) split as CommandLineToArgvW splits it.
+std::vector<std::u16string> SplitArguments(std::u16string_view tail);
 
 } // namespace kf

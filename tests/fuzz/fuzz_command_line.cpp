@@ -44,17 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kf::fuzz::Fail("a problem is given exactly for a command line that is not understood");
     if (arguments.empty() != (command.mode == ProgramMode::RuleWindow))
         kf::fuzz::Fail("the rule window opens exactly when there is no argument");
-    if ((command.mode == ProgramMode::Apply || command.mode == ProgramMode::Watch ||
+    if ((command.mode == ProgramMode::Undo || command.mode == ProgramMode::Watch ||
          command.mode == ProgramMode::Usage) &&
         arguments.size() != 1)
         kf::fuzz::Fail("a switch without an argument takes none");
+    if (command.mode == ProgramMode::Apply && arguments.size() != (command.whatIf ? 2u : 1u))
+        kf::fuzz::Fail("/apply takes /whatif and nothing else");
+    // Arguments survive being passed on to another process's command line.
+    if (kf::SplitArguments(kf::JoinArguments(arguments)) != arguments)
+        kf::fuzz::Fail("joined arguments split back into others");
+    kf::SplitArguments(kf::fuzz::TextFromBytes(data, size));
     if (command.mode == ProgramMode::Autostart && arguments.size() != 2)
         kf::fuzz::Fail("/autostart takes exactly one argument");
     std::vector<std::u16string> flipped;
     for (const auto& argument : arguments)
         flipped.push_back(FlipAsciiCase(argument));
     const kf::Command again = kf::ParseCommandLine(flipped);
-    if (again.mode != command.mode || again.autostartOn != command.autostartOn)
+    if (again.mode != command.mode || again.autostartOn != command.autostartOn ||
+        again.whatIf != command.whatIf)
         kf::fuzz::Fail("letter case changed the meaning");
     return 0;
 }
