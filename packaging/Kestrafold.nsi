@@ -2,6 +2,7 @@
 ;
 ; Built by packaging/CMakeLists.txt, which passes what it knows as defines:
 ;   makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DPROGRAM_EXE=.../Kestrafold.exe
+;            -DCONSOLE_COM=.../Kestrafold.com
 ;            -DICON=.../Kestrafold.ico -DOUTFILE=.../Kestrafold-1.0.0-win64-installer.exe
 ;            Kestrafold.nsi
 ;
@@ -198,6 +199,7 @@ Section "Kestrafold" SecProgram
   Call CloseRunningKestrafold
   SetOutPath "$INSTDIR"
   File "/oname=Kestrafold.exe" "${PROGRAM_EXE}"
+  File "/oname=Kestrafold.com" "${CONSOLE_COM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Kestrafold.lnk" "$INSTDIR\Kestrafold.exe" "" \
     "$INSTDIR\Kestrafold.exe" 0 SW_SHOWNORMAL "" "Move and resize windows by rules"
@@ -235,7 +237,7 @@ Section "-Start the watcher again"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Kestrafold and its Start-menu shortcut."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Kestrafold, its console companion Kestrafold.com and its Start-menu shortcut."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecAutostart} "Starts Kestrafold in the background when you sign in, to put windows where your rules say as they open."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -274,12 +276,14 @@ Section "un.Kestrafold" SecUnProgram
     SetErrorLevel 2
     Abort "Stopped: Kestrafold.exe could not be removed."
   ${EndIf}
+  Delete "$INSTDIR\Kestrafold.com"
   Delete "$SMPROGRAMS\Kestrafold.lnk"
   Call un.RemoveOurRunValue
 SectionEnd
 
 Section /o "un.Also remove my rules" SecRemoveRules
-  ; Only our keys: Software\Quorvell\Kestrafold*, then Software\Quorvell when nothing is left.
+  ; Only our keys: Software\Quorvell\Kestrafold* (the rows, and KestrafoldUndo, the record of the
+  ; last run for /undo), then Software\Quorvell when nothing is left.
   StrCpy $0 0
   ${Do}
     ClearErrors
