@@ -3,6 +3,7 @@
 // passes the report and the exit code on to a console.
 
 #include "switch_run.h"
+#include "watch_support.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,29 @@ TEST_F(Undo, ARecordThatCannotBeUsedIsReportedAndNothingMoves) {
         window.Send(WM_NULL);
         EXPECT_EQ(window.ScreenRect(), wanted) << "a window was moved";
     }
+}
+
+TEST_F(Undo, TheWatchersMenuPutsBackItsLastPlacement) {
+    const Rect start = Rect::FromSize(40, 40, 300, 200);
+    const Rect wanted = Rect::FromSize(321, 123, 456, 345);
+    StoreRow(1, Placing(L"undo watched", wanted));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Undo watched target", start);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
+        << window.ScreenRect();
+
+    // Wine lets no other process read a menu's items: the item's text, which names the windows,
+    // is checked in the unit tests (UndoMenuText).
+    watcher.OpenMenu();
+    watcher.Choose(L'U');
+    EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == start; }, 5s)) << window.ScreenRect();
+    // Put back by the watcher's own menu, it is not placed again.
+    watcher.WaitForRounds(8);
+    EXPECT_EQ(window.ScreenRect(), start);
+    EXPECT_EQ(RunWithSwitch(L"/undo").lines,
+              std::vector<std::wstring>{
+                  L"Nothing to undo: no run has placed a window since the last undo."});
 }
 
 // ---- Kestrafold.com --------------------------------------------------------------------------
