@@ -64,7 +64,8 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
 }
 
 std::u16string UsageText() {
-    return u"Usage: Kestrafold.exe [/apply [/whatif] | /undo | /watch | /autostart on|off | /?]\r\n"
+    return u"Usage: Kestrafold.exe [/apply [/whatif] | /undo | /watch]\r\n"
+           u"       Kestrafold.exe /autostart on|off | /?\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
