@@ -1,7 +1,6 @@
 #include "app/watch_worker.h"
 
 #include "app/undo_last_run.h"
-
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/handles.h"
@@ -164,7 +163,7 @@ private:
     UniqueKey storeKey_;
     HANDLE storeChanged_ = nullptr;
     bool quit_ = false;
-    // The windows placed since the last look at the loop's requests, kept for undoing them.
+    // The windows changed in the current turn of the loop, taken down for undoing the turn.
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
 };
