@@ -7,6 +7,7 @@
 #include "rules/capture.h"
 #include "rules/outcome.h"
 #include "rules/recheck.h"
+#include "undo/recording_ops.h"
 
 #include <functional>
 #include <optional>
@@ -147,6 +148,8 @@ private:
     void DesignLayout();
     // What the current placement run did, while one runs (ApplyRule reports into it).
     kf::RunRecord* runRecord_ = nullptr;
+    // Takes down the windows the current run changes, for /undo, while one runs.
+    kf::UndoRecorder* undoRecorder_ = nullptr;
     void AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth,
                     TCheckBox& maximize);
 };

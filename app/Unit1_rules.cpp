@@ -3,7 +3,9 @@
 #include "app/Unit1.h"
 
 #include "platform/system/monitors.h"
+#include "platform/system/undo_store.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/window_undo.h"
 #include "platform/ui/application.h"
 #include "rules/placement.h"
 #include "rules/recheck.h"
@@ -27,32 +29,57 @@ private:
     kf::RunRecord*& slot_;
 };
 
+// Points the form's undo recorder at a run's recorder while the rows are applied, and keeps what
+// it took down for /undo when they are done, also when a bad number stops the run half-way.
+class RecordingForUndo {
+public:
+    RecordingForUndo(kf::UndoRecorder*& slot, kf::UndoRecorder& recorder)
+        : slot_(slot), recorder_(recorder) {
+        slot_ = &recorder;
+    }
+    RecordingForUndo(const RecordingForUndo&) = delete;
+    RecordingForUndo& operator=(const RecordingForUndo&) = delete;
+    ~RecordingForUndo() {
+        slot_ = nullptr;
+        kf::KeepForUndo(recorder_);
+    }
+
+private:
+    kf::UndoRecorder*& slot_;
+    kf::UndoRecorder& recorder_;
+};
+
 } // namespace
 
 void TForm1::btnKestrafoldClick(TObject&) {
     kf::RunRecord record;
     record.monitors = kf::EnumerateMonitorRects();
     const RecordingRun recording(runRecord_, record);
-    ApplyRule(txtProgram1.Text(), txtTop1.Text(), txtLeft1.Text(), txtBottom1.Text(),
-              txtRight1.Text(), chkMax1.Checked());
-    ApplyRule(txtProgram2.Text(), txtTop2.Text(), txtLeft2.Text(), txtBottom2.Text(),
-              txtRight2.Text(), chkMax2.Checked());
-    ApplyRule(txtProgram3.Text(), txtTop3.Text(), txtLeft3.Text(), txtBottom3.Text(),
-              txtRight3.Text(), chkMax3.Checked());
-    ApplyRule(txtProgram4.Text(), txtTop4.Text(), txtLeft4.Text(), txtBottom4.Text(),
-              txtRight4.Text(), chkMax4.Checked());
-    ApplyRule(txtProgram5.Text(), txtTop5.Text(), txtLeft5.Text(), txtBottom5.Text(),
-              txtRight5.Text(), chkMax5.Checked());
-    ApplyRule(txtProgram6.Text(), txtTop6.Text(), txtLeft6.Text(), txtBottom6.Text(),
-              txtRight6.Text(), chkMax6.Checked());
-    ApplyRule(txtProgram7.Text(), txtTop7.Text(), txtLeft7.Text(), txtBottom7.Text(),
-              txtRight7.Text(), chkMax7.Checked());
-    ApplyRule(txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(),
-              txtRight8.Text(), chkMax8.Checked());
-    // One more look at what the run placed: a program may have put its window back since.
-    if (recheckWait) {
-        kf::Win32WindowOps windows;
-        kf::RecheckPlaced(record.reports, windows, record.monitors, recheckWait);
+    {
+        kf::Win32WindowSnapshots snapshots;
+        kf::UndoRecorder undo(snapshots);
+        const RecordingForUndo recordingForUndo(undoRecorder_, undo);
+        ApplyRule(txtProgram1.Text(), txtTop1.Text(), txtLeft1.Text(), txtBottom1.Text(),
+                  txtRight1.Text(), chkMax1.Checked());
+        ApplyRule(txtProgram2.Text(), txtTop2.Text(), txtLeft2.Text(), txtBottom2.Text(),
+                  txtRight2.Text(), chkMax2.Checked());
+        ApplyRule(txtProgram3.Text(), txtTop3.Text(), txtLeft3.Text(), txtBottom3.Text(),
+                  txtRight3.Text(), chkMax3.Checked());
+        ApplyRule(txtProgram4.Text(), txtTop4.Text(), txtLeft4.Text(), txtBottom4.Text(),
+                  txtRight4.Text(), chkMax4.Checked());
+        ApplyRule(txtProgram5.Text(), txtTop5.Text(), txtLeft5.Text(), txtBottom5.Text(),
+                  txtRight5.Text(), chkMax5.Checked());
+        ApplyRule(txtProgram6.Text(), txtTop6.Text(), txtLeft6.Text(), txtBottom6.Text(),
+                  txtRight6.Text(), chkMax6.Checked());
+        ApplyRule(txtProgram7.Text(), txtTop7.Text(), txtLeft7.Text(), txtBottom7.Text(),
+                  txtRight7.Text(), chkMax7.Checked());
+        ApplyRule(txtProgram8.Text(), txtTop8.Text(), txtLeft8.Text(), txtBottom8.Text(),
+                  txtRight8.Text(), chkMax8.Checked());
+        // One more look at what the run placed: a program may have put its window back since.
+        if (recheckWait) {
+            kf::Win32WindowOps windows;
+            kf::RecheckPlaced(record.reports, windows, record.monitors, recheckWait);
+        }
     }
     // Line 1 says what the run did, and whether the list missed a window open now.
     std::u16string firstLine = kf::RunSummary(record.reports);
@@ -82,8 +109,13 @@ void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
     kf::Win32WindowOps windows;
     if (runRecord_)
         ++runRecord_->row;
-    kf::RunRule(kf::RuleTexts{title, first, second, third, fourth}, maximize, ListBox1.Lines(),
-                windows, runRecord_);
+    const kf::RuleTexts rule{title, first, second, third, fourth};
+    if (undoRecorder_) {
+        kf::RecordingWindowOps recording(windows, *undoRecorder_);
+        kf::RunRule(rule, maximize, ListBox1.Lines(), recording, runRecord_);
+        return;
+    }
+    kf::RunRule(rule, maximize, ListBox1.Lines(), windows, runRecord_);
 }
 
 std::optional<kf::WindowRect> TForm1::FindWindowRect(const std::u16string& title) {

@@ -1,36 +1,63 @@
 // `/apply`: the stored rules once, with no window and no message box. Nothing is written to the
 // store; the "Minimize when actioned" setting plays no part. A window whose rule's place is on
-// no monitor present is left where it is.
+// no monitor present is left where it is. With `/whatif` no window is touched either: the report
+// says what the run would do. `/undo` puts back what the last run moved.
 
 #include "app/modes.h"
+#include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
+#include "platform/system/undo_store.h"
+#include "platform/system/what_if_ops.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/window_undo.h"
 #include "rules/recheck.h"
 #include "settings/stored_rules.h"
 
 namespace kf {
 
-int RunApplyMode(bool quiet) {
+int RunApplyMode(bool quiet, bool whatIf) {
     ConsoleOutput output;
     RegistryValueReader store;
     const std::vector<StoredRow> rows =
         ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale);
     // A window list made now, with the same titles and order the window would list.
     const SortedTitleList titles = SurveyWindowTitles();
-    Win32WindowOps windows(quiet ? Activation::Quiet : Activation::Foreground);
-    KeepMinimizedOps keepMinimized(windows);
-    WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
-    const StoredRunResult result =
-        RunStoredRows(rows, titles.Lines(), ops, EnumerateMonitorRects(),
-                      [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
-    for (const std::u16string& line : result.lines)
-        output.WriteLine(line);
+    StoredRunResult result;
+    bool kept = true;
+    if (whatIf) {
+        WhatIfWindowOps windows;
+        result =
+            RunStoredRows(rows, titles.Lines(), windows, EnumerateMonitorRects(), RunKind::WhatIf);
+    } else {
+        Win32WindowSnapshots snapshots;
+        UndoRecorder undo(snapshots);
+        Win32WindowOps windows(quiet ? Activation::Quiet : Activation::Foreground);
+        KeepMinimizedOps keepMinimized(windows);
+        WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
+        RecordingWindowOps recording(ops, undo);
+        result = RunStoredRows(rows, titles.Lines(), recording, EnumerateMonitorRects(),
+                               RunKind::Place, [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
+        kept = KeepForUndo(undo);
+    }
+    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
+        output.WriteLine(result.lines[index]);
+    if (!kept)
+        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
+    output.WriteLine(result.lines.back());
     return result.ExitCode();
+}
+
+int RunUndoMode() {
+    ConsoleOutput output;
+    const UndoOutcome outcome = UndoLastRun();
+    for (const std::u16string& line : outcome.lines)
+        output.WriteLine(line);
+    return outcome.exitCode;
 }
 
 } // namespace kf

@@ -14,7 +14,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         case kf::ProgramMode::RuleWindow:
             return kf::RunRuleWindow();
         case kf::ProgramMode::Apply:
-            return kf::RunApplyMode(command.quiet);
+            return kf::RunApplyMode(command.quiet, command.whatIf);
+        case kf::ProgramMode::Undo:
+            return kf::RunUndoMode();
         case kf::ProgramMode::Watch:
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:

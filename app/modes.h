@@ -9,8 +9,11 @@ namespace kf {
 int RunRuleWindow();
 // `/apply`: the stored rules once, with no window; reports to the console when there is one.
 // `quiet` (/quiet): as the watcher places, no window brought to the front, no focus taken, a
-// minimized window left minimized with the rule's place to restore to.
-int RunApplyMode(bool quiet);
+// minimized window left minimized with the rule's place to restore to. With `whatIf` nothing is
+// changed: the report says what the run would do.
+int RunApplyMode(bool quiet = false, bool whatIf = false);
+// `/undo`: the windows of the last run that placed any put back where they stood.
+int RunUndoMode();
 // `/watch`: the watcher in the notification area.
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.

@@ -12,8 +12,10 @@
 #include "platform/system/run_key.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/tray_icon.h"
+#include "platform/system/undo_store.h"
 #include "platform/ui/window_binding.h"
 #include "platform/wide.h"
+#include "undo/undo_report.h"
 #include "watch/ignore_rules.h"
 
 #include <windows.h>
@@ -36,6 +38,7 @@ enum MenuCommand : UINT {
     kMenuOpenRuleWindow,
     kMenuStartWithWindows,
     kMenuExit,
+    kMenuUndo,
 };
 
 std::u16string Tooltip(WPARAM ruleCount) {
@@ -55,6 +58,19 @@ UINT WakeupCountMessage() {
 bool UseWindowEvents() {
     wchar_t value[8] = {};
     return GetEnvironmentVariableW(L"KF_WATCH_NO_EVENTS", value, 8) == 0 || value[0] != L'1';
+}
+
+// "Undo last placement", naming the windows it would put back; greyed when there are none.
+void AppendUndoItem(HMENU menu) {
+    UndoRecord record;
+    try {
+        record = DecodeUndoRecord(ReadUndoText());
+    } catch (const std::exception&) {
+        // No record, or none that can be used: nothing to undo from here.
+    }
+    const std::u16string text = UndoMenuText(record);
+    AppendMenuW(menu, MF_STRING | (record.entries.empty() ? MF_GRAYED : MF_ENABLED), kMenuUndo,
+                AsWide(text));
 }
 
 // Starts the rule window as a plain start of this program would.
@@ -148,6 +164,7 @@ void Watcher::ShowMenu() {
     if (!menu)
         return;
     AppendMenuW(menu, MF_STRING, kMenuApplyNow, L"&Apply rules now");
+    AppendUndoItem(menu);
     AppendMenuW(menu, MF_STRING, kMenuOpenRuleWindow, L"&Open Kestrafold");
     bool autostart = false;
     try {
@@ -164,6 +181,9 @@ void Watcher::ShowMenu() {
     switch (command) {
     case kMenuApplyNow:
         worker_->ApplyNow();
+        break;
+    case kMenuUndo:
+        worker_->UndoLast();
         break;
     case kMenuOpenRuleWindow:
         OpenRuleWindow();

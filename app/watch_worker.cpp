@@ -1,5 +1,6 @@
 #include "app/watch_worker.h"
 
+#include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/handles.h"
@@ -8,8 +9,10 @@
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
+#include "platform/system/undo_store.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/window_undo.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
 #include "rules/text_match.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr UINT kApplyNow = WM_APP + 1;
 constexpr UINT kLayoutHint = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
+constexpr UINT kUndoLast = WM_APP + 4;
 
 // The survey's period: a window that becomes visible or is renamed without an event (Wine sends
 // none for either) is placed within this time. Four wake-ups a second at most while idle.
@@ -176,6 +180,9 @@ private:
     UniqueKey storeKey_;
     HANDLE storeChanged_ = nullptr;
     bool quit_ = false;
+    // The windows changed in the current turn of the loop, taken down for undoing the turn.
+    Win32WindowSnapshots snapshots_;
+    UndoRecorder undo_{snapshots_};
 };
 
 WatchLoop* WatchLoop::current_ = nullptr;
@@ -317,7 +324,8 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
     Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps ops(quiet);
+    KeepMinimizedOps keepMinimized(quiet);
+    RecordingWindowOps ops(keepMinimized, undo_);
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
     std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
@@ -373,6 +381,7 @@ void WatchLoop::ApplyAll() {
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     VisibleWindowsOnly ops(keepMinimized, survey);
+    RecordingWindowOps recording(ops, undo_);
     try {
         // The window list from the survey: only the windows it may act on, and no title read
         // anew, least of all from this program's own windows, whose thread may be waiting for
@@ -381,7 +390,7 @@ void WatchLoop::ApplyAll() {
         for (const SurveyedWindow& window : survey)
             if (window.visible && !window.ignored)
                 titles.Add(window.title);
-        RunStoredRows(stored_, titles.Lines(), ops, EnumerateMonitorRects());
+        RunStoredRows(stored_, titles.Lines(), recording, EnumerateMonitorRects());
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
@@ -456,6 +465,7 @@ void WatchLoop::Run() {
     if (worker_.options_.useEvents)
         InstallHooks();
     ApplyAll();
+    KeepForUndo(undo_);
 
     ULONGLONG nextSurvey = GetTickCount64() + kSurveyIntervalMs;
     bool applyRequested = false;
@@ -487,6 +497,9 @@ void WatchLoop::Run() {
                     quit_ = true;
                 } else if (message.hwnd == nullptr && message.message == kApplyNow) {
                     applyRequested = true;
+                } else if (message.hwnd == nullptr && message.message == kUndoLast) {
+                    KeepForUndo(undo_);
+                    UndoLastRun();
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
                 } else {
@@ -512,6 +525,8 @@ void WatchLoop::Run() {
                 SurveyAndPlace();
                 nextSurvey = std::max(nextSurvey + kSurveyIntervalMs, GetTickCount64());
             }
+            // Each turn's placements are one run for undoing.
+            KeepForUndo(undo_);
         } catch (const std::exception&) {
             // One failed survey or run is no reason to stop watching: the next tick tries again.
         }
@@ -565,6 +580,10 @@ void WatchWorker::ApplyNow() {
 
 void WatchWorker::LayoutHint() {
     Post(kLayoutHint);
+}
+
+void WatchWorker::UndoLast() {
+    Post(kUndoLast);
 }
 
 bool WatchWorker::Stop(DWORD timeoutMs) {

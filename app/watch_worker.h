@@ -36,6 +36,8 @@ public:
     // The monitors may have changed, or the machine resumed: apply all rules once the layout
     // has settled.
     void LayoutHint();
+    // Put back the windows of the last run that placed any (the menu).
+    void UndoLast();
     // Asks the thread to end and waits up to `timeoutMs` for it. True when it ended.
     bool Stop(DWORD timeoutMs);
 

@@ -36,11 +36,12 @@ int StoredRunResult::ExitCode() const {
 
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors,
+                              std::vector<WindowRect> monitors, RunKind kind,
                               const std::function<void()>& recheckWait) {
     StoredRunResult result;
     RunRecord record;
     record.monitors = std::move(monitors);
+    record.whatIf = kind == RunKind::WhatIf;
     // Per row, in row order: why it was skipped, or where its reports end.
     std::vector<std::pair<std::optional<std::u16string>, std::size_t>> rowLines;
     for (const StoredRow& stored : rows) {

@@ -41,13 +41,20 @@ struct StoredRunResult {
     int ExitCode() const;
 };
 
+// How a stored run treats the windows.
+enum class RunKind {
+    Place,  // places them
+    WhatIf, // changes nothing and says what it would do: `ops` must change nothing either
+};
+
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
-// the monitors' full rectangles, for judging where the windows ended up; a window whose rule's
-// place meets none of them is left where it is and reported as not placed. With `recheckWait`,
-// the run then looks once more at the windows it placed, after calling it (RecheckPlaced).
+// the monitors' full rectangles, for judging where the windows ended up (or would); a window
+// whose rule's place meets none of them is left where it is and reported as not placed. With
+// `recheckWait`, the run then looks once more at the windows it placed, after calling it
+// (RecheckPlaced); a run of RunKind::WhatIf never does.
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors,
+                              std::vector<WindowRect> monitors, RunKind kind = RunKind::Place,
                               const std::function<void()>& recheckWait = {});
 
 } // namespace kf

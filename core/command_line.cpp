@@ -14,18 +14,39 @@ bool SwitchName(const std::u16string& argument, std::u16string& name) {
 }
 
 Command Bad(std::u16string problem) {
-    return Command{ProgramMode::BadCommandLine, false, false, std::move(problem)};
+    Command command;
+    command.mode = ProgramMode::BadCommandLine;
+    command.problem = std::move(problem);
+    return command;
 }
 
-// `/apply` with `/quiet`, in either order.
-bool IsQuietApply(const std::vector<std::u16string>& arguments) {
-    if (arguments.size() != 2)
-        return false;
-    std::u16string first;
-    std::u16string second;
-    if (!SwitchName(arguments[0], first) || !SwitchName(arguments[1], second))
-        return false;
-    return (first == u"apply" && second == u"quiet") || (first == u"quiet" && second == u"apply");
+Command Mode(ProgramMode mode) {
+    Command command;
+    command.mode = mode;
+    return command;
+}
+
+// `/apply` with `/quiet` and `/whatif` in any order, each at most once.
+Command ParseApply(const std::vector<std::u16string>& arguments) {
+    Command command = Mode(ProgramMode::Apply);
+    bool apply = false;
+    std::u16string name;
+    for (const std::u16string& argument : arguments) {
+        if (!SwitchName(argument, name))
+            return Bad(u"Unknown argument: " + argument);
+        if (name == u"apply" && !apply)
+            apply = true;
+        else if (name == u"quiet" && !command.quiet)
+            command.quiet = true;
+        else if (name == u"whatif" && !command.whatIf)
+            command.whatIf = true;
+        else
+            return Bad(u"Unknown argument: " + argument);
+    }
+    if (!apply)
+        return Bad(command.whatIf ? u"/whatif goes with /apply: Kestrafold.exe /apply /whatif"
+                                  : u"/quiet goes with /apply: Kestrafold.exe /apply /quiet");
+    return command;
 }
 
 } // namespace
@@ -33,47 +54,136 @@ bool IsQuietApply(const std::vector<std::u16string>& arguments) {
 Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
     if (arguments.empty())
         return {};
-    if (IsQuietApply(arguments))
-        return Command{ProgramMode::Apply, false, true, {}};
     std::u16string name;
     if (!SwitchName(arguments[0], name))
         return Bad(u"Unknown argument: " + arguments[0]);
     const std::size_t extra = arguments.size() - 1;
-    if (name == u"?" || name == u"help")
-        return extra == 0 ? Command{ProgramMode::Usage, false, false, {}}
-                          : Bad(u"Unknown argument: " + arguments[1]);
-    if (name == u"apply" || name == u"watch") {
-        if (extra != 0)
-            return Bad(u"Unknown argument: " + arguments[1]);
-        return Command{
-            name == u"apply" ? ProgramMode::Apply : ProgramMode::Watch, false, false, {}};
-    }
+    if (name == u"apply" || name == u"quiet" || name == u"whatif")
+        return ParseApply(arguments);
     if (name == u"autostart") {
         if (extra != 1)
             return Bad(u"/autostart needs on or off");
         const std::u16string value = FoldAsciiCase(arguments[1]);
-        if (value == u"on" || value == u"off")
-            return Command{ProgramMode::Autostart, value == u"on", false, {}};
-        return Bad(u"/autostart needs on or off, not " + arguments[1]);
+        if (value != u"on" && value != u"off")
+            return Bad(u"/autostart needs on or off, not " + arguments[1]);
+        Command command = Mode(ProgramMode::Autostart);
+        command.autostartOn = value == u"on";
+        return command;
+    }
+    struct Single {
+        std::u16string_view name;
+        ProgramMode mode;
+    };
+    static constexpr Single kSingles[] = {
+        {u"?", ProgramMode::Usage},          {u"help", ProgramMode::Usage},
+        {u"watch", ProgramMode::Watch},      {u"undo", ProgramMode::Undo},
+        {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
+    };
+    for (const Single& single : kSingles) {
+        if (name != single.name)
+            continue;
+        if (extra != 0)
+            return Bad(u"Unknown argument: " + arguments[1]);
+        return Mode(single.mode);
     }
     return Bad(u"Unknown switch: " + arguments[0]);
 }
 
 std::u16string UsageText() {
-    return u"Usage: Kestrafold.exe [/apply [/quiet] | /watch | /autostart on|off | /?]\r\n"
+    return u"Usage: Kestrafold.exe [/apply [/quiet] [/whatif] | /undo | /watch]\r\n"
+           u"       Kestrafold.exe /remember | /forget | /autostart on|off | /?\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
            u"                      Exit code 0: every window placed (or none matched);\r\n"
            u"                      1: a window was not placed; 2: a rule was skipped;\r\n"
            u"                      3: a command line that was not understood.\r\n"
+           u"                      Rows use the window places remembered for the display\r\n"
+           u"                      arrangement present, where there are any.\r\n"
            u"  /apply /quiet       The same without bringing any window to the front or\r\n"
            u"                      restoring minimized ones (for sign-in and unlock tasks).\r\n"
+           u"  /apply /whatif      Say what /apply would do to each window; change nothing.\r\n"
+           u"                      Exit codes as /apply, for what it would do.\r\n"
+           u"  /undo               Put back the windows that the last run placed (the button,\r\n"
+           u"                      /apply or the watcher), where they stood before it.\r\n"
+           u"                      Exit code 0: put back (or nothing to undo); 1: not all.\r\n"
+           u"  /remember           Remember where the rules' windows are now, for the display\r\n"
+           u"                      arrangement present (the set of monitors).\r\n"
+           u"  /forget             Forget the window places remembered for the display\r\n"
+           u"                      arrangement present.\r\n"
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
            u"  /? or /help         Show this text.\r\n"
            u"\r\n"
            u"Switches may start with / or - and be written in any letter case.";
+}
+
+std::u16string JoinArguments(const std::vector<std::u16string>& arguments) {
+    std::u16string tail;
+    for (const std::u16string& argument : arguments) {
+        if (!tail.empty())
+            tail += u' ';
+        if (!argument.empty() && argument.find_first_of(u" \t\n\v\"") == std::u16string::npos) {
+            tail += argument;
+            continue;
+        }
+        tail += u'"';
+        std::size_t backslashes = 0;
+        for (const char16_t unit : argument) {
+            if (unit == u'\\') {
+                ++backslashes;
+                continue;
+            }
+            // Backslashes are literal unless a quote follows them: then each is doubled, and
+            // the quote itself escaped.
+            tail.append(unit == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
+            backslashes = 0;
+            tail += unit;
+        }
+        // The closing quote follows: the backslashes before it are doubled.
+        tail.append(backslashes * 2, u'\\');
+        tail += u'"';
+    }
+    return tail;
+}
+
+std::vector<std::u16string> SplitArguments(std::u16string_view tail) {
+    std::vector<std::u16string> arguments;
+    std::size_t index = 0;
+    const auto blank = [](char16_t unit) { return unit == u' ' || unit == u'\t'; };
+    while (true) {
+        while (index < tail.size() && blank(tail[index]))
+            ++index;
+        if (index == tail.size())
+            return arguments;
+        std::u16string argument;
+        bool quoted = false;
+        while (index < tail.size() && (quoted || !blank(tail[index]))) {
+            std::size_t backslashes = 0;
+            while (index < tail.size() && tail[index] == u'\\') {
+                ++backslashes;
+                ++index;
+            }
+            if (index < tail.size() && tail[index] == u'"') {
+                argument.append(backslashes / 2, u'\\');
+                if (backslashes % 2 == 1) {
+                    argument += u'"';
+                } else if (quoted && index + 1 < tail.size() && tail[index + 1] == u'"') {
+                    // "" inside quotes: one literal quote, and the quoted part goes on.
+                    argument += u'"';
+                    ++index;
+                } else {
+                    quoted = !quoted;
+                }
+                ++index;
+            } else {
+                argument.append(backslashes, u'\\');
+                if (index < tail.size() && (quoted || !blank(tail[index])))
+                    argument += tail[index++];
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
 }
 
 } // namespace kf

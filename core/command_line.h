@@ -2,26 +2,42 @@
 // The command line, as Windows programs take it: switches start with "/" or "-" and may be
 // written in any letter case.
 //
-//   (nothing)            the rule window
-//   /apply               apply the stored rules once, with no window, and exit
-//   /apply /quiet        the same as the watcher does it: no window brought to the front,
-//                        minimized windows left minimized (for sign-in and unlock tasks)
-//   /watch               keep windows in place from the notification area
-//   /autostart on|off    start the watcher with Windows, or not
-//   /? or /help          show the usage
+//   (nothing)                    the rule window
+//   /apply [/quiet] [/whatif]    apply the stored rules once, with no window, and exit; /quiet
+//                                as the watcher does it (no window brought to the front,
+//                                minimized windows left minimized); /whatif: say what it would
+//                                do and change nothing
+//   /undo                        put back the windows the last run placed
+//   /remember                    remember the windows' places for the display arrangement present
+//   /forget                      forget the places remembered for the display arrangement present
+//   /watch                       keep windows in place from the notification area
+//   /autostart on|off            start the watcher with Windows, or not
+//   /? or /help                  show the usage
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kf {
 
-enum class ProgramMode { RuleWindow, Apply, Watch, Autostart, Usage, BadCommandLine };
+enum class ProgramMode {
+    RuleWindow,
+    Apply,
+    Undo,
+    Remember,
+    Forget,
+    Watch,
+    Autostart,
+    Usage,
+    BadCommandLine,
+};
 
 struct Command {
     ProgramMode mode = ProgramMode::RuleWindow;
     bool autostartOn = false; // for ProgramMode::Autostart
     bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
+    bool whatIf = false;      // for ProgramMode::Apply: change nothing, say what it would do
 };
 
 // `arguments` without the program's own name, split as CommandLineToArgvW splits them.
@@ -29,5 +45,13 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments);
 
 // The usage text, lines joined by CR LF.
 std::u16string UsageText();
+
+// The arguments joined into the tail of a command line that CommandLineToArgvW (and the C
+// runtime) split back into exactly these arguments: each quoted where it needs it, with the
+// backslashes before a quote doubled.
+std::u16string JoinArguments(const std::vector<std::u16string>& arguments);
+
+// The tail of a command line (after the program's name) split as CommandLineToArgvW splits it.
+std::vector<std::u16string> SplitArguments(std::u16string_view tail);
 
 } // namespace kf

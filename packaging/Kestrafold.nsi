@@ -2,6 +2,7 @@
 ;
 ; Built by packaging/CMakeLists.txt, which passes what it knows as defines:
 ;   makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DPROGRAM_EXE=.../Kestrafold.exe
+;            -DCONSOLE_COM=.../Kestrafold.com
 ;            -DICON=.../Kestrafold.ico -DOUTFILE=.../Kestrafold-1.0.0-win64-installer.exe
 ;            Kestrafold.nsi
 ;
@@ -244,6 +245,7 @@ Section "Kestrafold" SecProgram
   Call CloseRunningKestrafold
   SetOutPath "$INSTDIR"
   File "/oname=Kestrafold.exe" "${PROGRAM_EXE}"
+  File "/oname=Kestrafold.com" "${CONSOLE_COM}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Kestrafold.lnk" "$INSTDIR\Kestrafold.exe" "" \
     "$INSTDIR\Kestrafold.exe" 0 SW_SHOWNORMAL "" "Move and resize windows by rules"
@@ -322,6 +324,7 @@ Section "un.Kestrafold" SecUnProgram
     SetErrorLevel 2
     Abort "Stopped: Kestrafold.exe could not be removed."
   ${EndIf}
+  Delete "$INSTDIR\Kestrafold.com"
   Delete "$SMPROGRAMS\Kestrafold.lnk"
   Call un.RemoveOurRunValue
   ; Windows' record of our start turned off, left behind by a start with Windows removed earlier.
@@ -332,7 +335,8 @@ Section "un.Kestrafold" SecUnProgram
 SectionEnd
 
 Section /o "un.Also remove my rules" SecRemoveRules
-  ; Only our keys: Software\Quorvell\Kestrafold*, then Software\Quorvell when nothing is left.
+  ; Only our keys: Software\Quorvell\Kestrafold* (the rows, and KestrafoldUndo, the record of the
+  ; last run for /undo), then Software\Quorvell when nothing is left.
   StrCpy $0 0
   ${Do}
     ClearErrors

@@ -7,6 +7,31 @@ bool Meets(const WindowRect& a, const WindowRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+std::int64_t Overlap(const WindowRect& a, const WindowRect& b) {
+    if (!Meets(a, b))
+        return 0;
+    const std::int64_t width =
+        std::int64_t{a.right < b.right ? a.right : b.right} - (a.left > b.left ? a.left : b.left);
+    const std::int64_t height =
+        std::int64_t{a.bottom < b.bottom ? a.bottom : b.bottom} - (a.top > b.top ? a.top : b.top);
+    return width * height;
+}
+
+// The monitor `rect` is mostly on, or none.
+std::optional<std::size_t> MostlyOn(const WindowRect& rect,
+                                    const std::vector<WindowRect>& monitors) {
+    std::optional<std::size_t> best;
+    std::int64_t bestArea = 0;
+    for (std::size_t index = 0; index < monitors.size(); ++index) {
+        const std::int64_t area = Overlap(rect, monitors[index]);
+        if (area > bestArea) {
+            bestArea = area;
+            best = index;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 bool MeetsAnyMonitor(const WindowRect& rect, const std::vector<WindowRect>& monitors) {
@@ -19,8 +44,8 @@ bool MeetsAnyMonitor(const WindowRect& rect, const std::vector<WindowRect>& moni
 WindowRect AskedRect(const PlacementAsk& ask) {
     // In 64 bits: 2147483647 + 500 must not wrap round onto the screen.
     const auto clamp = [](std::int64_t value) {
-        return static_cast<std::int32_t>(value > INT32_MAX ? INT32_MAX
-                                                           : (value < INT32_MIN ? INT32_MIN : value));
+        return static_cast<std::int32_t>(
+            value > INT32_MAX ? INT32_MAX : (value < INT32_MIN ? INT32_MIN : value));
     };
     return {ask.x, ask.y, clamp(std::int64_t{ask.x} + ask.width),
             clamp(std::int64_t{ask.y} + ask.height)};
@@ -31,7 +56,8 @@ bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& 
 }
 
 bool CountsAsPlaced(PlacementOutcome outcome) {
-    return outcome == PlacementOutcome::Placed || outcome == PlacementOutcome::OffScreen;
+    return outcome == PlacementOutcome::Placed || outcome == PlacementOutcome::OffScreen ||
+           outcome == PlacementOutcome::AlreadyInPlace;
 }
 
 std::u16string OutcomeText(PlacementOutcome outcome) {
@@ -48,6 +74,8 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
         return u"gone";
     case PlacementOutcome::Refused:
         return u"refused";
+    case PlacementOutcome::AlreadyInPlace:
+        return u"already in place";
     case PlacementOutcome::NoMonitor:
         return u"its place is on no monitor now";
     }
@@ -73,6 +101,26 @@ PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& se
     if (!where)
         return PlacementOutcome::NotTaken;
     return offScreen ? PlacementOutcome::OffScreen : PlacementOutcome::Placed;
+}
+
+PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
+                             const std::vector<WindowRect>& monitors) {
+    if (!now.exists)
+        return PlacementOutcome::Gone;
+    if (!now.responded)
+        return PlacementOutcome::NotResponding;
+    const WindowRect asked = AskedRect(ask);
+    if (!monitors.empty() && !MeetsAnyMonitor(asked, monitors))
+        return PlacementOutcome::NoMonitor;
+    bool inPlace = false;
+    if (ask.maximize) {
+        // The system maximizes a window on the monitor it was placed on.
+        inPlace = now.visible && now.maximized &&
+                  (monitors.empty() || MostlyOn(now.rect, monitors) == MostlyOn(asked, monitors));
+    } else {
+        inPlace = now.visible && !now.maximized && !now.minimized && now.rect == asked;
+    }
+    return inPlace ? PlacementOutcome::AlreadyInPlace : PlacementOutcome::Placed;
 }
 
 } // namespace kf

@@ -31,6 +31,8 @@ struct SettledWindow {
     bool refused = false;  // the system denied a call on it (no right to change it)
     WindowRect rect;       // its outer rectangle afterwards
     bool maximized = false;
+    bool minimized = false;
+    bool visible = true;
 };
 
 enum class PlacementOutcome {
@@ -40,7 +42,9 @@ enum class PlacementOutcome {
     NotResponding, // hung: it did not settle within the wait
     Gone,          // closed between the listing and the run
     Refused,       // the system denied the call
-    NoMonitor,     // left where it was: the asked place meets no monitor present now
+    NoMonitor,     // left where it was (or would be): the asked place meets no monitor present
+    // Only in a run that changes nothing (what-if):
+    AlreadyInPlace, // it stands where the rule would put it (counts as placed)
 };
 
 bool CountsAsPlaced(PlacementOutcome outcome);
@@ -56,7 +60,7 @@ WindowRect AskedRect(const PlacementAsk& ask);
 bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
-// "not responding", "gone", "refused", "its place is on no monitor now".
+// "not responding", "gone", "refused", "its place is on no monitor now", "already in place".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
 // `monitors` are the monitors' full rectangles. A window that moved to where it was asked, or
@@ -65,14 +69,22 @@ std::u16string OutcomeText(PlacementOutcome outcome);
 PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,
                                 const std::vector<WindowRect>& monitors);
 
+// What a run would make of a window that stands as `now` describes, without touching it: gone,
+// not responding, a place on no monitor, already in place, or else Placed (it would be placed).
+// A maximize is in place when the window is maximized on the monitor the asked place is mostly
+// on. With no monitors known the place is not judged against them.
+PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
+                             const std::vector<WindowRect>& monitors);
+
 // One window a rule acted on, or tried to.
 struct WindowReport {
     int row = 0; // 1 to 8
     std::u16string title;
-    WindowHandle window = 0;                       // 0 when it was gone before it was found
-    std::optional<PlacementAsk> ask;               // none when the numbers were never read
+    WindowHandle window = 0;         // 0 when it was gone before it was found
+    std::optional<PlacementAsk> ask; // none when the numbers were never read
     PlacementOutcome outcome = PlacementOutcome::Placed;
-    std::optional<WindowRect> settledRect;         // where it ended, when it still exists
+    std::optional<WindowRect> settledRect; // where it ended, when it still exists
+    bool whatIf = false; // from a run that changed nothing: the outcome is what it would be
     bool movedBack = false; // the program moved it back once, and it was placed again
 };
 
@@ -81,6 +93,9 @@ struct RunRecord {
     std::vector<WindowRect> monitors;
     int row = 0; // the row being applied, from 1
     std::vector<WindowReport> reports;
+    // The run changes nothing: windows are judged by what it would do (JudgeWhatIf), and the
+    // window-manager calls only answer how each window stands now.
+    bool whatIf = false;
 };
 
 } // namespace kf

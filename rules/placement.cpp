@@ -39,7 +39,8 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
         if (LeavesOffMonitorPlace(ask, keepOn)) {
             if (record)
                 record->reports.push_back({record->row, std::u16string(title), window, ask,
-                                           PlacementOutcome::NoMonitor, std::nullopt});
+                                           PlacementOutcome::NoMonitor, std::nullopt,
+                                           record->whatIf});
             return;
         }
     }
@@ -53,8 +54,11 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
     ops.BringToForeground(window);
     if (record) {
         const SettledWindow settled = ops.Settle(window);
-        WindowReport report{record->row, std::u16string(title), window, ask,
-                            JudgePlacement(ask, settled, record->monitors), std::nullopt};
+        const PlacementOutcome outcome = record->whatIf
+                                             ? JudgeWhatIf(ask, settled, record->monitors)
+                                             : JudgePlacement(ask, settled, record->monitors);
+        WindowReport report{record->row, std::u16string(title), window,        ask,
+                            outcome,     std::nullopt,          record->whatIf};
         if (settled.exists)
             report.settledRect = settled.rect;
         record->reports.push_back(std::move(report));
@@ -81,7 +85,7 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
             if (record)
                 record->reports.push_back({record->row, lines[index], 0,
                                            TryReadPlacementAsk(rule, maximize),
-                                           PlacementOutcome::Gone, std::nullopt});
+                                           PlacementOutcome::Gone, std::nullopt, record->whatIf});
             continue;
         }
         ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn);

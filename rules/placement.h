@@ -26,7 +26,9 @@ public:
                        std::int32_t height) = 0;
     virtual void BringToForeground(WindowHandle window) = 0;
     // How the window stands once the calls made on it have been taken in, or the wait for that
-    // has run out. Asked only when the run is recorded, after the window's last call.
+    // has run out. Asked only when the run is recorded, after the window's last call. In a run
+    // that changes nothing (RunRecord::whatIf) the calls did nothing, so this is how it stands
+    // now.
     virtual SettledWindow Settle(WindowHandle window) = 0;
     // How the window stands now, without waiting for anything: for a second look after the run.
     virtual SettledWindow Look(WindowHandle window) { return Settle(window); }
@@ -41,8 +43,7 @@ struct RuleTexts {
     std::u16string fourth; // height
 
     bool AnyEmpty() const {
-        return title.empty() || first.empty() || second.empty() || third.empty() ||
-               fourth.empty();
+        return title.empty() || first.empty() || second.empty() || third.empty() || fourth.empty();
     }
 };
 

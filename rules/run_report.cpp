@@ -54,6 +54,56 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports, bool wi
 
 } // namespace
 
+namespace {
+
+std::u16string Numbers(const PlacementAsk& ask) {
+    return Concat({IntToText(ask.x), u", ", IntToText(ask.y), u", ", IntToText(ask.width), u" x ",
+                   IntToText(ask.height)});
+}
+
+// `would place 2 of 3 windows; already in place: "A"; would not place: "B" (not responding).`
+std::u16string WhatIfSummary(const std::vector<const WindowReport*>& finals) {
+    std::vector<const WindowReport*> inPlace;
+    std::vector<const WindowReport*> notPlaced;
+    for (const WindowReport* report : finals) {
+        if (report->outcome == PlacementOutcome::AlreadyInPlace)
+            inPlace.push_back(report);
+        else if (!CountsAsPlaced(report->outcome))
+            notPlaced.push_back(report);
+    }
+    const std::size_t wouldPlace = finals.size() - inPlace.size() - notPlaced.size();
+    std::u16string line =
+        wouldPlace == finals.size()
+            ? Concat({u"Would place ", Windows(finals.size())})
+            : Concat({u"Would place ", Count(wouldPlace), u" of ", Windows(finals.size())});
+    if (!inPlace.empty())
+        line += Concat({u"; already in place: ", NameList(inPlace, false)});
+    if (!notPlaced.empty())
+        line += Concat({u"; would not place: ", NameList(notPlaced, true)});
+    line += u'.';
+    return line;
+}
+
+// `would be placed at 0, 0, 960 x 1040.`, `already in place.`, `would not be placed: gone.`
+std::u16string WhatIfVerdict(const WindowReport& report) {
+    switch (report.outcome) {
+    case PlacementOutcome::Placed:
+    case PlacementOutcome::OffScreen:
+        if (!report.ask)
+            break;
+        return report.ask->maximize
+                   ? Concat({u"would be maximized (placed at ", Numbers(*report.ask), u" first)."})
+                   : Concat({u"would be placed at ", Numbers(*report.ask), u"."});
+    case PlacementOutcome::AlreadyInPlace:
+        return u"already in place.";
+    default:
+        break;
+    }
+    return Concat({u"would not be placed: ", OutcomeText(report.outcome), u"."});
+}
+
+} // namespace
+
 std::u16string RunSummary(const std::vector<WindowReport>& reports) {
     // The last report of each window decides; a window gone before it was found is known by its
     // title alone.
@@ -80,6 +130,8 @@ std::u16string RunSummary(const std::vector<WindowReport>& reports) {
     }
     if (finals.empty())
         return u"No window matched the rules.";
+    if (finals.front()->whatIf)
+        return WhatIfSummary(finals);
 
     std::vector<const WindowReport*> notPlaced;
     std::vector<const WindowReport*> offScreen;
@@ -133,10 +185,11 @@ UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16stri
 std::u16string ReportLine(const WindowReport& report) {
     std::u16string line =
         Concat({u"Row ", IntToText(report.row), u", ", Quoted(report.title), u": "});
+    if (report.whatIf)
+        return line + WhatIfVerdict(report);
     if (report.ask) {
         const PlacementAsk& ask = *report.ask;
-        line += Concat({IntToText(ask.x), u", ", IntToText(ask.y), u", ", IntToText(ask.width),
-                        u" x ", IntToText(ask.height), ask.maximize ? u", maximized" : u"", u": "});
+        line += Concat({Numbers(ask), ask.maximize ? u", maximized" : u"", u": "});
     }
     if (report.outcome == PlacementOutcome::NoMonitor)
         line += u"not placed: ";

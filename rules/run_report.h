@@ -14,9 +14,10 @@
 namespace kf {
 
 // One line for the whole run, e.g. "Placed 3 windows.", "Placed 2 of 3 windows; not placed:
-// "Task Manager" (not responding).", "No window matched the rules.". A window acted on by several
-// rows counts once, by what the last of them made of it. At most three windows are named per
-// list, then "and N more".
+// "Task Manager" (not responding).", "No window matched the rules."; from a run that changed
+// nothing "Would place 1 of 3 windows; already in place: "A"; would not place: "B" (gone).".
+// A window acted on by several rows counts once, by what the last of them made of it. At most
+// three windows are named per list, then "and N more".
 std::u16string RunSummary(const std::vector<WindowReport>& reports);
 
 // Added to the summary when a row matched no listed title but a window open now would match it.
@@ -30,7 +31,8 @@ UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16stri
               const std::function<std::vector<std::u16string>()>& currentTitles);
 
 // A report line for one window, e.g. `Row 1, "Untitled - Notepad": 0, 0, 500 x 500, maximized:
-// placed.`
+// placed.`; from a run that changed nothing `Row 1, "Untitled - Notepad": would be placed at 0,
+// 0, 500 x 500.`, `... already in place.` or `... would not be placed: not responding.`
 std::u16string ReportLine(const WindowReport& report);
 
 // A report line for a row that was not run, e.g. `Row 2 skipped: '12 ' is not a valid integer

@@ -25,6 +25,18 @@ ConsoleOutput::ConsoleOutput() {
     if (IsUsable(inherited)) {
         handle_ = inherited;
         kind_ = IsConsole(inherited) ? Kind::Console : Kind::File;
+        // A console's handle handed over without the console (Kestrafold.com passes its own):
+        // once this process joins that console the handle works as a console's. A character
+        // device that stays no console (NUL) is written to as a file.
+        if (kind_ == Kind::File && GetFileType(inherited) == FILE_TYPE_CHAR &&
+            AttachConsole(ATTACH_PARENT_PROCESS)) {
+            if (IsConsole(inherited)) {
+                kind_ = Kind::Console;
+                attached_ = true;
+            } else {
+                FreeConsole();
+            }
+        }
         return;
     }
     if (!AttachConsole(ATTACH_PARENT_PROCESS))

@@ -1,36 +1,26 @@
 // Applying the stored rules without the window (`/apply`), the closing message's first line after
 // a run through the button, the command line, and one rule window per session.
 
-#include "rows_support.h"
 #include "switch_run.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-#include <sstream>
 
 namespace kfe2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const std::wstring kRoot = Kestrafold::kSettingsRoot;
 
-// ---- The store, seeded and compared byte for byte ---------------------------------------------
+// ---- The store, compared byte for byte ------------------------------------------------------
 
-void StoreRow(int row, const RowTexts& texts, bool maximize = false) {
-    const std::array<const std::wstring*, 5> values = {&texts.title, &texts.first, &texts.second,
-                                                       &texts.third, &texts.fourth};
-    for (std::size_t box = 0; box < kRowBoxes.size(); ++box)
-        registry::WriteText(SettingsKey(RowControl(kRowBoxes[box], row)), L"Text", *values[box]);
-    registry::WriteText(SettingsKey(RowControl("chkMax", row)), L"Checked",
-                        maximize ? L"-1" : L"0");
-}
-
-// Every key below the root with every value's type and bytes.
+// Every key below the root with every value's type and bytes; the record kept for /undo is no
+// part of the rules' store.
 std::map<std::wstring, std::vector<BYTE>> StoreSnapshot() {
     std::map<std::wstring, std::vector<BYTE>> snapshot;
     for (const std::wstring& key : registry::SubKeys(kRoot)) {
+        if (key == L"KestrafoldUndo")
+            continue;
         snapshot[key]; // a key without values counts too
         for (const wchar_t* name : {L"Text", L"Checked"}) {
             if (auto value = registry::Read(kRoot + L"\\" + key, name)) {
@@ -41,17 +31,6 @@ std::map<std::wstring, std::vector<BYTE>> StoreSnapshot() {
         }
     }
     return snapshot;
-}
-
-std::string Shown(const std::vector<std::wstring>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += "\n  " + Narrow(line);
-    return text;
-}
-
-bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // ---- /apply ----------------------------------------------------------------------------------

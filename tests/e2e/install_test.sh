@@ -23,6 +23,9 @@ while (($#)); do
 done
 [[ -f $zip && -f $installer && -f $program && -n $version && -f $stand_in ]] ||
   { echo "install_test.sh: --zip, --installer, --program, --version and --stand-in are required" >&2; exit 2; }
+# Kestrafold.com is built beside Kestrafold.exe.
+console_com=${program%.exe}.com
+[[ -f $console_com ]] || { echo "install_test.sh: no $console_com beside the program" >&2; exit 2; }
 [[ -n ${WINEPREFIX:-} && $WINEDLLOVERRIDES == *winemenubuilder.exe=d* ]] ||
   { echo "install_test.sh: run me through run-suite.sh (a fresh prefix, no menu files)" >&2; exit 2; }
 
@@ -138,6 +141,7 @@ run_uninstaller() { # run_uninstaller ARGS...: runs the uninstaller and waits fo
 }
 expect_program_installed() {
   expect "Kestrafold.exe installed is the one built" cmp -s "$program" "$install_dir/Kestrafold.exe"
+  expect "Kestrafold.com installed is the one built" cmp -s "$console_com" "$install_dir/Kestrafold.com"
   expect "uninstall.exe is there" test -f "$install_dir/uninstall.exe"
 }
 expect_nothing_left_but_rules() {
@@ -152,9 +156,10 @@ expect_nothing_left_but_rules() {
 step "The zip: $(basename "$zip")"
 listing=$(cmake -E tar tf "$zip" | sort)
 while read -r entry; do echo "   $entry"; done <<<"$listing"
-expect_equal "the zip holds the exe and the README" "$(paste -sd " " <<<"$listing")" "Kestrafold.exe README.txt"
+expect_equal "the zip holds the exe, the console companion and the README" "$(paste -sd " " <<<"$listing")" "Kestrafold.com Kestrafold.exe README.txt"
 (cd "$work" && cmake -E tar xf "$zip")
 expect "the zip's exe is the one built" cmp -s "$program" "$work/Kestrafold.exe"
+expect "the zip's Kestrafold.com is the one built" cmp -s "$console_com" "$work/Kestrafold.com"
 expect "the zip's README is text with Windows line ends" grep -q $'^# Kestrafold\r$' "$work/README.txt"
 
 # ---- A first installation, silent, without start with Windows ----------------------------------
@@ -176,7 +181,7 @@ expect_equal "QuietUninstallString" "$(reg_value "$uninstall_key" QuietUninstall
 expect_equal "NoModify" "$(reg_value "$uninstall_key" NoModify)" "0x1"
 expect_equal "NoRepair" "$(reg_value "$uninstall_key" NoRepair)" "0x1"
 size_kib=$(($(reg_value "$uninstall_key" EstimatedSize || echo 0)))
-expected_kib=$((($(stat -c %s "$install_dir/Kestrafold.exe") + $(stat -c %s "$install_dir/uninstall.exe")) / 1024))
+expected_kib=$((($(stat -c %s "$install_dir/Kestrafold.exe") + $(stat -c %s "$install_dir/Kestrafold.com") + $(stat -c %s "$install_dir/uninstall.exe")) / 1024))
 expect "EstimatedSize ($size_kib KiB) is the folder's size ($expected_kib KiB)" test $((size_kib - expected_kib)) -ge -1 -a $((size_kib - expected_kib)) -le 1
 expect "nothing written for all users" reg_key_missing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold'
 expect "no watcher started where none ran" no_installed_watcher

@@ -41,6 +41,16 @@ inline RowTexts Placing(std::wstring title, const Rect& rect) {
             std::to_wstring(rect.Width()), std::to_wstring(rect.Height())};
 }
 
+// Writes row `row` into the store as the rule window saves it.
+inline void StoreRow(int row, const RowTexts& texts, bool maximize = false) {
+    const std::array<const std::wstring*, 5> values = {&texts.title, &texts.first, &texts.second,
+                                                       &texts.third, &texts.fourth};
+    for (std::size_t box = 0; box < kRowBoxes.size(); ++box)
+        registry::WriteText(SettingsKey(RowControl(kRowBoxes[box], row)), L"Text", *values[box]);
+    registry::WriteText(SettingsKey(RowControl("chkMax", row)), L"Checked",
+                        maximize ? L"-1" : L"0");
+}
+
 // The closing message: a first line that says what the run did, then five fixed lines.
 inline const std::wstring kClosingMessageTail =
     L"\n\r"

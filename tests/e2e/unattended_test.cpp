@@ -20,17 +20,6 @@ const Rect kStart = Rect::FromSize(40, 40, 300, 200);
 const Rect kRuleRect = Rect::FromSize(100, 120, 500, 350);
 const Rect kMoved = Rect::FromSize(650, 420, 320, 240);
 
-std::string Shown(const std::vector<std::wstring>& lines) {
-    std::string text;
-    for (const auto& line : lines)
-        text += "\n  " + Narrow(line);
-    return text;
-}
-
-bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 class Unattended : public WatchFixture {};
 
 TEST_F(Unattended, AMinimizedWindowStaysMinimizedAndOpensAtTheRulesPlace) {

@@ -16,21 +16,6 @@ namespace kfe2e {
 inline constexpr wchar_t kWatcherClass[] = L"KestrafoldWatcher";
 inline constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// Writes row `row` into the store as the rule window saves it.
-inline void StoreRow(int row, const RowTexts& texts, bool maximize = false) {
-    const std::array<std::pair<const char*, const std::wstring*>, 5> boxes = {{
-        {"txtProgram", &texts.title},
-        {"txtTop", &texts.first},
-        {"txtLeft", &texts.second},
-        {"txtBottom", &texts.third},
-        {"txtRight", &texts.fourth},
-    }};
-    for (const auto& [box, text] : boxes)
-        registry::WriteText(SettingsKey(RowControl(box, row)), L"Text", *text);
-    registry::WriteText(SettingsKey(RowControl("chkMax", row)), L"Checked",
-                        maximize ? L"-1" : L"0");
-}
-
 // The icons Wine shows in its "Wine System Tray" window.
 inline std::vector<Window> TrayIconWindows() {
     std::vector<Window> icons;

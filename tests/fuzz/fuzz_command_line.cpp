@@ -44,12 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kf::fuzz::Fail("a problem is given exactly for a command line that is not understood");
     if (arguments.empty() != (command.mode == ProgramMode::RuleWindow))
         kf::fuzz::Fail("the rule window opens exactly when there is no argument");
-    if ((command.mode == ProgramMode::Apply || command.mode == ProgramMode::Watch ||
+    if ((command.mode == ProgramMode::Undo || command.mode == ProgramMode::Watch ||
          command.mode == ProgramMode::Usage) &&
-        arguments.size() != (command.quiet ? 2u : 1u))
-        kf::fuzz::Fail("a switch without an argument takes none, /apply /quiet two");
-    if (command.quiet && command.mode != ProgramMode::Apply)
-        kf::fuzz::Fail("/quiet goes only with /apply");
+        arguments.size() != 1)
+        kf::fuzz::Fail("a switch without an argument takes none");
+    if (command.mode == ProgramMode::Apply &&
+        arguments.size() != 1u + (command.quiet ? 1u : 0u) + (command.whatIf ? 1u : 0u))
+        kf::fuzz::Fail("/apply takes /quiet and /whatif and nothing else");
+    if ((command.quiet || command.whatIf) && command.mode != ProgramMode::Apply)
+        kf::fuzz::Fail("/quiet and /whatif go only with /apply");
+    // Arguments survive being passed on to another process's command line.
+    if (kf::SplitArguments(kf::JoinArguments(arguments)) != arguments)
+        kf::fuzz::Fail("joined arguments split back into others");
+    kf::SplitArguments(kf::fuzz::TextFromBytes(data, size));
     if (command.mode == ProgramMode::Autostart && arguments.size() != 2)
         kf::fuzz::Fail("/autostart takes exactly one argument");
     std::vector<std::u16string> flipped;
@@ -57,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         flipped.push_back(FlipAsciiCase(argument));
     const kf::Command again = kf::ParseCommandLine(flipped);
     if (again.mode != command.mode || again.autostartOn != command.autostartOn ||
-        again.quiet != command.quiet)
+        again.quiet != command.quiet || again.whatIf != command.whatIf)
         kf::fuzz::Fail("letter case changed the meaning");
     return 0;
 }

@@ -11,6 +11,7 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
         ProgramMode mode;
         bool autostartOn = false;
         bool quiet = false;
+        bool whatIf = false;
     };
     const Case cases[] = {
         {{}, ProgramMode::RuleWindow},
@@ -35,6 +36,20 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
         {{u"/autostart", u"yes"}, ProgramMode::BadCommandLine},
         {{u"/autostart", u"on", u"off"}, ProgramMode::BadCommandLine},
         {{u"/apply", u"/watch"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"/whatif"}, ProgramMode::Apply, false, false, true},
+        {{u"-WhatIf", u"/APPLY"}, ProgramMode::Apply, false, false, true},
+        {{u"/apply", u"/whatif", u"/quiet"}, ProgramMode::Apply, false, true, true},
+        {{u"/Quiet", u"/apply", u"-whatif"}, ProgramMode::Apply, false, true, true},
+        {{u"/remember"}, ProgramMode::Remember},
+        {{u"-FORGET"}, ProgramMode::Forget},
+        {{u"/remember", u"/apply"}, ProgramMode::BadCommandLine},
+        {{u"/whatif"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"/whatif", u"/whatif"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"/apply"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"whatif"}, ProgramMode::BadCommandLine},
+        {{u"/undo"}, ProgramMode::Undo},
+        {{u"-UNDO"}, ProgramMode::Undo},
+        {{u"/undo", u"/apply"}, ProgramMode::BadCommandLine},
         {{u"/apply", u"extra"}, ProgramMode::BadCommandLine},
         {{u"/aply"}, ProgramMode::BadCommandLine},
         {{u"apply"}, ProgramMode::BadCommandLine},
@@ -51,12 +66,40 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
         SCOPED_TRACE(shown);
         const Command command = ParseCommandLine(c.arguments);
         EXPECT_EQ(command.mode, c.mode);
+        EXPECT_EQ(command.whatIf, c.whatIf);
         if (c.mode == ProgramMode::Autostart) {
             EXPECT_EQ(command.autostartOn, c.autostartOn);
         }
         EXPECT_EQ(command.quiet, c.quiet);
         EXPECT_EQ(command.problem.empty(), c.mode != ProgramMode::BadCommandLine);
     }
+}
+
+TEST(JoinArguments, SplitsBackIntoTheSameArgumentsAsWindowsSplitsThem) {
+    // How the system splits a few tails (the documented rules), then joined and split again.
+    struct Case {
+        std::u16string tail;
+        std::vector<std::u16string> arguments;
+    };
+    const Case cases[] = {
+        {u"/apply /whatif", {u"/apply", u"/whatif"}},
+        {u"  /apply\t ", {u"/apply"}},
+        {u"\"a b\" c", {u"a b", u"c"}},
+        {u"\"\"", {u""}},
+        {u"a\\\\b", {u"a\\\\b"}},         // backslashes alone are literal
+        {u"a\\\"b", {u"a\"b"}},           // \" is a quote
+        {u"\"a\\\\\" b", {u"a\\", u"b"}}, // \\" is a backslash, then the quote ends
+        {u"\"a\"\"b\"", {u"a\"b"}},       // "" inside quotes is one quote
+        {u"a\"b c\"d", {u"ab cd"}},       // quotes in the middle of an argument
+        {u"\"unclosed", {u"unclosed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tail.begin(), c.tail.end()));
+        EXPECT_EQ(SplitArguments(c.tail), c.arguments);
+        EXPECT_EQ(SplitArguments(JoinArguments(c.arguments)), c.arguments);
+    }
+    EXPECT_EQ(JoinArguments({u"/apply", u"a b", u"", u"x\\", u"q\""}),
+              u"/apply \"a b\" \"\" x\\ \"q\\\"\"");
 }
 
 } // namespace

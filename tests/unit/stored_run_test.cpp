@@ -39,7 +39,7 @@ public:
 TEST(ReadStoredRows, TheEightRowsByTheReadingRules) {
     FakeStore store;
     store.Row(1, u"notepad", u"1", u"2", u"3", u"4", u"-1");
-    store.Row(2, u"calc", u"5", u"6", u"7", u"8", u"");  // no "Checked": checked, as the window
+    store.Row(2, u"calc", u"5", u"6", u"7", u"8", u""); // no "Checked": checked, as the window
     store.Row(3, u"paint", u"1", u"2", u"3", u"4", u"false");
     store.Row(4, u"x", u"1", u"2", u"3", u"4", u"yes"); // not a boolean: the row cannot be read
     store.broken[u"txtLeft5/Text"] = true;
@@ -50,7 +50,8 @@ TEST(ReadStoredRows, TheEightRowsByTheReadingRules) {
     EXPECT_TRUE(rows[0].maximize);
     EXPECT_TRUE(rows[1].maximize);
     EXPECT_FALSE(rows[2].maximize);
-    EXPECT_EQ(rows[3].problem, std::optional<std::u16string>(u"'yes' is not a valid boolean value"));
+    EXPECT_EQ(rows[3].problem,
+              std::optional<std::u16string>(u"'yes' is not a valid boolean value"));
     EXPECT_EQ(rows[4].problem, std::optional<std::u16string>(u"Invalid data type for 'Text'"));
     // Nothing stored: empty texts (a row that acts on nothing), never the window's layout values.
     EXPECT_EQ(rows[7].title, u"");
@@ -152,6 +153,38 @@ TEST(RunRule, TheButtonsRunPlacesAsAskedWhereverThatIs) {
     EXPECT_EQ(ops.windows[101].x, 4000);
     ASSERT_EQ(record.reports.size(), 1u);
     EXPECT_EQ(record.reports[0].outcome, PlacementOutcome::OffScreen);
+}
+
+TEST(RunStoredRows, AWhatIfRunSaysWhatItWouldDoToEachWindow) {
+    FakeStore store;
+    store.Row(1, u"move me", u"10", u"20", u"300", u"200");
+    store.Row(2, u"in place", u"10", u"20", u"300", u"200");
+    store.Row(3, u"maximize", u"0", u"0", u"800", u"600", u"-1");
+    store.Row(4, u"hung", u"10", u"20", u"300", u"200");
+    store.Row(5, u"far away", u"5000", u"0", u"300", u"200");
+    store.Row(6, u"gone", u"10", u"20", u"300", u"200");
+    FakeWindowOps ops;
+    ops.settled[ops.AddWindow(u"move me")] = {true, true, false, {0, 0, 50, 50}, false};
+    ops.settled[ops.AddWindow(u"in place")] = {true, true, false, {10, 20, 310, 220}, false};
+    ops.settled[ops.AddWindow(u"maximize")] = {true, true, false, {0, 0, 50, 50}, false};
+    ops.settled[ops.AddWindow(u"hung")] = {true, false, false, {0, 0, 50, 50}, false};
+    ops.settled[ops.AddWindow(u"far away")] = {true, true, false, {0, 0, 50, 50}, false};
+    const StoredRunResult result =
+        RunStoredRows(ReadStoredRows(store, u'.'),
+                      {u"far away", u"gone", u"hung", u"in place", u"maximize", u"move me"}, ops,
+                      {{0, 0, 1920, 1080}}, RunKind::WhatIf);
+    EXPECT_EQ(result.lines,
+              (std::vector<std::u16string>{
+                  u"Row 1, \"move me\": would be placed at 10, 20, 300 x 200.",
+                  u"Row 2, \"in place\": already in place.",
+                  u"Row 3, \"maximize\": would be maximized (placed at 0, 0, 800 x 600 first).",
+                  u"Row 4, \"hung\": would not be placed: not responding.",
+                  u"Row 5, \"far away\": would not be placed: its place is on no monitor now.",
+                  u"Row 6, \"gone\": would not be placed: gone.",
+                  u"Would place 2 of 6 windows; already in place: \"in place\"; would not place: "
+                  u"\"hung\" (not responding), \"far away\" (its place is on no monitor now), "
+                  u"\"gone\" (gone)."}));
+    EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#include "app/undo_last_run.h"
+
+#include "core/error.h"
+#include "platform/system/undo_store.h"
+#include "platform/system/window_undo.h"
+#include "undo/undo_report.h"
+
+namespace kf {
+
+UndoOutcome UndoLastRun() {
+    UndoOutcome outcome;
+    UndoRecord record;
+    try {
+        const std::u16string text = ReadUndoText();
+        if (!text.empty())
+            record = DecodeUndoRecord(text);
+    } catch (const Error& error) {
+        outcome.lines.push_back(DamagedRecordLine(error.message()));
+        outcome.exitCode = kSomeNotPutBack;
+        return outcome;
+    }
+    if (record.entries.empty()) {
+        outcome.lines.push_back(NothingToUndoLine());
+        return outcome;
+    }
+    std::vector<PutBackReport> reports;
+    for (const UndoEntry& entry : record.entries) {
+        reports.push_back({entry.title, PutBack(entry)});
+        outcome.lines.push_back(PutBackLine(reports.back()));
+    }
+    ClearUndoRecord();
+    outcome.lines.push_back(UndoSummary(reports));
+    outcome.exitCode = UndoExitCodeOf(reports);
+    return outcome;
+}
+
+} // namespace kf

@@ -1,0 +1,19 @@
+#pragma once
+// Putting back the windows of the last run that placed any (`/undo`, and the watcher's menu).
+
+#include <string>
+#include <vector>
+
+namespace kf {
+
+struct UndoOutcome {
+    std::vector<std::u16string> lines; // one per window, the summary last
+    int exitCode = 0;                  // UndoExitCode
+};
+
+// Reads the record, puts back every recorded window that is still the same window, and empties
+// the record. A record that cannot be read or does not fit is reported and left as it is, and
+// nothing is moved.
+UndoOutcome UndoLastRun();
+
+} // namespace kf

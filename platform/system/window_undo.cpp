@@ -1,0 +1,138 @@
+#include "platform/system/window_undo.h"
+
+#include "platform/system/window_manager.h"
+#include "platform/wide.h"
+
+namespace kf {
+namespace {
+
+// As long as a run waits for a window to take in its changes.
+constexpr UINT kAnswerTimeoutMs = 500;
+
+bool Answers(HWND window) {
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        return true;
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                               kAnswerTimeoutMs, &ignored) != 0;
+}
+
+std::uint64_t ProcessStart(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return 0;
+    FILETIME created{};
+    FILETIME unused[3]{};
+    const BOOL read = GetProcessTimes(process, &created, &unused[0], &unused[1], &unused[2]);
+    CloseHandle(process);
+    if (!read)
+        return 0;
+    return std::uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime;
+}
+
+// The show command that brings the recorded state back without activating the window where
+// the system allows that.
+UINT PutBackShowCommand(const SavedPlacement& placement) {
+    if (!placement.visible)
+        return SW_HIDE;
+    switch (placement.showCommand) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return SW_SHOWMINNOACTIVE;
+    case SW_SHOWMAXIMIZED:
+        return SW_SHOWMAXIMIZED;
+    default:
+        return SW_SHOWNOACTIVATE;
+    }
+}
+
+// The restored rectangle in screen coordinates: the placement keeps it in workspace
+// coordinates (relative to the work area) unless the window is a tool window.
+RECT NormalRectOnScreen(HWND window, const WindowRect& normal) {
+    RECT rect{normal.left, normal.top, normal.right, normal.bottom};
+    if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+        return rect;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
+                   monitor.rcWork.top - monitor.rcMonitor.top);
+    return rect;
+}
+
+// The same with the calls a run makes, for a system that changes the placement of its own
+// windows only (Wine): restored, sized, then minimized, maximized or hidden again. Asynchronous
+// calls, taken in by the window in this order.
+bool PutBackStepByStep(HWND window, const SavedPlacement& saved) {
+    const RECT rect = NormalRectOnScreen(window, saved.normal);
+    if ((IsIconic(window) || IsZoomed(window)) && !ShowWindowAsync(window, SW_SHOWNOACTIVATE))
+        return false;
+    if (!SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
+                      rect.bottom - rect.top, SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER))
+        return false;
+    const UINT show = PutBackShowCommand(saved);
+    return show == SW_SHOWNOACTIVATE || ShowWindowAsync(window, static_cast<int>(show));
+}
+
+} // namespace
+
+WindowIdentity IdentityOf(HWND window) {
+    WindowIdentity identity;
+    identity.window = reinterpret_cast<WindowHandle>(window);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    identity.processId = processId;
+    identity.processStart = ProcessStart(processId);
+    wchar_t className[256] = {};
+    const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
+    identity.className = FromWide(className, static_cast<std::size_t>(length > 0 ? length : 0));
+    return identity;
+}
+
+std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
+    HWND window = reinterpret_cast<HWND>(handle);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!IsWindow(window) || !GetWindowPlacement(window, &placement))
+        return std::nullopt;
+    UndoEntry entry;
+    entry.identity = IdentityOf(window);
+    entry.title = WindowTitle(window);
+    SavedPlacement& saved = entry.placement;
+    saved.flags = placement.flags;
+    saved.showCommand = placement.showCmd;
+    saved.minX = placement.ptMinPosition.x;
+    saved.minY = placement.ptMinPosition.y;
+    saved.maxX = placement.ptMaxPosition.x;
+    saved.maxY = placement.ptMaxPosition.y;
+    saved.normal = {placement.rcNormalPosition.left, placement.rcNormalPosition.top,
+                    placement.rcNormalPosition.right, placement.rcNormalPosition.bottom};
+    saved.visible = IsWindowVisible(window) != FALSE;
+    return entry;
+}
+
+PutBackOutcome PutBack(const UndoEntry& entry) {
+    HWND window = reinterpret_cast<HWND>(entry.identity.window);
+    if (!IsWindow(window) || !IsSameWindow(entry.identity, IdentityOf(window)))
+        return PutBackOutcome::Gone;
+    if (!Answers(window))
+        return PutBackOutcome::NotResponding;
+    const SavedPlacement& saved = entry.placement;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    // Only the flags that say where it goes; the asynchronous form keeps a window that stops
+    // answering from holding this thread up.
+    placement.flags =
+        (saved.flags & (WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED)) | WPF_ASYNCWINDOWPLACEMENT;
+    placement.showCmd = PutBackShowCommand(saved);
+    placement.ptMinPosition = {saved.minX, saved.minY};
+    placement.ptMaxPosition = {saved.maxX, saved.maxY};
+    placement.rcNormalPosition = {saved.normal.left, saved.normal.top, saved.normal.right,
+                                  saved.normal.bottom};
+    if (!SetWindowPlacement(window, &placement) && !PutBackStepByStep(window, saved))
+        return IsWindow(window) ? PutBackOutcome::Refused : PutBackOutcome::Gone;
+    return Answers(window) ? PutBackOutcome::PutBack : PutBackOutcome::NotResponding;
+}
+
+} // namespace kf

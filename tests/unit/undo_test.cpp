@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/text.h"
+#include "fake_window_ops.h"
+#include "undo/recording_ops.h"
+#include "undo/undo_record.h"
+#include "undo/undo_report.h"
+
+#include <map>
+
+namespace kf {
+namespace {
+
+using test_support::FakeWindowOps;
+
+UndoEntry Entry(WindowHandle window, std::u16string title, std::u16string className = u"Notepad") {
+    UndoEntry entry;
+    entry.identity = {window, 4242, 0x01DC2F00AABBCCDDull, std::move(className)};
+    entry.title = std::move(title);
+    entry.placement = {2, 3, -32000, -32000, -1, -1, {-1270, 5, -600, 1000}, true};
+    return entry;
+}
+
+TEST(UndoRecord, EveryFieldAndAnyTitleComeBackAsTheyWere) {
+    UndoRecord record;
+    record.entries.push_back(Entry(0xFFFFFFFFFFFFFFFFull, u"Untitled - Notepad"));
+    record.entries.push_back(Entry(0x10, u"tab\there\\ and\r\nlines \\t", u""));
+    record.entries.push_back(Entry(0x20, u"\xD800 lone surrogate"));
+    record.entries.push_back(Entry(0x30, u""));
+    record.entries.back().placement = {0,    1, 0, 0, 0, 0, {-2147483647 - 1, 0, 2147483647, 0},
+                                       false};
+    record.entries.back().identity.processStart = 0;
+    const std::u16string text = EncodeUndoRecord(record);
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4) << "one line per window";
+    EXPECT_EQ(DecodeUndoRecord(text), record);
+    EXPECT_EQ(DecodeUndoRecord(EncodeUndoRecord({})), UndoRecord{});
+}
+
+TEST(UndoRecord, ATextThatIsNoSuchRecordIsRefusedWithTheReason) {
+    const std::u16string good = EncodeUndoRecord({{Entry(0x10, u"A")}});
+    const std::u16string header = good.substr(0, good.find(u'\n') + 1);
+    const std::u16string line = good.substr(good.find(u'\n') + 1);
+    const auto replaced = [&](std::u16string_view from, std::u16string_view to) {
+        std::u16string changed = line;
+        changed.replace(changed.find(from), from.size(), to);
+        return header + changed;
+    };
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string reason;
+    };
+    const Case cases[] = {
+        {"empty", u"", u"it is not a record this version of Kestrafold knows"},
+        {"another version", u"Kestrafold undo record 2\n" + line,
+         u"it is not a record this version of Kestrafold knows"},
+        {"a field missing", header + line.substr(0, line.rfind(u'\t')),
+         u"window 1: a line has 15 fields instead of 16"},
+        {"a field too many", header + line + u"\tx",
+         u"window 1: a line has 17 fields instead of 16"},
+        {"an empty line", good + u"\n", u"window 2: a line has 1 fields instead of 16"},
+        {"a number with a blank", replaced(u"\t4242\t", u"\t 4242\t"),
+         u"window 1: field 2 is not a number in range"},
+        {"a process id past 32 bits", replaced(u"\t4242\t", u"\t4294967296\t"),
+         u"window 1: field 2 is not a number in range"},
+        {"a coordinate past 32 bits", replaced(u"\t-1270\t", u"\t-2147483649\t"),
+         u"window 1: field 11 is not a number in range"},
+        {"a handle past 64 bits", header + u"1000000000000000" + line,
+         u"window 1: field 1 is not a number in range"},
+        {"no handle", replaced(u"10\t", u"0\t"), u"window 1: a window without a handle"},
+        {"an unknown escape", replaced(u"\tA", u"\t\\x"),
+         u"window 1: a text holds an unknown escape"},
+        {"a cut escape", replaced(u"\tA", u"\t\\"),
+         u"window 1: a text ends in the middle of an escape"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            DecodeUndoRecord(c.text);
+            ADD_FAILURE() << "read as a record";
+        } catch (const Error& error) {
+            EXPECT_EQ(ToUtf8(error.message()), ToUtf8(c.reason));
+        }
+    }
+}
+
+TEST(IsSameWindow, TheSameHandleProcessAndClassWhateverTheTitle) {
+    const WindowIdentity recorded{0x10, 4242, 777, u"Notepad"};
+    struct Case {
+        const char* name;
+        WindowIdentity now;
+        bool same;
+    };
+    const Case cases[] = {
+        {"unchanged", recorded, true},
+        {"another process", {0x10, 4243, 777, u"Notepad"}, false},
+        {"the process id reused", {0x10, 4242, 778, u"Notepad"}, false},
+        {"start time unknown now", {0x10, 4242, 0, u"Notepad"}, true},
+        {"another class in the same process", {0x10, 4242, 777, u"Dialog"}, false},
+        {"another handle", {0x11, 4242, 777, u"Notepad"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSameWindow(recorded, c.now), c.same);
+    }
+}
+
+// Takes windows down from the fake's log position, so that the tests see when it happened.
+class LoggingSnapshots : public WindowSnapshots {
+public:
+    explicit LoggingSnapshots(FakeWindowOps& ops) : ops_(ops) {}
+    std::optional<UndoEntry> Take(WindowHandle window) override {
+        ops_.log.push_back("snapshot " + std::to_string(window));
+        if (gone.count(window))
+            return std::nullopt;
+        return Entry(window, u"w" + IntToText(static_cast<std::int64_t>(window)));
+    }
+    std::map<WindowHandle, bool> gone;
+
+private:
+    FakeWindowOps& ops_;
+};
+
+TEST(RecordingWindowOps, TakesEachWindowDownOnceBeforeItsFirstChangeAndChangesNothingElse) {
+    FakeWindowOps plain;
+    FakeWindowOps recorded;
+    for (FakeWindowOps* ops : {&plain, &recorded}) {
+        ops->AddWindow(u"Untitled - Notepad");
+        ops->AddWindow(u"Notes");
+    }
+    const std::vector<std::u16string> lines{u"Notes", u"Untitled - Notepad"};
+    const RuleTexts first{u"note", u"1", u"2", u"3", u"4"};
+    const RuleTexts second{u"notepad", u"5", u"6", u"7", u"8"};
+    RunRule(first, true, lines, plain);
+    RunRule(second, false, lines, plain);
+
+    LoggingSnapshots snapshots(recorded);
+    UndoRecorder recorder(snapshots);
+    RecordingWindowOps ops(recorded, recorder);
+    RunRule(first, true, lines, ops);
+    RunRule(second, false, lines, ops);
+
+    std::vector<std::string> withoutSnapshots;
+    for (const std::string& call : recorded.log)
+        if (call.rfind("snapshot", 0) != 0)
+            withoutSnapshots.push_back(call);
+    EXPECT_EQ(withoutSnapshots, plain.log) << "the run changed";
+    EXPECT_EQ(recorded.log[0], "find notes");
+    EXPECT_EQ(recorded.log[1], "snapshot 102");
+    EXPECT_EQ(recorded.log[2], "show 102 1");
+    EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "snapshot 101"), 1);
+    EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "snapshot 102"), 1);
+
+    const UndoRecord record = recorder.Take();
+    ASSERT_EQ(record.entries.size(), 2u);
+    EXPECT_EQ(record.entries[0].identity.window, 102u);
+    EXPECT_EQ(record.entries[1].identity.window, 101u);
+    EXPECT_TRUE(recorder.Empty());
+}
+
+TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {
+    FakeWindowOps fake;
+    fake.AddWindow(u"Notes");
+    LoggingSnapshots snapshots(fake);
+    snapshots.gone[101] = true;
+    UndoRecorder recorder(snapshots);
+    RecordingWindowOps ops(fake, recorder);
+    RunRule({u"notes", u"1", u"2", u"3", u"4"}, false, {u"Notes"}, ops);
+    EXPECT_TRUE(recorder.Empty());
+}
+
+TEST(UndoReport, LinesSummaryExitCodeAndMenuText) {
+    const std::vector<PutBackReport> reports{{u"Untitled - Notepad", PutBackOutcome::PutBack},
+                                             {u"Calculator", PutBackOutcome::Gone},
+                                             {u"Paint", PutBackOutcome::NotResponding}};
+    EXPECT_EQ(PutBackLine(reports[0]), u"\"Untitled - Notepad\": put back.");
+    EXPECT_EQ(PutBackLine(reports[1]), u"\"Calculator\": gone.");
+    EXPECT_EQ(UndoSummary(reports),
+              u"Put back 1 of 3 windows; not put back: \"Calculator\" (gone), \"Paint\" (not "
+              u"responding).");
+    EXPECT_EQ(UndoExitCodeOf(reports), kSomeNotPutBack);
+    EXPECT_EQ(UndoSummary({reports[0]}), u"Put back 1 window.");
+    EXPECT_EQ(UndoExitCodeOf({reports[0]}), kAllPutBack);
+
+    EXPECT_EQ(UndoMenuText({}), u"&Undo last placement");
+    UndoRecord record;
+    for (const char16_t* title : {u"Save & quit", u"B", u"C", u"D", u"E"})
+        record.entries.push_back(Entry(1, title));
+    record.entries[1].title = std::u16string(50, u'x');
+    EXPECT_EQ(UndoMenuText(record), u"&Undo last placement (\"Save && quit\", \"" +
+                                        std::u16string(40, u'x') + u"...\", \"C\" and 2 more)");
+}
+
+} // namespace
+} // namespace kf

@@ -1,0 +1,110 @@
+#include "undo/undo_report.h"
+
+#include "core/text.h"
+
+namespace kf {
+namespace {
+
+constexpr std::size_t kNamedAtMost = 3;
+constexpr std::size_t kMenuTitleLength = 40;
+
+std::u16string Quoted(std::u16string_view title) {
+    std::u16string text(u"\"");
+    text += title;
+    text += u'"';
+    return text;
+}
+
+std::u16string Windows(std::size_t count) {
+    return IntToText(static_cast<std::int64_t>(count)) + (count == 1 ? u" window" : u" windows");
+}
+
+std::u16string OutcomeWords(PutBackOutcome outcome) {
+    switch (outcome) {
+    case PutBackOutcome::PutBack:
+        return u"put back";
+    case PutBackOutcome::Gone:
+        return u"gone";
+    case PutBackOutcome::NotResponding:
+        return u"not responding";
+    case PutBackOutcome::Refused:
+        return u"refused";
+    }
+    return u"";
+}
+
+// `"A", "B", "C" and 2 more`
+template <typename Name> std::u16string NameList(std::size_t count, const Name& nameAt) {
+    std::u16string text;
+    for (std::size_t index = 0; index < count && index < kNamedAtMost; ++index) {
+        if (index > 0)
+            text += u", ";
+        text += nameAt(index);
+    }
+    if (count > kNamedAtMost)
+        text += u" and " + IntToText(static_cast<std::int64_t>(count - kNamedAtMost)) + u" more";
+    return text;
+}
+
+std::u16string MenuTitle(std::u16string_view title) {
+    std::u16string shown;
+    for (std::size_t index = 0; index < title.size() && index < kMenuTitleLength; ++index) {
+        shown += title[index];
+        if (title[index] == u'&')
+            shown += u'&';
+    }
+    if (title.size() > kMenuTitleLength)
+        shown += u"...";
+    return Quoted(shown);
+}
+
+} // namespace
+
+std::u16string PutBackLine(const PutBackReport& report) {
+    return Quoted(report.title) + u": " + OutcomeWords(report.outcome) + u".";
+}
+
+std::u16string UndoSummary(const std::vector<PutBackReport>& reports) {
+    std::vector<const PutBackReport*> notPutBack;
+    for (const PutBackReport& report : reports)
+        if (report.outcome != PutBackOutcome::PutBack)
+            notPutBack.push_back(&report);
+    std::u16string line = u"Put back ";
+    if (!notPutBack.empty())
+        line += IntToText(static_cast<std::int64_t>(reports.size() - notPutBack.size())) + u" of ";
+    line += Windows(reports.size());
+    if (!notPutBack.empty())
+        line += u"; not put back: " + NameList(notPutBack.size(), [&](std::size_t index) {
+                    return Quoted(notPutBack[index]->title) + u" (" +
+                           OutcomeWords(notPutBack[index]->outcome) + u")";
+                });
+    return line + u".";
+}
+
+std::u16string NothingToUndoLine() {
+    return u"Nothing to undo: no run has placed a window since the last undo.";
+}
+
+std::u16string DamagedRecordLine(std::u16string_view why) {
+    return u"The record of the last run cannot be used (" + std::u16string(why) +
+           u"); no window was moved.";
+}
+
+int UndoExitCodeOf(const std::vector<PutBackReport>& reports) {
+    for (const PutBackReport& report : reports)
+        if (report.outcome != PutBackOutcome::PutBack)
+            return kSomeNotPutBack;
+    return kAllPutBack;
+}
+
+std::u16string UndoMenuText(const UndoRecord& record) {
+    std::u16string text = u"&Undo last placement";
+    if (record.entries.empty())
+        return text;
+    return text + u" (" +
+           NameList(record.entries.size(),
+                    [&](std::size_t index) { return MenuTitle(record.entries[index].title); }) +
+           u")";
+}
+
+} // namespace kf
