@@ -75,8 +75,8 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         ProgramMode mode;
     };
     static constexpr Single kSingles[] = {
-        {u"?", ProgramMode::Usage},          {u"help", ProgramMode::Usage},
-        {u"watch", ProgramMode::Watch},      {u"undo", ProgramMode::Undo},
+        {u"?", ProgramMode::Usage},           {u"help", ProgramMode::Usage},
+        {u"watch", ProgramMode::Watch},       {u"undo", ProgramMode::Undo},
         {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
     };
     for (const Single& single : kSingles) {

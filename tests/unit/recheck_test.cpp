@@ -41,7 +41,7 @@ TEST(Recheck, PlacesAgainOnlyTheWindowsThatMovedBackAndSaysSo) {
     };
     const StoredRunResult result = RunStoredRows(
         {Row(1, u"stays", u"10"), Row(2, u"goes back", u"11"), Row(3, u"unmaximized", u"12", true)},
-        {u"Goes back", u"Stays", u"Unmaximized"}, ops, kMonitors, programsMoveBack);
+        {u"Goes back", u"Stays", u"Unmaximized"}, ops, kMonitors, RunKind::Place, programsMoveBack);
 
     EXPECT_EQ(waits, 1);
     // A look at each, and the placement's calls again (without converting anything) for two.
@@ -66,9 +66,11 @@ TEST(Recheck, JudgesTheLastRowOfAWindowAndKeepsSkippedRowsInTheirPlace) {
     const WindowHandle window = ops.AddWindow(u"Editor");
     StoredRow bad = Row(2, u"nothing", u"1");
     bad.fourth = u"12 ";
-    const StoredRunResult result = RunStoredRows(
-        {Row(1, u"editor", u"10"), bad, Row(3, u"edit", u"30")}, {u"Editor"}, ops, kMonitors,
-        [&] { ops.windows[window].x = 10; }); // back to where row 1 put it: not row 3's place
+    const StoredRunResult result =
+        RunStoredRows({Row(1, u"editor", u"10"), bad, Row(3, u"edit", u"30")}, {u"Editor"}, ops,
+                      kMonitors, RunKind::Place, [&] {
+                          ops.windows[window].x = 10;
+                      }); // back to where row 1 put it: not row 3's place
     EXPECT_EQ(result.lines,
               (std::vector<std::u16string>{
                   u"Row 1, \"Editor\": 10, 20, 300 x 400: placed.",
