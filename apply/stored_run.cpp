@@ -35,12 +35,13 @@ int StoredRunResult::ExitCode() const {
 
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors) {
+                              std::vector<WindowRect> monitors,
+                              const std::vector<NumbersFrom>& numbers) {
     StoredRunResult result;
     RunRecord record;
     record.monitors = std::move(monitors);
-    for (const StoredRow& stored : rows) {
-        const PreparedRow row = PrepareRow(stored);
+    for (std::size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
+        const PreparedRow row = PrepareRow(rows[rowIndex]);
         if (row.skipReason) {
             result.skippedRows.push_back(row.row);
             result.lines.push_back(SkippedRowLine(row.row, *row.skipReason));
@@ -49,8 +50,11 @@ StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
         record.row = row.row;
         const std::size_t before = record.reports.size();
         RunRule(row.texts, row.maximize, titles, ops, &record);
-        for (std::size_t index = before; index < record.reports.size(); ++index)
+        for (std::size_t index = before; index < record.reports.size(); ++index) {
+            if (rowIndex < numbers.size())
+                record.reports[index].numbers = numbers[rowIndex];
             result.lines.push_back(ReportLine(record.reports[index]));
+        }
     }
     result.reports = std::move(record.reports);
     result.lines.push_back(RunSummary(result.reports));

@@ -41,9 +41,11 @@ struct StoredRunResult {
 };
 
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
-// the monitors' full rectangles, for judging where the windows ended up.
+// the monitors' full rectangles, for judging where the windows ended up. `numbers`, when given,
+// says per row (in the order of `rows`) which numbers it holds, for the report.
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors);
+                              std::vector<WindowRect> monitors,
+                              const std::vector<NumbersFrom>& numbers = {});
 
 } // namespace kf

@@ -33,6 +33,12 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
             return Bad(u"Unknown argument: " + arguments[1]);
         return Command{name == u"apply" ? ProgramMode::Apply : ProgramMode::Watch, false, {}};
     }
+    if (name == u"remember" || name == u"forget") {
+        if (extra != 0)
+            return Bad(u"Unknown argument: " + arguments[1]);
+        return Command{name == u"remember" ? ProgramMode::Remember : ProgramMode::Forget, false,
+                       {}};
+    }
     if (name == u"autostart") {
         if (extra != 1)
             return Bad(u"/autostart needs on or off");
@@ -45,13 +51,19 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
 }
 
 std::u16string UsageText() {
-    return u"Usage: Kestrafold.exe [/apply | /watch | /autostart on|off | /?]\r\n"
+    return u"Usage: Kestrafold.exe [/apply | /remember | /forget | /watch | /autostart on|off | /?]\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
            u"                      Exit code 0: every window placed (or none matched);\r\n"
            u"                      1: a window was not placed; 2: a rule was skipped;\r\n"
            u"                      3: a command line that was not understood.\r\n"
+           u"                      Rows use the window places remembered for the display\r\n"
+           u"                      arrangement present, where there are any.\r\n"
+           u"  /remember           Remember where the rules' windows are now, for the display\r\n"
+           u"                      arrangement present (the set of monitors).\r\n"
+           u"  /forget             Forget the window places remembered for the display\r\n"
+           u"                      arrangement present.\r\n"
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
            u"  /? or /help         Show this text.\r\n"

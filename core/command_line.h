@@ -4,6 +4,8 @@
 //
 //   (nothing)            the rule window
 //   /apply               apply the stored rules once, with no window, and exit
+//   /remember            remember the windows' places for the display arrangement present
+//   /forget              forget the places remembered for the display arrangement present
 //   /watch               keep windows in place from the notification area
 //   /autostart on|off    start the watcher with Windows, or not
 //   /? or /help          show the usage
@@ -13,7 +15,16 @@
 
 namespace kf {
 
-enum class ProgramMode { RuleWindow, Apply, Watch, Autostart, Usage, BadCommandLine };
+enum class ProgramMode {
+    RuleWindow,
+    Apply,
+    Remember,
+    Forget,
+    Watch,
+    Autostart,
+    Usage,
+    BadCommandLine,
+};
 
 struct Command {
     ProgramMode mode = ProgramMode::RuleWindow;

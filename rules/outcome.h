@@ -64,6 +64,10 @@ std::u16string OutcomeText(PlacementOutcome outcome);
 PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,
                                 const std::vector<WindowRect>& monitors);
 
+// Which numbers a row was run with, where the report should say so: those remembered for the
+// display arrangement present, or the row's own.
+enum class NumbersFrom { Unsaid, RuleOwn, Remembered };
+
 // One window a rule acted on, or tried to.
 struct WindowReport {
     int row = 0; // 1 to 8
@@ -72,6 +76,7 @@ struct WindowReport {
     std::optional<PlacementAsk> ask;               // none when the numbers were never read
     PlacementOutcome outcome = PlacementOutcome::Placed;
     std::optional<WindowRect> settledRect;         // where it ended, when it still exists
+    NumbersFrom numbers = NumbersFrom::Unsaid;
 };
 
 // What one run did, row by row. The run fills it when it is given one.

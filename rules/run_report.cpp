@@ -52,6 +52,19 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports, bool wi
     return text;
 }
 
+// Where the numbers came from, when the display arrangement present has places remembered.
+std::u16string_view NumbersNote(NumbersFrom numbers) {
+    switch (numbers) {
+    case NumbersFrom::Remembered:
+        return u" (remembered for this arrangement)";
+    case NumbersFrom::RuleOwn:
+        return u" (the rule's own)";
+    case NumbersFrom::Unsaid:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 std::u16string RunSummary(const std::vector<WindowReport>& reports) {
@@ -136,7 +149,9 @@ std::u16string ReportLine(const WindowReport& report) {
     if (report.ask) {
         const PlacementAsk& ask = *report.ask;
         line += Concat({IntToText(ask.x), u", ", IntToText(ask.y), u", ", IntToText(ask.width),
-                        u" x ", IntToText(ask.height), ask.maximize ? u", maximized" : u"", u": "});
+                        u" x ", IntToText(ask.height), ask.maximize ? u", maximized" : u""});
+        line += NumbersNote(report.numbers);
+        line += u": ";
     }
     line += OutcomeText(report.outcome);
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {

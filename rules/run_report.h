@@ -30,7 +30,8 @@ UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16stri
               const std::function<std::vector<std::u16string>()>& currentTitles);
 
 // A report line for one window, e.g. `Row 1, "Untitled - Notepad": 0, 0, 500 x 500, maximized:
-// placed.`
+// placed.`; where it is said which numbers the row used, they are followed by
+// ` (remembered for this arrangement)` or ` (the rule's own)`.
 std::u16string ReportLine(const WindowReport& report);
 
 // A report line for a row that was not run, e.g. `Row 2 skipped: '12 ' is not a valid integer

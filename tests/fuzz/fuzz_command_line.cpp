@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (arguments.empty() != (command.mode == ProgramMode::RuleWindow))
         kf::fuzz::Fail("the rule window opens exactly when there is no argument");
     if ((command.mode == ProgramMode::Apply || command.mode == ProgramMode::Watch ||
+         command.mode == ProgramMode::Remember || command.mode == ProgramMode::Forget ||
          command.mode == ProgramMode::Usage) &&
         arguments.size() != 1)
         kf::fuzz::Fail("a switch without an argument takes none");
