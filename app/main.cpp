@@ -15,6 +15,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunRuleWindow();
         case kf::ProgramMode::Apply:
             return kf::RunApplyMode();
+        case kf::ProgramMode::Remember:
+            return kf::RunRememberMode();
+        case kf::ProgramMode::Forget:
+            return kf::RunForgetMode();
         case kf::ProgramMode::Watch:
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:

@@ -9,6 +9,10 @@ namespace kf {
 int RunRuleWindow();
 // `/apply`: the stored rules once, with no window; reports to the console when there is one.
 int RunApplyMode();
+// `/remember`: the places of the rows' windows, for the display arrangement present.
+int RunRememberMode();
+// `/forget`: what was remembered for the display arrangement present, removed.
+int RunForgetMode();
 // `/watch`: the watcher in the notification area.
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.

@@ -31,10 +31,8 @@ bool SameMonitor(const DisplayMonitor& left, const DisplayMonitor& right) {
 }
 
 std::int64_t Overlap(const WindowRect& a, const WindowRect& b) {
-    const std::int64_t width =
-        std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
-    const std::int64_t height =
-        std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
+    const std::int64_t width = std::int64_t{std::min(a.right, b.right)} - std::max(a.left, b.left);
+    const std::int64_t height = std::int64_t{std::min(a.bottom, b.bottom)} - std::max(a.top, b.top);
     return width > 0 && height > 0 ? width * height : 0;
 }
 
@@ -43,10 +41,9 @@ std::int64_t Overlap(const WindowRect& a, const WindowRect& b) {
 Arrangement MakeArrangement(std::vector<DisplayMonitor> monitors) {
     for (DisplayMonitor& monitor : monitors)
         monitor.identity = FoldAsciiCase(monitor.identity);
-    std::sort(monitors.begin(), monitors.end(),
-              [](const DisplayMonitor& a, const DisplayMonitor& b) {
-                  return OrderKey(a) < OrderKey(b);
-              });
+    std::sort(
+        monitors.begin(), monitors.end(),
+        [](const DisplayMonitor& a, const DisplayMonitor& b) { return OrderKey(a) < OrderKey(b); });
     return Arrangement{std::move(monitors)};
 }
 

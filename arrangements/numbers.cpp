@@ -35,8 +35,7 @@ std::optional<WindowPlace> PlaceInArrangement(const RememberedPlace& remembered,
     return place;
 }
 
-RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows,
-                                       const ArrangementRecord* record,
+RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows, const ArrangementRecord* record,
                                        const Arrangement& present) {
     RowsForArrangement result;
     result.numbers.assign(rows.size(), record ? NumbersFrom::RuleOwn : NumbersFrom::Unsaid);

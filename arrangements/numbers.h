@@ -20,8 +20,7 @@ struct RowsForArrangement {
 // its remembered place (moved along with its monitor, should that have moved) when it has one
 // and its title text is still the one it had when the place was remembered (A-Z folded); a row
 // that cannot be read keeps its problem. `record` must be for `present`.
-RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows,
-                                       const ArrangementRecord* record,
+RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows, const ArrangementRecord* record,
                                        const Arrangement& present);
 
 // The place that `remembered` stands for in `present`, the same arrangement as `record`'s; none

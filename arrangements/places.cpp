@@ -10,7 +10,12 @@ namespace kf {
 namespace {
 
 std::u16string Quoted(std::u16string_view text) {
-    return u"\"" + std::u16string(text) + u"\"";
+    std::u16string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += u'"';
+    quoted += text;
+    quoted += u'"';
+    return quoted;
 }
 
 std::u16string PlaceText(const WindowPlace& place) {
@@ -99,8 +104,7 @@ std::vector<StoredSlot> ReadSlots(PlacesStore& store) {
     return slots;
 }
 
-PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present,
-                                bool markPresent) {
+PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present, bool markPresent) {
     const std::vector<StoredSlot> slots = ReadSlots(store);
     PresentPlaces found;
     for (const StoredSlot& slot : slots)
@@ -129,8 +133,8 @@ PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present,
 }
 
 PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredRow>& rows,
-                                   const std::vector<std::u16string>& titles,
-                                   PlaceFinder& windows, const Arrangement& present) {
+                                   const std::vector<std::u16string>& titles, PlaceFinder& windows,
+                                   const Arrangement& present) {
     PlacesCommandResult result;
     const std::vector<StoredSlot> slots = ReadSlots(store);
     for (const StoredSlot& slot : slots)
@@ -159,9 +163,8 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
                     const WindowRect rect = AskedRect(
                         PlacementAsk{place->x, place->y, place->width, place->height, false});
                     now = RememberedPlace{row.row, row.title, MonitorOf(present, rect), *place};
-                    result.lines.push_back(u"Row " + IntToText(row.row) + u", " +
-                                           Quoted(title) + u": " + PlaceText(*place) +
-                                           u": remembered.");
+                    result.lines.push_back(u"Row " + IntToText(row.row) + u", " + Quoted(title) +
+                                           u": " + PlaceText(*place) + u": remembered.");
                     break;
                 }
             }
@@ -192,9 +195,8 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
                                u"were given up to make room.");
     result.lines.push_back(u"Remembered " + IntToText(static_cast<std::int64_t>(foundNow)) +
                            (foundNow == 1 ? u" window place" : u" window places") +
-                           u" for this display arrangement (" +
-                           Monitors(present.monitors.size()) + u"); " +
-                           Rows(record.places.size()) + u" with a remembered place.");
+                           u" for this display arrangement (" + Monitors(present.monitors.size()) +
+                           u"); " + Rows(record.places.size()) + u" with a remembered place.");
     return result;
 }
 

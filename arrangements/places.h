@@ -53,8 +53,7 @@ struct PresentPlaces {
 
 // Finds the record of `present`. With `markPresent`, a record found is marked as the most
 // recently present one (written only when it is not already).
-PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present,
-                                bool markPresent);
+PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present, bool markPresent);
 
 // What remembering needs of the windows: the window with a title (as the run looks it up), and
 // its restored place, none for a window that is gone or not visible.
@@ -76,8 +75,8 @@ struct PlacesCommandResult {
 // empty one (or one that cannot be read), else the slot of the arrangement least recently
 // present.
 PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredRow>& rows,
-                                   const std::vector<std::u16string>& titles,
-                                   PlaceFinder& windows, const Arrangement& present);
+                                   const std::vector<std::u16string>& titles, PlaceFinder& windows,
+                                   const Arrangement& present);
 
 // Removes the record of the arrangement present, if there is one.
 PlacesCommandResult ForgetPlaces(PlacesStore& store, const Arrangement& present);

@@ -20,10 +20,18 @@ std::u16string Escaped(std::u16string_view text) {
     escaped.reserve(text.size());
     for (const char16_t unit : text) {
         switch (unit) {
-        case u'\\': escaped += u"\\\\"; break;
-        case u'\t': escaped += u"\\t"; break;
-        case u'\n': escaped += u"\\n"; break;
-        default: escaped += unit; break;
+        case u'\\':
+            escaped += u"\\\\";
+            break;
+        case u'\t':
+            escaped += u"\\t";
+            break;
+        case u'\n':
+            escaped += u"\\n";
+            break;
+        default:
+            escaped += unit;
+            break;
         }
     }
     return escaped;
@@ -44,10 +52,17 @@ std::u16string Unescaped(std::u16string_view text) {
         if (++index == text.size())
             Damaged(u"a text ends in a backslash");
         switch (text[index]) {
-        case u'\\': plain += u'\\'; break;
-        case u't': plain += u'\t'; break;
-        case u'n': plain += u'\n'; break;
-        default: Damaged(u"an unknown escape in a text");
+        case u'\\':
+            plain += u'\\';
+            break;
+        case u't':
+            plain += u'\t';
+            break;
+        case u'n':
+            plain += u'\n';
+            break;
+        default:
+            Damaged(u"an unknown escape in a text");
         }
     }
     return plain;
@@ -111,9 +126,8 @@ const RememberedPlace* ArrangementRecord::PlaceForRow(int row) const {
 std::u16string EncodeRecord(const ArrangementRecord& record) {
     std::u16string text(kHeader);
     // The counter is kept below 2^63 by whoever sets it; written as a plain number.
-    text += u"\nseen\t" +
-            Text(static_cast<std::int64_t>(
-                std::min<std::uint64_t>(record.lastPresent, std::numeric_limits<std::int64_t>::max())));
+    text += u"\nseen\t" + Text(static_cast<std::int64_t>(std::min<std::uint64_t>(
+                              record.lastPresent, std::numeric_limits<std::int64_t>::max())));
     for (const DisplayMonitor& monitor : record.arrangement.monitors) {
         text += u"\nmonitor\t" + Escaped(monitor.identity) + u"\t" + Text(monitor.rect.left) +
                 u"\t" + Text(monitor.rect.top) + u"\t" + Text(monitor.rect.right) + u"\t" +
@@ -124,9 +138,8 @@ std::u16string EncodeRecord(const ArrangementRecord& record) {
         text += u"\nplace\t" + Text(remembered.row) + u"\t" +
                 (remembered.monitor ? Text(static_cast<std::int64_t>(*remembered.monitor))
                                     : std::u16string(u"-")) +
-                u"\t" + Text(place.x) + u"\t" + Text(place.y) + u"\t" + Text(place.width) +
-                u"\t" + Text(place.height) + u"\t" +
-                (place.maximized ? u"maximized" : u"normal") + u"\t" +
+                u"\t" + Text(place.x) + u"\t" + Text(place.y) + u"\t" + Text(place.width) + u"\t" +
+                Text(place.height) + u"\t" + (place.maximized ? u"maximized" : u"normal") + u"\t" +
                 Escaped(remembered.title);
     }
     return text;
@@ -143,17 +156,17 @@ ArrangementRecord DecodeRecord(std::u16string_view text) {
         const std::vector<std::u16string_view> fields = Split(lines[index], u'\t');
         const std::u16string_view kind = fields.front();
         if (kind == u"seen" && fields.size() == 2 && !seen) {
-            record.lastPresent =
-                static_cast<std::uint64_t>(Number(fields[1], 0, std::numeric_limits<std::int64_t>::max()));
+            record.lastPresent = static_cast<std::uint64_t>(
+                Number(fields[1], 0, std::numeric_limits<std::int64_t>::max()));
             seen = true;
         } else if (kind == u"monitor" && fields.size() == 6) {
             if (!record.places.empty())
                 Damaged(u"a monitor after the places");
             if (monitors.size() == kMostMonitors)
                 Damaged(u"too many monitors");
-            DisplayMonitor monitor{Unescaped(fields[1]),
-                                   {Int32(fields[2]), Int32(fields[3]), Int32(fields[4]),
-                                    Int32(fields[5])}};
+            DisplayMonitor monitor{
+                Unescaped(fields[1]),
+                {Int32(fields[2]), Int32(fields[3]), Int32(fields[4]), Int32(fields[5])}};
             if (monitor.rect.right <= monitor.rect.left || monitor.rect.bottom <= monitor.rect.top)
                 Damaged(u"a monitor with no area");
             monitors.push_back(std::move(monitor));

@@ -24,7 +24,7 @@ struct WindowPlace {
 };
 
 struct RememberedPlace {
-    int row = 0;         // 1 to 8
+    int row = 0;          // 1 to 8
     std::u16string title; // the row's title text when it was remembered
     // The monitor of the record's arrangement the place lies on; it moves with that monitor.
     std::optional<std::size_t> monitor;

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::u16string written = kf::EncodeRecord(record);
     const kf::ArrangementRecord again = kf::DecodeRecord(written);
-    if (again.places != record.places || again.arrangement.monitors != record.arrangement.monitors ||
+    if (again.places != record.places ||
+        again.arrangement.monitors != record.arrangement.monitors ||
         again.lastPresent != record.lastPresent)
         kf::fuzz::Fail("a record does not read back as it was written");
     if (record.places.size() > 8)

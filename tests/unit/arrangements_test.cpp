@@ -27,30 +27,54 @@ struct ArrangementCase {
 
 TEST(Arrangement, SameWhenItsMonitorsAre) {
     const std::vector<ArrangementCase> cases = {
-        {"the same monitors", {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
-         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)}, true},
-        {"reported in another order", {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
-         {Monitor(kDeskLeft, -1280, 0, 1280, 1024), Monitor(kLaptop, 0, 0, 1920, 1080)}, true},
-        {"a monitor moved to the other side", {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
-         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, 1920, 200, 1280, 1024)}, true},
-        {"identities in another letter case", {Monitor(kLaptop, 0, 0, 1920, 1080)},
-         {Monitor(u"\\\\?\\display#len40a0#4&1A2B&0&uid265988#{E6F07B5F}", 0, 0, 1920, 1080)}, true},
-        {"a monitor swapped for another of the same size", {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
-         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeftTwin, -1280, 0, 1280, 1024)}, false},
-        {"one more monitor", {Monitor(kLaptop, 0, 0, 1920, 1080)},
-         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)}, false},
-        {"one monitor fewer", {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
-         {Monitor(kLaptop, 0, 0, 1920, 1080)}, false},
-        {"the same monitor at another resolution", {Monitor(kLaptop, 0, 0, 1920, 1080)},
-         {Monitor(kLaptop, 0, 0, 1280, 720)}, false},
-        {"no identity: the same rectangles", {Monitor(u"", 0, 0, 1920, 1080), Monitor(u"", 1920, 0, 1280, 1024)},
-         {Monitor(u"", 1920, 0, 1280, 1024), Monitor(u"", 0, 0, 1920, 1080)}, true},
-        {"no identity: a monitor moved", {Monitor(u"", 0, 0, 1920, 1080), Monitor(u"", 1920, 0, 1280, 1024)},
-         {Monitor(u"", 0, 0, 1920, 1080), Monitor(u"", -1280, 0, 1280, 1024)}, false},
-        {"one monitor gains an identity", {Monitor(u"", 0, 0, 1920, 1080)},
-         {Monitor(kLaptop, 0, 0, 1920, 1080)}, false},
-        {"two of a kind, moved crosswise", {Monitor(kDeskLeft, 0, 0, 1920, 1080), Monitor(kDeskLeft, 1920, 0, 1920, 1080)},
-         {Monitor(kDeskLeft, 1920, 0, 1920, 1080), Monitor(kDeskLeft, 0, 0, 1920, 1080)}, true},
+        {"the same monitors",
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         true},
+        {"reported in another order",
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         {Monitor(kDeskLeft, -1280, 0, 1280, 1024), Monitor(kLaptop, 0, 0, 1920, 1080)},
+         true},
+        {"a monitor moved to the other side",
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, 1920, 200, 1280, 1024)},
+         true},
+        {"identities in another letter case",
+         {Monitor(kLaptop, 0, 0, 1920, 1080)},
+         {Monitor(u"\\\\?\\display#len40a0#4&1A2B&0&uid265988#{E6F07B5F}", 0, 0, 1920, 1080)},
+         true},
+        {"a monitor swapped for another of the same size",
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeftTwin, -1280, 0, 1280, 1024)},
+         false},
+        {"one more monitor",
+         {Monitor(kLaptop, 0, 0, 1920, 1080)},
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         false},
+        {"one monitor fewer",
+         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)},
+         {Monitor(kLaptop, 0, 0, 1920, 1080)},
+         false},
+        {"the same monitor at another resolution",
+         {Monitor(kLaptop, 0, 0, 1920, 1080)},
+         {Monitor(kLaptop, 0, 0, 1280, 720)},
+         false},
+        {"no identity: the same rectangles",
+         {Monitor(u"", 0, 0, 1920, 1080), Monitor(u"", 1920, 0, 1280, 1024)},
+         {Monitor(u"", 1920, 0, 1280, 1024), Monitor(u"", 0, 0, 1920, 1080)},
+         true},
+        {"no identity: a monitor moved",
+         {Monitor(u"", 0, 0, 1920, 1080), Monitor(u"", 1920, 0, 1280, 1024)},
+         {Monitor(u"", 0, 0, 1920, 1080), Monitor(u"", -1280, 0, 1280, 1024)},
+         false},
+        {"one monitor gains an identity",
+         {Monitor(u"", 0, 0, 1920, 1080)},
+         {Monitor(kLaptop, 0, 0, 1920, 1080)},
+         false},
+        {"two of a kind, moved crosswise",
+         {Monitor(kDeskLeft, 0, 0, 1920, 1080), Monitor(kDeskLeft, 1920, 0, 1920, 1080)},
+         {Monitor(kDeskLeft, 1920, 0, 1920, 1080), Monitor(kDeskLeft, 0, 0, 1920, 1080)},
+         true},
     };
     for (const ArrangementCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -60,8 +84,8 @@ TEST(Arrangement, SameWhenItsMonitorsAre) {
 }
 
 TEST(Arrangement, AWindowLiesOnTheMonitorItOverlapsMost) {
-    const Arrangement arrangement = MakeArrangement(
-        {Monitor(u"b", 0, 0, 1920, 1080), Monitor(u"a", -1280, 0, 1280, 1024)});
+    const Arrangement arrangement =
+        MakeArrangement({Monitor(u"b", 0, 0, 1920, 1080), Monitor(u"a", -1280, 0, 1280, 1024)});
     // The fixed order puts "a" first.
     EXPECT_EQ(MonitorOf(arrangement, {-1000, 100, -400, 600}), 0u);
     EXPECT_EQ(MonitorOf(arrangement, {-100, 100, 700, 600}), 1u);
@@ -70,11 +94,12 @@ TEST(Arrangement, AWindowLiesOnTheMonitorItOverlapsMost) {
 
 ArrangementRecord SampleRecord() {
     ArrangementRecord record;
-    record.arrangement = MakeArrangement(
-        {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(u"", -1280, 0, 1280, 1024)});
+    record.arrangement =
+        MakeArrangement({Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(u"", -1280, 0, 1280, 1024)});
     record.lastPresent = 42;
     record.places.push_back({1, u"Notepad", 1, {-1000, 100, 600, 500, false}});
-    record.places.push_back({3, u"odd\ttitle \\ with\nbreaks", std::nullopt, {5, -6, 70, 80, true}});
+    record.places.push_back(
+        {3, u"odd\ttitle \\ with\nbreaks", std::nullopt, {5, -6, 70, 80, true}});
     return record;
 }
 
@@ -154,15 +179,15 @@ TEST(RememberedNumbers, EachRowRunsWithItsRememberedPlaceOrItsOwn) {
         unreadable,                                      // cannot be read: stays as it is
     };
 
-    const RowsForArrangement used =
-        UseRememberedPlaces(rows, &record, record.arrangement);
+    const RowsForArrangement used = UseRememberedPlaces(rows, &record, record.arrangement);
     using N = NumbersFrom;
-    EXPECT_EQ(used.numbers, (std::vector<N>{N::Remembered, N::RuleOwn, N::Remembered,
-                                            N::RuleOwn, N::RuleOwn}));
+    EXPECT_EQ(used.numbers,
+              (std::vector<N>{N::Remembered, N::RuleOwn, N::Remembered, N::RuleOwn, N::RuleOwn}));
     const auto numbers = [](const StoredRow& row) {
         return std::vector<std::u16string>{row.first, row.second, row.third, row.fourth};
     };
-    EXPECT_EQ(numbers(used.rows[0]), (std::vector<std::u16string>{u"-1000", u"100", u"600", u"500"}));
+    EXPECT_EQ(numbers(used.rows[0]),
+              (std::vector<std::u16string>{u"-1000", u"100", u"600", u"500"}));
     EXPECT_FALSE(used.rows[0].maximize);
     EXPECT_EQ(used.rows[0].title, u"NOTEPAD");
     EXPECT_EQ(numbers(used.rows[1]), numbers(rows[1]));
@@ -182,7 +207,9 @@ TEST(RememberedNumbers, APlaceMovesWithItsMonitor) {
     ArrangementRecord record;
     record.arrangement = MakeArrangement(
         {Monitor(kLaptop, 0, 0, 1920, 1080), Monitor(kDeskLeft, -1280, 0, 1280, 1024)});
-    record.places.push_back({1, u"Notepad", MonitorOf(record.arrangement, {-1000, 100, -400, 600}),
+    record.places.push_back({1,
+                             u"Notepad",
+                             MonitorOf(record.arrangement, {-1000, 100, -400, 600}),
                              {-1000, 100, 600, 500, false}});
     record.places.push_back({2, u"Mail", std::nullopt, {2147483000, 0, 100, 100, false}});
     // The desk monitor now stands right of the laptop's, and lower.

@@ -58,7 +58,8 @@ Arrangement Undocked() {
     return MakeArrangement({{u"laptop", {0, 0, 1920, 1080}}});
 }
 Arrangement Numbered(int n) {
-    return MakeArrangement({{u"laptop", {0, 0, 1920, 1080}}, {u"projector", {1920, 0, 1920 + 640 + n, 480}}});
+    return MakeArrangement(
+        {{u"laptop", {0, 0, 1920, 1080}}, {u"projector", {1920, 0, 1920 + 640 + n, 480}}});
 }
 
 std::vector<StoredRow> Rows() {
@@ -121,8 +122,9 @@ TEST(Places, ARowWithNoWindowKeepsWhatWasRememberedBefore) {
     windows.places[0] = WindowPlace{30, 30, 300, 300, false};
     const PlacesCommandResult again =
         RememberPlaces(store, Rows(), {u"Notepad"}, windows, Docked());
-    EXPECT_NE(Joined(again.lines).find(u"\"Mail\": no window; the place remembered before is kept."),
-              std::u16string::npos);
+    EXPECT_NE(
+        Joined(again.lines).find(u"\"Mail\": no window; the place remembered before is kept."),
+        std::u16string::npos);
     ASSERT_EQ(store.slots.size(), 1u);
     const ArrangementRecord record = *FindPresentPlaces(store, Docked(), false).record;
     EXPECT_EQ(record.PlaceForRow(1)->place.x, 30);
