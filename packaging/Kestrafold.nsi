@@ -279,7 +279,8 @@ Section "un.Kestrafold" SecUnProgram
 SectionEnd
 
 Section /o "un.Also remove my rules" SecRemoveRules
-  ; Only our keys: Software\Quorvell\Kestrafold*, then Software\Quorvell when nothing is left.
+  ; Only our keys: Software\Quorvell\Kestrafold* (the rules and "Kestrafold Places"), then
+  ; Software\Quorvell when nothing is left.
   StrCpy $0 0
   ${Do}
     ClearErrors
@@ -310,7 +311,7 @@ SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Kestrafold, its shortcut and its start with Windows."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Your eight rules, kept in the registry. Leave this off to keep them for a later installation."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Your eight rules and the window places remembered per display arrangement, kept in the registry. Leave this off to keep them for a later installation."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit
