@@ -47,7 +47,9 @@ protected:
     }
 
     // The display's layout, changed only when it is not that already (the suite starts in A).
-    static void UseArrangement(const std::string& layout) {
+    // Every process takes the change in on its own thread: `windows` are waited for until
+    // they answer at once again, as a person would not be quicker than that.
+    static void UseArrangement(const std::string& layout, std::vector<Window> windows = {}) {
         static std::string current = kArrangementA;
         if (layout == current)
             return;
@@ -62,6 +64,24 @@ protected:
                 },
                 5s))
             throw HarnessError("the display did not change to " + layout);
+        for (const Window& window : windows)
+            AnswersAtOnce(window);
+    }
+
+    // Waits until `window` answers a message within 50 ms three times in a row.
+    static void AnswersAtOnce(const Window& window) {
+        Sleep(300);
+        int quick = 0;
+        const bool answered = WaitUntil(
+            [&] {
+                const ULONGLONG start = GetTickCount64();
+                const bool answers = window.TrySend(WM_NULL, 0, 0, 5s).has_value();
+                quick = answers && GetTickCount64() - start <= 50 ? quick + 1 : 0;
+                return quick == 3;
+            },
+            15s, 100ms);
+        if (!answered)
+            throw HarnessError("a target window keeps not answering after the display changed");
     }
 
     static SwitchRun Run(const std::wstring& arguments) {
@@ -122,6 +142,10 @@ TEST_F(RememberedPlaces, EachArrangementGetsItsWindowsBackWithTheWatcherRunning)
                              L"this arrangement): placed.",
                              L"Placed 1 window."}));
     EXPECT_TRUE(EndsAt(window, kInA)) << window.ScreenRect();
+
+    // A window that appears now goes to the remembered place too.
+    const Window later = target.Open(L"Places target, a second one", kStart);
+    EXPECT_TRUE(EndsAt(later, kInA)) << later.ScreenRect();
 }
 
 TEST_F(RememberedPlaces, ApplyAloneUsesThePlacesOfTheArrangementPresent) {
@@ -165,7 +189,7 @@ TEST_F(RememberedPlaces, ApplyAloneUsesThePlacesOfTheArrangementPresent) {
     EXPECT_TRUE(maximized.Maximized());
 
     // B: nothing remembered, the rows' own numbers (row 3 has none, so it does not run).
-    UseArrangement(kArrangementB);
+    UseArrangement(kArrangementB, {first, second, maximized});
     run = Run(L"/apply");
     EXPECT_EQ(run.lines, (std::vector<std::wstring>{
                              L"Row 1, \"First places window\": 321, 123, 456 x 345: placed.",
@@ -174,7 +198,7 @@ TEST_F(RememberedPlaces, ApplyAloneUsesThePlacesOfTheArrangementPresent) {
     EXPECT_EQ(first.ScreenRect(), kOwn);
 
     // The second monitor back, now on the right: the same monitor, and the place moves with it.
-    UseArrangement(kArrangementAMoved);
+    UseArrangement(kArrangementAMoved, {first, second, maximized});
     run = Run(L"/apply");
     EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
     EXPECT_EQ(first.ScreenRect(), Rect::FromSize(-1000 + 1280 + 1920, 100, 600, 500))
