@@ -136,6 +136,12 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
                                    const std::vector<std::u16string>& titles, PlaceFinder& windows,
                                    const Arrangement& present) {
     PlacesCommandResult result;
+    if (present.monitors.empty()) {
+        // No arrangement to remember them for (the monitors could not be read).
+        result.lines.push_back(u"Nothing remembered: no monitor was found.");
+        result.exitCode = 1;
+        return result;
+    }
     const std::vector<StoredSlot> slots = ReadSlots(store);
     for (const StoredSlot& slot : slots)
         if (!slot.record)

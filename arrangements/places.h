@@ -73,7 +73,7 @@ struct PlacesCommandResult {
 // window list's order) that the row matches and that is visible; rows with none keep what was
 // remembered for them before. Writes the record into the present arrangement's slot, else an
 // empty one (or one that cannot be read), else the slot of the arrangement least recently
-// present.
+// present. Nothing is remembered when no monitor is present.
 PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredRow>& rows,
                                    const std::vector<std::u16string>& titles, PlaceFinder& windows,
                                    const Arrangement& present);

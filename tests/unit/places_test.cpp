@@ -78,7 +78,7 @@ std::u16string Joined(const std::vector<std::u16string>& lines) {
     return text;
 }
 
-TEST(Places, RememberedForeachArrangementAndFoundAgainThere) {
+TEST(Places, RememberedForEachArrangementAndFoundAgainThere) {
     FakePlacesStore store;
     FakeWindows windows;
     // The list's order decides between two matching windows; a hidden one is passed over.
@@ -200,7 +200,7 @@ TEST(Places, ARecordThatCannotBeReadIsReportedIgnoredAndReused) {
         EXPECT_TRUE(FindPresentPlaces(store, Numbered(n), false).record) << n;
 }
 
-TEST(Places, AStoreThatRefusesIsAnExitCodeNotACrash) {
+TEST(Places, NothingStoredIsAnExitCodeNotACrash) {
     FakePlacesStore store;
     FakeWindows windows;
     windows.Add(u"Notepad", WindowPlace{10, 10, 100, 100, false});
@@ -209,6 +209,12 @@ TEST(Places, AStoreThatRefusesIsAnExitCodeNotACrash) {
         RememberPlaces(store, Rows(), {u"Notepad"}, windows, Docked());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.lines.back(), u"Nothing remembered: Failed to set data for 'Arrangement 1'.");
+
+    // No monitors read: no arrangement to remember them for, and nothing written.
+    store.refuse = false;
+    const PlacesCommandResult none = RememberPlaces(store, Rows(), {u"Notepad"}, windows, {});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(store.slots.empty());
 }
 
 } // namespace
