@@ -1,9 +1,11 @@
-// `/apply`: the stored rules once, with no window and no message box. Nothing is written to the
-// store; the "Minimize when actioned" setting plays no part. A window whose rule's place is on
-// no monitor present is left where it is. With `/whatif` no window is touched either: the report
-// says what the run would do. `/undo` puts back what the last run moved.
+// `/apply`: the stored rules once, with no window and no message box, each row with the place
+// remembered for the display arrangement present where there is one. Nothing is written to the
+// rule store; the "Minimize when actioned" setting plays no part. A window whose rule's place is
+// on no monitor present is left where it is. With `/whatif` no window is touched either: the
+// report says what the run would do. `/undo` puts back what the last run moved.
 
 #include "app/modes.h"
+#include "app/remembered_places.h"
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
@@ -23,16 +25,21 @@ namespace kf {
 int RunApplyMode(bool quiet, bool whatIf) {
     ConsoleOutput output;
     RegistryValueReader store;
-    const std::vector<StoredRow> rows =
-        ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale);
+    std::vector<std::u16string> problems;
+    // A run that changes nothing does not mark the arrangement's record as present either.
+    const RowsForArrangement rows = RowsForPresentArrangement(
+        ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale), !whatIf,
+        &problems);
+    for (const std::u16string& line : problems)
+        output.WriteLine(line);
     // A window list made now, with the same titles and order the window would list.
     const SortedTitleList titles = SurveyWindowTitles();
     StoredRunResult result;
     bool kept = true;
     if (whatIf) {
         WhatIfWindowOps windows;
-        result =
-            RunStoredRows(rows, titles.Lines(), windows, EnumerateMonitorRects(), RunKind::WhatIf);
+        result = RunStoredRows(rows.rows, titles.Lines(), windows, EnumerateMonitorRects(),
+                               RunKind::WhatIf, {}, rows.numbers);
     } else {
         Win32WindowSnapshots snapshots;
         UndoRecorder undo(snapshots);
@@ -40,8 +47,9 @@ int RunApplyMode(bool quiet, bool whatIf) {
         KeepMinimizedOps keepMinimized(windows);
         WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
         RecordingWindowOps recording(ops, undo);
-        result = RunStoredRows(rows, titles.Lines(), recording, EnumerateMonitorRects(),
-                               RunKind::Place, [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
+        result = RunStoredRows(
+            rows.rows, titles.Lines(), recording, EnumerateMonitorRects(), RunKind::Place,
+            [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); }, rows.numbers);
         kept = KeepForUndo(undo);
     }
     for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)

@@ -17,6 +17,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunApplyMode(command.quiet, command.whatIf);
         case kf::ProgramMode::Undo:
             return kf::RunUndoMode();
+        case kf::ProgramMode::Remember:
+            return kf::RunRememberMode();
+        case kf::ProgramMode::Forget:
+            return kf::RunForgetMode();
         case kf::ProgramMode::Watch:
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:

@@ -14,6 +14,10 @@ int RunRuleWindow();
 int RunApplyMode(bool quiet = false, bool whatIf = false);
 // `/undo`: the windows of the last run that placed any put back where they stood.
 int RunUndoMode();
+// `/remember`: the places of the rows' windows, for the display arrangement present.
+int RunRememberMode();
+// `/forget`: what was remembered for the display arrangement present, removed.
+int RunForgetMode();
 // `/watch`: the watcher in the notification area.
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.

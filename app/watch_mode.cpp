@@ -5,6 +5,7 @@
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store.
 
 #include "app/modes.h"
+#include "app/remembered_places.h"
 #include "app/watch_worker.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
@@ -21,7 +22,9 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kf {
 namespace {
@@ -39,7 +42,35 @@ enum MenuCommand : UINT {
     kMenuStartWithWindows,
     kMenuExit,
     kMenuUndo,
+    kMenuPlacesStatus,
+    kMenuRememberPlaces,
+    kMenuForgetPlaces,
 };
+
+// The menu's line on the window places of the display arrangement present.
+std::u16string PlacesStatus(std::optional<std::size_t> rows) {
+    if (!rows)
+        return u"No window places remembered for this display arrangement";
+    const std::string count = std::to_string(*rows);
+    return u"Window places remembered for this display arrangement: " +
+           std::u16string(count.begin(), count.end()) + (*rows == 1 ? u" row" : u" rows");
+}
+
+// Remember or forget from the menu: only a failure is worth a message; the menu shows the rest.
+void RunPlacesCommand(HWND owner, std::vector<std::u16string> (*command)(int&)) {
+    int exitCode = 0;
+    std::u16string last;
+    try {
+        const std::vector<std::u16string> lines = command(exitCode);
+        if (!lines.empty())
+            last = lines.back();
+    } catch (const Error& error) {
+        exitCode = 1;
+        last = error.message();
+    }
+    if (exitCode != 0)
+        MessageBoxW(owner, AsWide(last), L"Kestrafold", MB_OK | MB_ICONSTOP);
+}
 
 std::u16string Tooltip(WPARAM ruleCount) {
     const std::string count = std::to_string(ruleCount);
@@ -173,6 +204,18 @@ void Watcher::ShowMenu() {
     }
     AppendMenuW(menu, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kMenuStartWithWindows,
                 L"&Start with Windows");
+    std::optional<std::size_t> rememberedRows;
+    try {
+        rememberedRows = RememberedRowsHere();
+    } catch (const std::exception&) {
+    }
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, kMenuPlacesStatus,
+                AsWide(PlacesStatus(rememberedRows)));
+    AppendMenuW(menu, MF_STRING, kMenuRememberPlaces,
+                L"&Remember window places for this display arrangement");
+    AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
+                L"&Forget window places for this display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
@@ -194,6 +237,12 @@ void Watcher::ShowMenu() {
         } catch (const Error& error) {
             MessageBoxW(window_, AsWide(error.message()), L"Kestrafold", MB_OK | MB_ICONSTOP);
         }
+        break;
+    case kMenuRememberPlaces:
+        RunPlacesCommand(window_, &RememberPlacesHere);
+        break;
+    case kMenuForgetPlaces:
+        RunPlacesCommand(window_, &ForgetPlacesHere);
         break;
     case kMenuExit:
         End();

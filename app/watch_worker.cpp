@@ -1,5 +1,6 @@
 #include "app/watch_worker.h"
 
+#include "app/remembered_places.h"
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
@@ -146,7 +147,7 @@ private:
 
     void InstallHooks();
     void WatchStore();
-    void ReadRules();
+    void ReadRules(bool markPresent = false);
     void ApplyAll();
     void SurveyAndPlace();
     void HandleEvents();
@@ -242,10 +243,15 @@ void WatchLoop::WatchStore() {
     }
 }
 
-void WatchLoop::ReadRules() {
+// With `markPresent` (a full run), the display arrangement's remembered places, if it has
+// any, are marked as used now.
+void WatchLoop::ReadRules(bool markPresent) {
     try {
         RegistryValueReader store;
-        stored_ = ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale);
+        stored_ = RowsForPresentArrangement(
+                      ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale),
+                      markPresent)
+                      .rows;
     } catch (const std::exception&) {
         // Unreadable as a whole: no rules until the store changes again.
         stored_.clear();
@@ -376,7 +382,7 @@ void WatchLoop::LookAtSettling(ULONGLONG now) {
 // As /apply does it, with the quiet calls and visible windows only; then every further visible
 // window that bears a title already handled (the run finds one window per title).
 void WatchLoop::ApplyAll() {
-    ReadRules();
+    ReadRules(true);
     std::vector<SurveyedWindow> survey = Survey();
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);

@@ -37,22 +37,27 @@ int StoredRunResult::ExitCode() const {
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
                               std::vector<WindowRect> monitors, RunKind kind,
-                              const std::function<void()>& recheckWait) {
+                              const std::function<void()>& recheckWait,
+                              const std::vector<NumbersFrom>& numbers) {
     StoredRunResult result;
     RunRecord record;
     record.monitors = std::move(monitors);
     record.whatIf = kind == RunKind::WhatIf;
     // Per row, in row order: why it was skipped, or where its reports end.
     std::vector<std::pair<std::optional<std::u16string>, std::size_t>> rowLines;
-    for (const StoredRow& stored : rows) {
-        const PreparedRow row = PrepareRow(stored);
+    for (std::size_t rowIndex = 0; rowIndex < rows.size(); ++rowIndex) {
+        const PreparedRow row = PrepareRow(rows[rowIndex]);
         if (row.skipReason) {
             result.skippedRows.push_back(row.row);
             rowLines.emplace_back(SkippedRowLine(row.row, *row.skipReason), 0);
             continue;
         }
         record.row = row.row;
+        const std::size_t before = record.reports.size();
         RunRule(row.texts, row.maximize, titles, ops, &record, &record.monitors);
+        if (rowIndex < numbers.size())
+            for (std::size_t index = before; index < record.reports.size(); ++index)
+                record.reports[index].numbers = numbers[rowIndex];
         rowLines.emplace_back(std::nullopt, record.reports.size());
     }
     if (recheckWait)

@@ -335,8 +335,9 @@ Section "un.Kestrafold" SecUnProgram
 SectionEnd
 
 Section /o "un.Also remove my rules" SecRemoveRules
-  ; Only our keys: Software\Quorvell\Kestrafold* (the rows, and KestrafoldUndo, the record of the
-  ; last run for /undo), then Software\Quorvell when nothing is left.
+  ; Only our keys: Software\Quorvell\Kestrafold* (the rows, "Kestrafold Places" and
+  ; KestrafoldUndo, the record of the last run for /undo), then Software\Quorvell when nothing
+  ; is left.
   StrCpy $0 0
   ${Do}
     ClearErrors
@@ -367,7 +368,7 @@ SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Removes Kestrafold, its Start-menu shortcut and its start with Windows."
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Removes your eight rules from the registry too; leave it off to keep them for later."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Removes your rules and remembered window places from the registry too; leave it off to keep them."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit

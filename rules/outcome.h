@@ -76,6 +76,10 @@ PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& se
 PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
                              const std::vector<WindowRect>& monitors);
 
+// Which numbers a row was run with, where the report should say so: those remembered for the
+// display arrangement present, or the row's own.
+enum class NumbersFrom { Unsaid, RuleOwn, Remembered };
+
 // One window a rule acted on, or tried to.
 struct WindowReport {
     int row = 0; // 1 to 8
@@ -86,6 +90,7 @@ struct WindowReport {
     std::optional<WindowRect> settledRect; // where it ended, when it still exists
     bool whatIf = false; // from a run that changed nothing: the outcome is what it would be
     bool movedBack = false; // the program moved it back once, and it was placed again
+    NumbersFrom numbers = NumbersFrom::Unsaid;
 };
 
 // What one run did, row by row. The run fills it when it is given one.

@@ -52,6 +52,19 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports, bool wi
     return text;
 }
 
+// Where the numbers came from, when the display arrangement present has places remembered.
+std::u16string_view NumbersNote(NumbersFrom numbers) {
+    switch (numbers) {
+    case NumbersFrom::Remembered:
+        return u" (remembered for this arrangement)";
+    case NumbersFrom::RuleOwn:
+        return u" (the rule's own)";
+    case NumbersFrom::Unsaid:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 namespace {
@@ -92,8 +105,10 @@ std::u16string WhatIfVerdict(const WindowReport& report) {
         if (!report.ask)
             break;
         return report.ask->maximize
-                   ? Concat({u"would be maximized (placed at ", Numbers(*report.ask), u" first)."})
-                   : Concat({u"would be placed at ", Numbers(*report.ask), u"."});
+                   ? Concat({u"would be maximized (placed at ", Numbers(*report.ask), u" first)",
+                             NumbersNote(report.numbers), u"."})
+                   : Concat({u"would be placed at ", Numbers(*report.ask),
+                             NumbersNote(report.numbers), u"."});
     case PlacementOutcome::AlreadyInPlace:
         return u"already in place.";
     default:
@@ -189,7 +204,9 @@ std::u16string ReportLine(const WindowReport& report) {
         return line + WhatIfVerdict(report);
     if (report.ask) {
         const PlacementAsk& ask = *report.ask;
-        line += Concat({Numbers(ask), ask.maximize ? u", maximized" : u"", u": "});
+        line += Concat({Numbers(ask), ask.maximize ? u", maximized" : u""});
+        line += NumbersNote(report.numbers);
+        line += u": ";
     }
     if (report.outcome == PlacementOutcome::NoMonitor)
         line += u"not placed: ";

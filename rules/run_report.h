@@ -32,7 +32,9 @@ UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16stri
 
 // A report line for one window, e.g. `Row 1, "Untitled - Notepad": 0, 0, 500 x 500, maximized:
 // placed.`; from a run that changed nothing `Row 1, "Untitled - Notepad": would be placed at 0,
-// 0, 500 x 500.`, `... already in place.` or `... would not be placed: not responding.`
+// 0, 500 x 500.`, `... already in place.` or `... would not be placed: not responding.`; where it
+// is said which numbers the row used, they are followed by ` (remembered for this arrangement)`
+// or ` (the rule's own)`.
 std::u16string ReportLine(const WindowReport& report);
 
 // A report line for a row that was not run, e.g. `Row 2 skipped: '12 ' is not a valid integer

@@ -12,7 +12,8 @@ seconds=${1:-60}
 "$root/scripts/build.sh" fuzz >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kf-fuzz.XXXXXX")
-targets=(fuzz_text_to_int32 fuzz_text_to_bool fuzz_decode_stored_text fuzz_command_line fuzz_undo_record)
+targets=(fuzz_text_to_int32 fuzz_text_to_bool fuzz_decode_stored_text fuzz_command_line fuzz_undo_record
+  fuzz_decode_places)
 failed=0
 for target in "${targets[@]}"; do
   corpus="$work/$target/corpus"

@@ -76,4 +76,12 @@ void TRegistry::WriteText(std::u16string_view valueName, std::u16string_view tex
         throw Error(FormatMessageArg(u"Failed to set data for '%s'", valueName));
 }
 
+void TRegistry::DeleteValue(std::u16string_view valueName) {
+    const std::u16string name(valueName);
+    const LONG status =
+        currentKey_ ? RegDeleteValueW(currentKey_.Get(), AsWide(name)) : ERROR_INVALID_HANDLE;
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
+        throw Error(FormatMessageArg(u"Failed to delete '%s'", valueName));
+}
+
 } // namespace kf

@@ -35,6 +35,10 @@ public:
     // or the registry refuses.
     void WriteText(std::u16string_view valueName, std::u16string_view text);
 
+    // Removes a value of the current key; a value that is not there is no error. Raises
+    // kf::Error when there is no current key or the registry refuses.
+    void DeleteValue(std::u16string_view valueName);
+
 private:
     REGSAM access_;
     UniqueKey currentKey_;

@@ -89,6 +89,13 @@ TEST(ReportLine, SaysWhatWasAskedAndWhatBecameOfIt) {
               u"Row 3, \"Fixed\": 0, 0, 500 x 500: did not take its place (it is at 10, 20, 100 x 200).");
     WindowReport gone{2, u"Old", 0, std::nullopt, P::Gone, std::nullopt};
     EXPECT_EQ(ReportLine(gone), u"Row 2, \"Old\": gone.");
+    // Where the arrangement present has remembered places, which numbers the row used.
+    placed.numbers = NumbersFrom::Remembered;
+    EXPECT_EQ(ReportLine(placed), u"Row 1, \"Untitled - Notepad\": 0, 0, 500 x 500, maximized "
+                                  u"(remembered for this arrangement): placed.");
+    limited.numbers = NumbersFrom::RuleOwn;
+    EXPECT_EQ(ReportLine(limited), u"Row 3, \"Fixed\": 0, 0, 500 x 500 (the rule's own): did not "
+                                   u"take its place (it is at 10, 20, 100 x 200).");
     EXPECT_EQ(SkippedRowLine(2, u"'12 ' is not a valid integer value"),
               u"Row 2 skipped: '12 ' is not a valid integer value.");
 }
