@@ -155,7 +155,7 @@ private:
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
     void Place(const PlacementDue& due);
-    std::vector<SurveyedWindow> Survey();
+    std::vector<SurveyedWindow> Survey(bool listAll = true);
     SurveyedWindow Look(HWND window);
     bool Ignored(HWND window);
     bool InKestrafold(DWORD processId);
@@ -168,6 +168,7 @@ private:
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
     std::uint64_t lastFingerprint_ = 0;
     ULONGLONG lastLayoutRead_ = 0;
+    std::vector<HWND> listed_; // every top-level window as last listed, and those created since
     // A hidden window of our own, renamed once at start: its rename reported means the system
     // delivers window events.
     HWND probe_ = nullptr;
@@ -339,11 +340,18 @@ SurveyedWindow WatchLoop::Look(HWND window) {
     return looked;
 }
 
-std::vector<SurveyedWindow> WatchLoop::Survey() {
+std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll) {
     std::vector<SurveyedWindow> windows;
     windows.reserve(ignored_.size() + 64);
     lookedUp_ = 0;
-    ForEachTopLevelWindow([&](HWND window) { windows.push_back(Look(window)); });
+    const auto now = static_cast<std::int64_t>(GetTickCount64());
+    if (listAll || pacer_.MustListWindows(now)) {
+        listed_.clear();
+        ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
+        pacer_.Listed(now);
+    }
+    for (HWND window : listed_)
+        windows.push_back(Look(window));
     // Forgets what it knew of windows that are gone or hidden, so that a reused handle is looked
     // up afresh; usually every known window was looked up again and there is nothing to sweep.
     if (lookedUp_ != ignored_.size()) {
@@ -404,7 +412,7 @@ void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
     try {
-        const std::vector<SurveyedWindow> survey = Survey();
+        const std::vector<SurveyedWindow> survey = Survey(false);
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;
@@ -456,8 +464,12 @@ void WatchLoop::HandleEvents() {
             continue; // not a top-level window
         if (event == EVENT_OBJECT_SHOW || event == EVENT_OBJECT_NAMECHANGE)
             pacer_.EventsArrive();
-        else if (event == EVENT_OBJECT_CREATE)
+        else if (event == EVENT_OBJECT_CREATE) {
+            pacer_.CreationReported();
             pacer_.Changed(static_cast<std::int64_t>(now));
+            if (std::find(listed_.begin(), listed_.end(), window) == listed_.end())
+                listed_.push_back(window);
+        }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
             // Where no event reports it shown, it is looked at again for a while.

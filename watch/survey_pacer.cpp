@@ -38,22 +38,24 @@ void SurveyPacer::Surveyed(std::int64_t startMs, std::int64_t endMs, bool change
 }
 
 std::uint64_t SurveyFingerprint(const std::vector<SurveyedWindow>& windows) {
-    // FNV-1a over every field that a change of the windows alters.
-    std::uint64_t hash = 14695981039346656037ULL;
-    const auto mix = [&hash](std::uint64_t value) {
-        for (int byte = 0; byte < 8; ++byte, value >>= 8) {
-            hash ^= value & 0xFF;
-            hash *= 1099511628211ULL;
-        }
-    };
+    // FNV-1a per window, summed so that the order does not count.
+    std::uint64_t sum = 0;
     for (const SurveyedWindow& window : windows) {
+        std::uint64_t hash = 14695981039346656037ULL;
+        const auto mix = [&hash](std::uint64_t value) {
+            for (int byte = 0; byte < 8; ++byte, value >>= 8) {
+                hash ^= value & 0xFF;
+                hash *= 1099511628211ULL;
+            }
+        };
         mix(static_cast<std::uint64_t>(window.handle));
         mix(window.visible ? 1 : 0);
         mix(window.title.size());
         for (char16_t unit : window.title)
             mix(unit);
+        sum += hash;
     }
-    return hash;
+    return sum;
 }
 
 } // namespace kf

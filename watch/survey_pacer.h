@@ -31,7 +31,11 @@ public:
     // The period where events arrive: the survey only catches what no event told of.
     static constexpr std::int64_t kSafetyNetMs = 5000;
     // A survey waits at least this many times as long as the last one took.
-    static constexpr std::int64_t kDutyFactor = 20;
+    static constexpr std::int64_t kDutyFactor = 8;
+    // Where window creations are reported, a survey looks at the windows it already knows and
+    // those reported since, and lists every top-level window afresh only this often (listing
+    // costs Wine's server a question per window).
+    static constexpr std::int64_t kFullListMs = 10000;
 
     explicit SurveyPacer(std::int64_t nowMs);
 
@@ -41,6 +45,15 @@ public:
 
     // Something changed that the survey should follow closely (a window reported created).
     void Changed(std::int64_t nowMs);
+
+    // A window's creation was reported: new windows need not be searched for on every survey.
+    void CreationReported() { creationsReported_ = true; }
+    // Whether the survey due now must list every top-level window, rather than look at the
+    // windows it knows. `Listed` tells when it last did.
+    bool MustListWindows(std::int64_t nowMs) const {
+        return !creationsReported_ || nowMs - listedMs_ >= kFullListMs;
+    }
+    void Listed(std::int64_t nowMs) { listedMs_ = nowMs; }
 
     // A survey ran from `startMs` to `endMs`; `changed`: it found the windows different from
     // the survey before (one appeared, went, was shown, hidden or renamed).
@@ -53,14 +66,17 @@ private:
     std::int64_t Backoff(std::int64_t nowMs) const;
 
     bool eventsTrusted_ = false;
+    bool creationsReported_ = false;
+    std::int64_t listedMs_ = 0;
     std::int64_t lastChangeMs_;
     std::int64_t periodMs_ = kFastMs; // the back-off's current step
     std::int64_t lastDurationMs_ = 0;
     std::int64_t nextMs_;
 };
 
-// A digest of what a survey saw (handles, visibility, titles, in order): equal digests mean,
-// with overwhelming likelihood, that nothing changed between two surveys.
+// A digest of what a survey saw (handles, visibility, titles; not their order, which changes
+// whenever another window comes to the front): equal digests mean, with overwhelming
+// likelihood, that nothing changed between two surveys.
 std::uint64_t SurveyFingerprint(const std::vector<SurveyedWindow>& windows);
 
 } // namespace kf

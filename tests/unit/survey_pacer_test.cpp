@@ -87,8 +87,9 @@ TEST(SurveyPacer, ASlowSurveyStretchesThePeriodButARenameStillComesWithinASecond
     } cases[] = {
         {0, SurveyPacer::kFastMs, SurveyPacer::kSlowestMs},
         {5, SurveyPacer::kFastMs, SurveyPacer::kSlowestMs},
-        {20, 400, SurveyPacer::kSlowestMs},
-        {60, SurveyPacer::kSlowestMs, SurveyPacer::kSlowestMs},
+        {20, 160, SurveyPacer::kSlowestMs},
+        {60, 480, SurveyPacer::kSlowestMs},
+        {100, SurveyPacer::kSlowestMs, SurveyPacer::kSlowestMs},
         // Longer than half the slowest period: never busy more than half of the time.
         {500, 1000, 1000},
     };
@@ -102,17 +103,31 @@ TEST(SurveyPacer, ASlowSurveyStretchesThePeriodButARenameStillComesWithinASecond
     }
 }
 
+TEST(SurveyPacer, ListsEveryWindowEachTimeUnlessCreationsAreReported) {
+    SurveyPacer pacer(0);
+    pacer.Listed(0);
+    EXPECT_TRUE(pacer.MustListWindows(100));
+    pacer.CreationReported();
+    EXPECT_FALSE(pacer.MustListWindows(100));
+    EXPECT_FALSE(pacer.MustListWindows(SurveyPacer::kFullListMs - 1));
+    EXPECT_TRUE(pacer.MustListWindows(SurveyPacer::kFullListMs));
+    pacer.Listed(SurveyPacer::kFullListMs);
+    EXPECT_FALSE(pacer.MustListWindows(SurveyPacer::kFullListMs + 100));
+}
+
 TEST(SurveyFingerprint, ChangesWithAnyWindowAppearingGoingShownHiddenOrRenamed) {
     const std::vector<SurveyedWindow> base = {{1, true, u"Editor", false}, {2, false, u"", false}};
     EXPECT_EQ(SurveyFingerprint(base), SurveyFingerprint(base));
-    std::vector<std::vector<SurveyedWindow>> changed(5, base);
+    std::vector<std::vector<SurveyedWindow>> changed(4, base);
     changed[0].push_back({3, true, u"New", false});
     changed[1].pop_back();
     changed[2][1].visible = true;
     changed[3][0].title = u"Editor*";
-    std::swap(changed[4][0], changed[4][1]);
     for (const auto& windows : changed)
         EXPECT_NE(SurveyFingerprint(windows), SurveyFingerprint(base));
+    // Another window brought to the front is no change.
+    const std::vector<SurveyedWindow> reordered = {base[1], base[0]};
+    EXPECT_EQ(SurveyFingerprint(reordered), SurveyFingerprint(base));
 }
 
 } // namespace
