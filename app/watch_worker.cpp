@@ -22,6 +22,7 @@
 #include "watch/layout_settler.h"
 #include "watch/placement_tracker.h"
 #include "watch/settling.h"
+#include "watch/survey_pacer.h"
 #include "watch/window_kind.h"
 
 #include <algorithm>
@@ -41,9 +42,10 @@ constexpr UINT kLayoutHint = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
 constexpr UINT kUndoLast = WM_APP + 4;
 
-// The survey's period: a window that becomes visible or is renamed without an event (Wine sends
-// none for either) is placed within this time. Four wake-ups a second at most while idle.
-constexpr ULONGLONG kSurveyIntervalMs = 250;
+// How often the monitor layout is read while a change of it settles.
+constexpr ULONGLONG kSettlingSampleMs = 250;
+// How long the probe at start waits for its own rename to be reported.
+constexpr ULONGLONG kProbeWaitMs = 2000;
 // A window reported created but not yet visible is looked at again this often for a while: most
 // programs show their window right after creating it.
 constexpr ULONGLONG kNewWindowRecheckMs = 30;
@@ -55,6 +57,21 @@ HWND AsHwnd(WindowHandle window) {
 
 WindowHandle AsHandle(HWND window) {
     return reinterpret_cast<WindowHandle>(window);
+}
+
+// The title as the system keeps it: never a message to the window, so neither a busy window
+// nor Wine's server is asked more than once.
+std::u16string StoredTitle(HWND window) {
+    wchar_t buffer[kMaxTitleLength + 1] = {};
+    const int length = InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
+    return FromWide(
+        buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kMaxTitleLength))));
+}
+
+// A top-level window's parent is the desktop, which is always visible: its own style says it
+// all (IsWindowVisible would ask Wine's server for its parents as well).
+bool TopLevelVisible(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 bool IsKestrafoldImage(DWORD processId) {
@@ -146,6 +163,9 @@ private:
                                     LONG child, DWORD, DWORD) noexcept;
 
     void InstallHooks();
+    ULONGLONG NextLayoutRead(ULONGLONG now) const;
+    void StartProbe();
+    void EndProbe();
     void WatchStore();
     void ReadRules(bool markPresent = false);
     void ApplyAll();
@@ -156,7 +176,7 @@ private:
     WindowTreatment Place(const PlacementDue& due, bool again = false);
     void PlaceDue(const PlacementDue& due);
     void LookAtSettling(ULONGLONG now);
-    std::vector<SurveyedWindow> Survey();
+    std::vector<SurveyedWindow> Survey(bool listAll = true);
     SurveyedWindow Look(HWND window);
     bool Ignored(HWND window);
     bool InKestrafold(DWORD processId);
@@ -167,6 +187,15 @@ private:
     PlacementTracker tracker_;
     LayoutSettler settler_;
     SettlingWindows settling_; // windows just placed, held while their program settles
+    SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
+    std::uint64_t lastFingerprint_ = 0;
+    ULONGLONG lastLayoutRead_ = 0;
+    std::vector<HWND> listed_; // every top-level window as last listed, and those created since
+    // A hidden window of our own, renamed once at start: its rename reported means the system
+    // delivers window events.
+    HWND probe_ = nullptr;
+    HWINEVENTHOOK probeHook_ = nullptr;
+    ULONGLONG probeUntil_ = 0;
     std::vector<StoredRow> stored_;
     std::vector<PreparedRow> rows_;
     std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
@@ -189,6 +218,7 @@ private:
 WatchLoop* WatchLoop::current_ = nullptr;
 
 WatchLoop::~WatchLoop() {
+    EndProbe();
     for (HWINEVENTHOOK hook : hooks_)
         UnhookWinEvent(hook);
     if (storeChanged_)
@@ -207,6 +237,18 @@ void CALLBACK WatchLoop::OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LON
     }
 }
 
+// While a change of the monitors settles, the layout is read a few times a second, so that a
+// short-lived layout in between is seen and restarts the quiet time.
+// Otherwise it is read with each survey.
+ULONGLONG WatchLoop::NextLayoutRead(ULONGLONG now) const {
+    if (!settler_.ApplyPending())
+        return ~ULONGLONG{0};
+    const std::int64_t untilQuiet =
+        settler_.MillisecondsUntilNextSample(static_cast<std::int64_t>(now));
+    return std::min(lastLayoutRead_ + kSettlingSampleMs,
+                    now + static_cast<ULONGLONG>(std::max<std::int64_t>(0, untilQuiet)));
+}
+
 void WatchLoop::InstallHooks() {
     current_ = this;
     const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
@@ -222,6 +264,32 @@ void WatchLoop::InstallHooks() {
                 SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);
     }
+    StartProbe();
+}
+
+void WatchLoop::StartProbe() {
+    probeHook_ = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                                 &WatchLoop::OnWinEvent, GetCurrentProcessId(),
+                                 GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    if (!probeHook_)
+        return;
+    probe_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!probe_) {
+        EndProbe();
+        return;
+    }
+    probeUntil_ = GetTickCount64() + kProbeWaitMs;
+    SetWindowTextW(probe_, L"Kestrafold probe");
+}
+
+void WatchLoop::EndProbe() {
+    if (probeHook_)
+        UnhookWinEvent(probeHook_);
+    if (probe_)
+        DestroyWindow(probe_);
+    probeHook_ = nullptr;
+    probe_ = nullptr;
 }
 
 // The store is read again when it changes: its key (or, while it does not exist yet, the key
@@ -296,20 +364,27 @@ bool WatchLoop::Ignored(HWND window) {
 }
 
 SurveyedWindow WatchLoop::Look(HWND window) {
-    SurveyedWindow looked{AsHandle(window), IsWindowVisible(window) != FALSE, {}, false};
+    SurveyedWindow looked{AsHandle(window), TopLevelVisible(window), {}, false};
     if (looked.visible) {
         looked.ignored = Ignored(window);
         if (!looked.ignored)
-            looked.title = WindowTitle(window);
+            looked.title = StoredTitle(window);
     }
     return looked;
 }
 
-std::vector<SurveyedWindow> WatchLoop::Survey() {
+std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll) {
     std::vector<SurveyedWindow> windows;
     windows.reserve(ignored_.size() + 64);
     lookedUp_ = 0;
-    ForEachTopLevelWindow([&](HWND window) { windows.push_back(Look(window)); });
+    const auto now = static_cast<std::int64_t>(GetTickCount64());
+    if (listAll || pacer_.MustListWindows(now)) {
+        listed_.clear();
+        ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
+        pacer_.Listed(now);
+    }
+    for (HWND window : listed_)
+        windows.push_back(Look(window));
     // Forgets what it knew of windows that are gone or hidden, so that a reused handle is looked
     // up afresh; usually every known window was looked up again and there is nothing to sweep.
     if (lookedUp_ != ignored_.size()) {
@@ -418,8 +493,20 @@ void WatchLoop::ApplyAll() {
 }
 
 void WatchLoop::SurveyAndPlace() {
-    for (const PlacementDue& due : tracker_.Survey(Survey(), ruleTitles_))
-        PlaceDue(due);
+    const auto start = static_cast<std::int64_t>(GetTickCount64());
+    bool changed = true; // a survey that failed is tried again soon
+    try {
+        const std::vector<SurveyedWindow> survey = Survey(false);
+        const std::uint64_t fingerprint = SurveyFingerprint(survey);
+        changed = fingerprint != lastFingerprint_;
+        lastFingerprint_ = fingerprint;
+        for (const PlacementDue& due : tracker_.Survey(survey, ruleTitles_))
+            PlaceDue(due);
+    } catch (...) {
+        pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), true);
+        throw;
+    }
+    pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), changed);
 }
 
 void WatchLoop::CheckNewWindows(ULONGLONG now) {
@@ -447,6 +534,14 @@ void WatchLoop::HandleEvents() {
             settling_.MovedByPerson(AsHandle(window)); // where the person puts it, it stays
             continue;
         }
+        if (probe_ && window == probe_) {
+            // Its rename reported (not its creation, which may come by another way).
+            if (event == EVENT_OBJECT_NAMECHANGE) {
+                pacer_.EventsArrive();
+                EndProbe();
+            }
+            continue;
+        }
         if (event == EVENT_OBJECT_DESTROY) {
             // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
@@ -456,9 +551,19 @@ void WatchLoop::HandleEvents() {
         }
         if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
             continue; // not a top-level window
+        if (event == EVENT_OBJECT_SHOW || event == EVENT_OBJECT_NAMECHANGE)
+            pacer_.EventsArrive();
+        else if (event == EVENT_OBJECT_CREATE) {
+            pacer_.CreationReported();
+            pacer_.Changed(static_cast<std::int64_t>(now));
+            if (std::find(listed_.begin(), listed_.end(), window) == listed_.end())
+                listed_.push_back(window);
+        }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
-            newWindows_.emplace_back(window, now + kNewWindowWatchMs);
+            // Where no event reports it shown, it is looked at again for a while.
+            if (!pacer_.EventsTrusted())
+                newWindows_.emplace_back(window, now + kNewWindowWatchMs);
             continue;
         }
         if (auto due = tracker_.Observe(looked, ruleTitles_))
@@ -473,19 +578,21 @@ void WatchLoop::Run() {
     ApplyAll();
     KeepForUndo(undo_);
 
-    ULONGLONG nextSurvey = GetTickCount64() + kSurveyIntervalMs;
     bool applyRequested = false;
     while (!quit_) {
         ULONGLONG now = GetTickCount64();
-        // Idle, the thread wakes for the survey's ticks alone; the monitor layout is read on
-        // each of them too (more often than the settler needs, so that a short-lived layout is
-        // rarely missed where no message tells of it).
-        ULONGLONG wakeAt = nextSurvey;
+        // Idle, the thread wakes for the survey alone; the monitor layout is read with each
+        // survey too (where no message tells of a change, that is the only way to notice it),
+        // and as often as the settler asks while a change settles.
+        ULONGLONG wakeAt = static_cast<ULONGLONG>(pacer_.NextSurveyMs());
+        wakeAt = std::min(wakeAt, NextLayoutRead(now));
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
         // Only while a window settles: an idle watcher wakes no more often for it.
         if (!settling_.Empty())
             wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(settling_.NextLookAt()));
+        if (probe_)
+            wakeAt = std::min(wakeAt, probeUntil_);
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
@@ -525,12 +632,17 @@ void WatchLoop::Run() {
                 CheckNewWindows(now);
             if (!settling_.Empty() && now >= static_cast<ULONGLONG>(settling_.NextLookAt()))
                 LookAtSettling(now);
-            if (now >= nextSurvey) {
-                if (settler_.Sample(static_cast<std::int64_t>(now), ReadMonitorLayout()))
+            if (probe_ && now >= probeUntil_)
+                EndProbe(); // no report of its rename: events are not relied on
+            const auto nowMs = static_cast<std::int64_t>(now);
+            const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
+            if (surveyDue || now >= NextLayoutRead(now)) {
+                lastLayoutRead_ = now;
+                if (settler_.Sample(nowMs, ReadMonitorLayout()))
                     ApplyAll();
-                SurveyAndPlace();
-                nextSurvey = std::max(nextSurvey + kSurveyIntervalMs, GetTickCount64());
             }
+            if (surveyDue)
+                SurveyAndPlace();
             // Each turn's placements are one run for undoing.
             KeepForUndo(undo_);
         } catch (const std::exception&) {

@@ -1,21 +1,29 @@
 // The watcher's reaction time and its cost while idle, measured from outside the watcher.
 //
-//   kf_watch_bench.exe --kestrafold PATH [--windows 50] [--idle-windows 100] [--idle-seconds 60]
+//   kf_watch_bench.exe --kestrafold PATH --farm PATH [--sizes 100,1000] [--windows 50]
+//                      [--idle-seconds 60] [--renames 5] [--menu-samples 10]
 //                      [--wineserver-pid PID]
 //
-// For each of two paths (window events and survey, then the survey alone, the way it works where
-// the system sends no window events: KF_WATCH_NO_EVENTS=1 in the watcher's environment) it
-// starts `Kestrafold.exe /watch` with one rule that places every "kfwatch bench" window, then:
+// For each size N, a window farm (a separate process) opens N visible windows titled
+// "kfbench window NNNNN" and keeps them answering. With the farm idle and no watcher running,
+// the wineserver's CPU time over the idle time is the baseline. Then, for each of two paths
+// (window events and survey, then the survey alone, the way it works where the system sends no
+// window events: KF_WATCH_NO_EVENTS=1 in the watcher's environment) it starts
+// `Kestrafold.exe /watch` with one rule that places every "kfwatch bench" window, and:
 //
 // - reaction: opens windows one after another in this process (visible from their creation, as
 //   most programs make them), each after a pseudo-random pause of 0 to 250 ms, and takes the
-//   time from just before CreateWindowEx until GetWindowRect shows the rule's rectangle;
-// - idle: with 100 such windows open, placed, and none changing, the watcher's CPU time
-//   (GetProcessTimes) and the times its worker woke up (its own counter, asked through a
-//   message to its hidden window) over the given time; with --wineserver-pid also the CPU time
-//   of the wineserver, which answers the watcher's calls (read from /proc through Wine's Z:).
+//   time from just before CreateWindowEx until GetWindowRect shows the rule's rectangle; the
+//   windows are closed again afterwards;
+// - idle: with the farm's N windows open and none changing, the watcher's CPU time (as Linux
+//   counts it) and the times its worker woke up (its own counter, asked through a message to
+//   its hidden window) over the given time; with --wineserver-pid also the CPU time of the
+//   wineserver, which answers the watcher's calls (read from /proc through Wine's Z:), less the
+//   baseline: what the watcher makes it do;
+// - rename: after three idle seconds each, renames a farm window into a title the rule matches
+//   and takes the time until the window has the rule's rectangle.
 //
-// Prints a markdown table; exits 1 when the watcher cannot be started.
+// Prints a markdown table; exits 1 when the watcher or the farm cannot be started.
 
 #include <windows.h>
 
@@ -36,9 +44,12 @@ constexpr int kX = 321, kY = 123, kWidth = 456, kHeight = 345;
 
 struct Options {
     std::wstring kestrafold;
+    std::wstring farm;
+    std::vector<int> sizes{100, 1000};
     int windows = 50;
-    int idleWindows = 100;
     int idleSeconds = 60;
+    int renames = 5;
+    int menuSamples = 10;
     unsigned long wineserverPid = 0;
 };
 
@@ -102,6 +113,60 @@ HWND OpenWindow(int index) {
                            nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
+// A separate process with `count` visible top-level windows (window_farm.cpp).
+class WindowFarm {
+public:
+    bool Start(const std::wstring& exe, int count) {
+        const std::wstring name = L"kfwatchbench-farm-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(count);
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (name + L"-ready").c_str());
+        settled_ = CreateEventW(nullptr, FALSE, FALSE, (name + L"-settled").c_str());
+        std::wstring commandLine = L"\"" + exe + L"\" " + std::to_wstring(count) + L" " + name +
+                                   L"-ready " + name + L"-settled";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &info)) {
+            CloseHandle(ready);
+            return false;
+        }
+        CloseHandle(info.hThread);
+        process_ = info.hProcess;
+        HANDLE waits[2] = {ready, process_};
+        const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 600000);
+        CloseHandle(ready);
+        return woke == WAIT_OBJECT_0;
+    }
+    // Waits until the farm has handled everything queued, paints included.
+    void Settle() const {
+        constexpr UINT kSettleRequest = WM_APP + 1; // as in window_farm.cpp
+        ResetEvent(settled_);
+        PostMessageW(FindWindowW(L"KfBenchFarmWindow", nullptr), kSettleRequest, 0, 0);
+        HANDLE waits[2] = {settled_, process_};
+        WaitForMultipleObjects(2, waits, FALSE, 60000);
+    }
+    HWND Window(int index) const {
+        wchar_t title[64];
+        std::swprintf(title, 64, L"kfbench window %05d", index);
+        return FindWindowW(L"KfBenchFarmWindow", title);
+    }
+    void Stop() {
+        if (!process_)
+            return;
+        TerminateProcess(process_, 0);
+        WaitForSingleObject(process_, 10000);
+        CloseHandle(process_);
+        CloseHandle(settled_);
+        process_ = nullptr;
+    }
+    ~WindowFarm() { Stop(); }
+
+private:
+    HANDLE process_ = nullptr;
+    HANDLE settled_ = nullptr;
+};
+
 class WatcherProcess {
 public:
     bool Start(const std::wstring& path, bool events) {
@@ -145,16 +210,6 @@ public:
         if (!window || !SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, 2000, &result))
             return 0;
         return result;
-    }
-    double CpuSeconds() const {
-        FILETIME created, exited, kernel, user;
-        if (!GetProcessTimes(process_, &created, &exited, &kernel, &user))
-            return 0;
-        const auto ticks = [](const FILETIME& time) {
-            return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
-                   time.dwLowDateTime;
-        };
-        return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
     }
     void Stop() {
         if (HWND window = Window())
@@ -306,11 +361,14 @@ std::vector<double> MeasureMenu(const WatcherProcess& watcher, int samples) {
 
 struct PathResult {
     const char* name = "";
+    int size = 0;
     std::vector<double> reactionMs;
     int missed = 0;
-    double idleCpuPercent = 0;       // GetProcessTimes
-    double idleLinuxCpuPercent = -1; // the same process as Linux counts it
+    std::vector<double> renameMs;
+    int renamesMissed = 0;
+    double idleLinuxCpuPercent = -1; // the watcher, as Linux counts it
     double wineserverCpuPercent = -1;
+    double wineserverBasePercent = -1; // the same farm, no watcher
     double wakeupsPerSecond = 0;
     std::vector<double> menuMs;
 };
@@ -325,8 +383,27 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[std::min(values.size(), std::max<size_t>(rank, 1)) - 1];
 }
 
-bool MeasurePath(const Options& options, bool events, PathResult& result) {
+// Waits until `window` has the rule's rectangle, up to 5 s; the time since `start` in ms, or -1.
+double WaitPlaced(HWND window, const LARGE_INTEGER& start) {
+    LARGE_INTEGER now;
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        QueryPerformanceCounter(&now);
+        if (IsPlaced(window))
+            return Seconds(start, now) * 1000;
+        if (Seconds(start, now) > 5)
+            return -1;
+        MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, int size,
+                 double serverBase, PathResult& result) {
     result.name = events ? "events + survey" : "survey only";
+    result.size = size;
+    result.wineserverBasePercent = serverBase;
     WatcherProcess watcher;
     if (!watcher.Start(options.kestrafold, events)) {
         std::fprintf(stderr, "the watcher did not start\n");
@@ -339,44 +416,30 @@ bool MeasurePath(const Options& options, bool events, PathResult& result) {
     for (int index = 0; index < options.windows; ++index) {
         seed = seed * 1103515245u + 12345u;
         Pump((seed >> 16) % 251);
-        LARGE_INTEGER start, now;
+        LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
         HWND window = OpenWindow(index);
         if (!window)
             return false;
         windows.push_back(window);
-        bool placed = false;
-        for (;;) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&message);
-            QueryPerformanceCounter(&now);
-            if (IsPlaced(window)) {
-                placed = true;
-                break;
-            }
-            if (Seconds(start, now) > 5)
-                break;
-            MsgWaitForMultipleObjectsEx(0, nullptr, 2, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        }
-        if (placed)
-            result.reactionMs.push_back(Seconds(start, now) * 1000);
+        const double placedMs = WaitPlaced(window, start);
+        if (placedMs >= 0)
+            result.reactionMs.push_back(placedMs);
         else
             ++result.missed;
         std::fprintf(stderr, "\r%s: window %d of %d", result.name, index + 1, options.windows);
     }
     std::fprintf(stderr, "\n");
 
-    for (int index = options.windows; index < options.idleWindows; ++index) {
-        if (HWND window = OpenWindow(index))
-            windows.push_back(window);
-    }
-    Pump(3000); // every window placed, nothing changing from here on
-    std::fprintf(stderr, "%s: idle for %d s with %zu windows\n", result.name, options.idleSeconds,
-                 windows.size());
+    for (HWND window : windows)
+        DestroyWindow(window);
+    windows.clear();
+    farm.Settle();
+    Pump(5000); // nothing changing from here on: the survey has backed off
+    std::fprintf(stderr, "%s: idle for %d s with %d windows\n", result.name, options.idleSeconds,
+                 size);
     const unsigned long linuxPid = FindWatcherLinuxPid();
     const double linuxBefore = LinuxCpuSeconds(linuxPid);
-    const double cpuBefore = watcher.CpuSeconds();
     const double serverBefore = LinuxCpuSeconds(options.wineserverPid);
     const unsigned long long wakeupsBefore = watcher.Wakeups();
     LARGE_INTEGER start, end;
@@ -385,10 +448,8 @@ bool MeasurePath(const Options& options, bool events, PathResult& result) {
     QueryPerformanceCounter(&end);
     const unsigned long long wakeupsAfter = watcher.Wakeups();
     const double serverAfter = LinuxCpuSeconds(options.wineserverPid);
-    const double cpuAfter = watcher.CpuSeconds();
     const double linuxAfter = LinuxCpuSeconds(linuxPid);
     const double elapsed = Seconds(start, end);
-    result.idleCpuPercent = (cpuAfter - cpuBefore) / elapsed * 100;
     if (linuxBefore >= 0 && linuxAfter >= 0)
         result.idleLinuxCpuPercent = (linuxAfter - linuxBefore) / elapsed * 100;
     if (serverBefore >= 0 && serverAfter >= 0)
@@ -396,14 +457,64 @@ bool MeasurePath(const Options& options, bool events, PathResult& result) {
     // The questions go to its hidden window, on another thread: they do not wake the worker.
     result.wakeupsPerSecond = static_cast<double>(wakeupsAfter - wakeupsBefore) / elapsed;
 
+    for (int rename = 0; rename < options.renames; ++rename) {
+        HWND window = farm.Window(rename);
+        if (!window)
+            break;
+        Pump(3000);
+        wchar_t title[64];
+        std::swprintf(title, 64, L"kfwatch bench renamed %d", rename);
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        SetWindowTextW(window, title);
+        const double placedMs = WaitPlaced(window, start);
+        if (placedMs >= 0)
+            result.renameMs.push_back(placedMs);
+        else
+            ++result.renamesMissed;
+    }
     std::fprintf(stderr, "%s: opening the menu during full runs\n", result.name);
-    result.menuMs = MeasureMenu(watcher, 10);
+    result.menuMs = MeasureMenu(watcher, options.menuSamples);
+    // The renamed windows take their own titles and places back for the next path.
+    for (int rename = 0; rename < options.renames; ++rename) {
+        wchar_t title[64];
+        std::swprintf(title, 64, L"kfwatch bench renamed %d", rename);
+        if (HWND window = FindWindowW(L"KfBenchFarmWindow", title)) {
+            std::swprintf(title, 64, L"kfbench window %05d", rename);
+            SetWindowTextW(window, title);
+            SetWindowPos(window, nullptr, 40, 40, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
 
     watcher.Stop();
     for (HWND window : windows)
         DestroyWindow(window);
     Pump(300);
     return true;
+}
+
+// The wineserver's CPU share over `seconds` while this process only keeps its windows answering.
+double ServerPercent(unsigned long pid, int seconds) {
+    LARGE_INTEGER start, end;
+    const double before = LinuxCpuSeconds(pid);
+    QueryPerformanceCounter(&start);
+    Pump(static_cast<DWORD>(seconds) * 1000);
+    QueryPerformanceCounter(&end);
+    const double after = LinuxCpuSeconds(pid);
+    if (before < 0 || after < 0)
+        return -1;
+    return (after - before) / Seconds(start, end) * 100;
+}
+
+std::vector<int> ParseSizes(const std::wstring& text) {
+    std::vector<int> sizes;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t comma = std::min(text.find(L',', at), text.size());
+        if (comma > at)
+            sizes.push_back(_wtoi(text.substr(at, comma - at).c_str()));
+        at = comma + 1;
+    }
+    return sizes;
 }
 
 } // namespace
@@ -415,18 +526,25 @@ int wmain(int argc, wchar_t** argv) {
         const wchar_t* value = argv[index + 1];
         if (name == L"--kestrafold")
             options.kestrafold = value;
+        else if (name == L"--farm")
+            options.farm = value;
+        else if (name == L"--sizes")
+            options.sizes = ParseSizes(value);
         else if (name == L"--windows")
             options.windows = _wtoi(value);
-        else if (name == L"--idle-windows")
-            options.idleWindows = _wtoi(value);
         else if (name == L"--idle-seconds")
             options.idleSeconds = _wtoi(value);
+        else if (name == L"--renames")
+            options.renames = _wtoi(value);
+        else if (name == L"--menu-samples")
+            options.menuSamples = _wtoi(value);
         else if (name == L"--wineserver-pid")
             options.wineserverPid = std::wcstoul(value, nullptr, 10);
     }
-    if (options.kestrafold.empty()) {
-        std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH [--windows N] "
-                             "[--idle-windows N] [--idle-seconds S] [--wineserver-pid PID]\n");
+    if (options.kestrafold.empty() || options.farm.empty()) {
+        std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH --farm PATH [--sizes N,N] "
+                             "[--windows N] [--idle-seconds S] [--renames N] [--menu-samples N] "
+                             "[--wineserver-pid PID]\n");
         return 2;
     }
     SetProcessDPIAware();
@@ -438,42 +556,71 @@ int wmain(int argc, wchar_t** argv) {
     RegisterClassW(&windowClass);
     StoreRule();
 
-    std::vector<PathResult> results(2);
-    for (int path = 0; path < 2; ++path)
-        if (!MeasurePath(options, path == 0, results[static_cast<size_t>(path)]))
+    std::vector<PathResult> results;
+    for (int size : options.sizes) {
+        WindowFarm farm;
+        std::fprintf(stderr, "opening %d windows in the farm\n", size);
+        if (!farm.Start(options.farm, size)) {
+            std::fprintf(stderr, "the window farm did not start\n");
             return 1;
+        }
+        farm.Settle();
+        Pump(3000);
+        std::fprintf(stderr, "%d windows, no watcher: the wineserver for %d s\n", size,
+                     options.idleSeconds);
+        const double serverBase = ServerPercent(options.wineserverPid, options.idleSeconds);
+        for (int path = 0; path < 2; ++path) {
+            results.emplace_back();
+            if (!MeasurePath(options, path == 0, farm, size, serverBase, results.back()))
+                return 1;
+        }
+        farm.Stop();
+        Pump(1000);
+    }
 
-    std::printf("| watcher path | reaction median | reaction p95 | goal | idle CPU, watcher "
-                "(GetProcessTimes / Linux) | idle CPU, wineserver | wake-ups/s | goal |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| N | watcher path | reaction median / p95 | rename, median / max | watcher CPU | "
+                "wineserver CPU, with / without the watcher | watcher + extra wineserver | "
+                "wake-ups/s | goal | result |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     for (const PathResult& result : results) {
         const double median = Percentile(result.reactionMs, 0.5);
         const double p95 = Percentile(result.reactionMs, 0.95);
-        const bool reactionMet = result.missed == 0 && median <= 300 && p95 <= 1000;
-        const double idleCpu = std::max(result.idleCpuPercent, result.idleLinuxCpuPercent);
-        const bool idleMet = idleCpu <= 1.0 && result.wakeupsPerSecond <= 4.0;
-        char linuxCpu[32] = "-";
-        if (result.idleLinuxCpuPercent >= 0)
-            std::snprintf(linuxCpu, sizeof linuxCpu, "%.2f %%", result.idleLinuxCpuPercent);
-        char server[32] = "-";
-        if (result.wineserverCpuPercent >= 0)
-            std::snprintf(server, sizeof server, "%.2f %%", result.wineserverCpuPercent);
-        std::printf("| %s | %.0f ms | %.0f ms | <= 300 / 1000 ms: %s%s | %.2f %% / %s | %s | "
-                    "%.2f | <= 1 %%, <= 4/s: %s |\n",
-                    result.name, median, p95, reactionMet ? "met" : "**missed**",
-                    result.missed ? " (some never placed)" : "", result.idleCpuPercent, linuxCpu,
-                    server, result.wakeupsPerSecond, idleMet ? "met" : "**missed**");
+        const double renameMedian = Percentile(result.renameMs, 0.5);
+        const double renameMax = Percentile(result.renameMs, 1.0);
+        const bool serverKnown =
+            result.wineserverCpuPercent >= 0 && result.wineserverBasePercent >= 0;
+        const double extra =
+            serverKnown ? result.wineserverCpuPercent - result.wineserverBasePercent : 0;
+        const double total = std::max(0.0, result.idleLinuxCpuPercent) + extra;
+        const double cpuGoal = result.size <= 100 ? 1.0 : 3.0;
+        const bool met = result.missed == 0 && median <= 100 && p95 <= 300 &&
+                         result.renamesMissed == 0 && !result.renameMs.empty() &&
+                         renameMax <= 1000 && result.idleLinuxCpuPercent >= 0 && serverKnown &&
+                         total <= cpuGoal && result.wakeupsPerSecond <= 4.0;
+        char server[64] = "-";
+        if (serverKnown)
+            std::snprintf(server, sizeof server, "%.2f / %.2f %%", result.wineserverCpuPercent,
+                          result.wineserverBasePercent);
+        std::printf(
+            "| %d | %s | %.0f / %.0f ms%s | %.0f / %.0f ms%s | %.2f %% | %s | %.2f %% | %.2f | "
+            "<= 100 / 300 ms, <= 1 s, <= %.0f %%, <= 4/s | %s |\n",
+            result.size, result.name, median, p95, result.missed ? " (some never placed)" : "",
+            renameMedian, renameMax, result.renamesMissed ? " (some never placed)" : "",
+            result.idleLinuxCpuPercent, server, total, result.wakeupsPerSecond, cpuGoal,
+            met ? "met" : "**missed**");
     }
-    std::printf("\n%d windows for the reaction, %d open while idle for %d s.\n\n", options.windows,
-                options.idleWindows, options.idleSeconds);
-    std::printf("| watcher path | icon's menu open during a full run, median | max | samples | "
-                "goal |\n|---|---|---|---|---|\n");
+    std::printf("\n%d windows for the reaction, %d renames, idle for %d s.\n\n", options.windows,
+                options.renames, options.idleSeconds);
+    std::printf("| N | watcher path | icon's menu open during a full run, median | max | samples | "
+                "goal |\n|---|---|---|---|---|---|\n");
     for (const PathResult& result : results) {
+        if (result.menuMs.empty())
+            continue;
         const double median = Percentile(result.menuMs, 0.5);
         const double worst = Percentile(result.menuMs, 1.0);
-        std::printf("| %s | %.0f ms | %.0f ms | %zu | <= 100 ms: %s |\n", result.name, median,
-                    worst, result.menuMs.size(),
-                    !result.menuMs.empty() && worst <= 100 ? "met" : "**missed**");
+        std::printf("| %d | %s | %.0f ms | %.0f ms | %zu | <= 100 ms: %s |\n", result.size,
+                    result.name, median, worst, result.menuMs.size(),
+                    worst <= 100 ? "met" : "**missed**");
     }
     return 0;
 }

@@ -14,7 +14,7 @@
 namespace kfe2e {
 namespace {
 
-// Time for a window to be placed: the survey looks every quarter of a second.
+// Time for a window to be placed: without events the survey looks at least every 0.75 s.
 constexpr Milliseconds kPlaceTimeout = 5s;
 // How long a window is watched to see that nothing moves it.
 constexpr Milliseconds kQuietTime = 3s;
