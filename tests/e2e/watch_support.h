@@ -154,39 +154,6 @@ private:
     Process process_;
 };
 
-// ---- A change of the monitor layout (on a multi-monitor display, see run-suite.sh) --------
-
-// Changes the display's layout with xrandr through run-suite.sh and waits until it is made.
-inline void Relayout(const std::string& layout) {
-    static int count = 0;
-    const char* folder = std::getenv("KF_E2E_RELAYOUT_DIR");
-    if (!folder || !*folder)
-        throw HarnessError("KF_E2E_RELAYOUT_DIR is not set: run on a multi-monitor display");
-    std::wstring base = L"Z:" + Widen(folder) + L"\\" + std::to_wstring(++count);
-    for (wchar_t& c : base)
-        if (c == L'/')
-            c = L'\\';
-    const std::wstring written = base + L".tmp";
-    HANDLE file = CreateFileW(written.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw HarnessError("cannot write a relayout request");
-    DWORD done = 0;
-    WriteFile(file, layout.data(), static_cast<DWORD>(layout.size()), &done, nullptr);
-    CloseHandle(file);
-    MoveFileW(written.c_str(), (base + L".request").c_str());
-    if (!WaitUntil(
-            [&] {
-                return GetFileAttributesW((base + L".done").c_str()) != INVALID_FILE_ATTRIBUTES;
-            },
-            20s))
-        throw HarnessError("the layout " + layout + " was not made");
-}
-
-inline int MonitorCount() {
-    return GetSystemMetrics(SM_CMONITORS);
-}
-
 // Every test starts with an empty store and no Run value.
 class WatchFixture : public testing::Test {
 protected:
