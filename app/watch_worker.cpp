@@ -612,6 +612,8 @@ void WatchLoop::Run() {
                     applyRequested = true;
                 } else if (message.hwnd == nullptr && message.message == kUndoLast) {
                     KeepForUndo(undo_);
+                    // Windows put back are not held at the places just undone.
+                    settling_.Clear();
                     UndoLastRun();
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));

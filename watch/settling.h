@@ -28,6 +28,8 @@ public:
     // The person began or ended moving or sizing the window.
     void MovedByPerson(WindowHandle window) { windows_.erase(window); }
     void Forget(WindowHandle window) { windows_.erase(window); }
+    // The person undid the last placements: what they put back is theirs, not the program's.
+    void Clear() { windows_.clear(); }
 
     bool Empty() const { return windows_.empty(); }
     std::size_t Count() const { return windows_.size(); }
