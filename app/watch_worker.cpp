@@ -24,6 +24,7 @@
 #include "watch/settling.h"
 #include "watch/survey_pacer.h"
 #include "watch/window_kind.h"
+#include "watch/window_look.h"
 
 #include <algorithm>
 #include <optional>
@@ -176,8 +177,8 @@ private:
     WindowTreatment Place(const PlacementDue& due, bool again = false);
     void PlaceDue(const PlacementDue& due);
     void LookAtSettling(ULONGLONG now);
-    std::vector<SurveyedWindow> Survey(bool listAll = true);
-    SurveyedWindow Look(HWND window);
+    std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
+    SurveyedWindow Look(HWND window, LookDepth depth = LookDepth::Full);
     bool Ignored(HWND window);
     bool InKestrafold(DWORD processId);
 
@@ -198,11 +199,17 @@ private:
     ULONGLONG probeUntil_ = 0;
     std::vector<StoredRow> stored_;
     std::vector<PreparedRow> rows_;
-    std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
+    std::vector<std::u16string> ruleTitles_;       // per row: its title when it can run, else empty
+    std::vector<std::u16string> foldedRuleTitles_; // the runnable ones, A-Z folded
     // Class and process looked up once per window: an idle survey then asks only for the
     // visibility and the title.
-    std::unordered_map<HWND, bool> ignored_;
+    struct IgnoredEntry {
+        bool ignored = false;
+        std::uint32_t lastSurvey = 0; // the survey that last looked it up
+    };
+    std::unordered_map<HWND, IgnoredEntry> ignored_;
     std::unordered_map<DWORD, bool> kestrafoldProcesses_;
+    std::uint32_t surveyCount_ = 0;
     std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
     std::vector<HWINEVENTHOOK> hooks_;
     std::vector<std::pair<DWORD, HWND>> events_;
@@ -328,12 +335,15 @@ void WatchLoop::ReadRules(bool markPresent) {
     for (const StoredRow& stored : stored_)
         rows_.push_back(PrepareRow(stored));
     ruleTitles_.clear();
+    foldedRuleTitles_.clear();
     WPARAM runnable = 0;
     for (const PreparedRow& row : rows_) {
         const bool runs = !row.skipReason && !row.texts.AnyEmpty();
         ruleTitles_.push_back(runs ? row.texts.title : std::u16string());
-        if (runs)
+        if (runs) {
+            foldedRuleTitles_.push_back(FoldAsciiCase(row.texts.title));
             ++runnable;
+        }
     }
     if (worker_.options_.owner)
         PostMessageW(worker_.options_.owner, worker_.options_.ruleCountMessage, runnable, 0);
@@ -349,33 +359,42 @@ bool WatchLoop::InKestrafold(DWORD processId) {
 }
 
 bool WatchLoop::Ignored(HWND window) {
-    ++lookedUp_;
     auto found = ignored_.find(window);
-    if (found != ignored_.end())
-        return found->second;
+    if (found != ignored_.end()) {
+        if (found->second.lastSurvey != surveyCount_) {
+            found->second.lastSurvey = surveyCount_;
+            ++lookedUp_;
+        }
+        return found->second.ignored;
+    }
     wchar_t className[256] = {};
     const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     const bool ignored = IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(length)),
                                          InKestrafold(processId));
-    ignored_.emplace(window, ignored);
+    ignored_.emplace(window, IgnoredEntry{ignored, surveyCount_});
+    ++lookedUp_;
     return ignored;
 }
 
-SurveyedWindow WatchLoop::Look(HWND window) {
-    SurveyedWindow looked{AsHandle(window), TopLevelVisible(window), {}, false};
-    if (looked.visible) {
-        looked.ignored = Ignored(window);
-        if (!looked.ignored)
-            looked.title = StoredTitle(window);
-    }
-    return looked;
+// A full look for windows reported by an event and for a full run; the idle survey asks for the
+// title first.
+SurveyedWindow WatchLoop::Look(HWND window, LookDepth depth) {
+    struct Facts {
+        WatchLoop& loop;
+        HWND window;
+        bool Visible() const { return TopLevelVisible(window); }
+        bool Ignored() const { return loop.Ignored(window); }
+        std::u16string Title() const { return StoredTitle(window); }
+    } facts{*this, window};
+    return LookAtWindow(AsHandle(window), depth, facts, foldedRuleTitles_);
 }
 
-std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll) {
+std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
     std::vector<SurveyedWindow> windows;
-    windows.reserve(ignored_.size() + 64);
+    windows.reserve(listed_.size() + 64);
+    ++surveyCount_;
     lookedUp_ = 0;
     const auto now = static_cast<std::int64_t>(GetTickCount64());
     if (listAll || pacer_.MustListWindows(now)) {
@@ -384,15 +403,13 @@ std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll) {
         pacer_.Listed(now);
     }
     for (HWND window : listed_)
-        windows.push_back(Look(window));
-    // Forgets what it knew of windows that are gone or hidden, so that a reused handle is looked
-    // up afresh; usually every known window was looked up again and there is nothing to sweep.
+        windows.push_back(Look(window, depth));
+    // Forgets what it knew of windows that are gone, hidden or no longer looked up, so that a
+    // reused handle is looked up afresh; usually every known window was looked up again and
+    // there is nothing to sweep.
     if (lookedUp_ != ignored_.size()) {
-        std::unordered_set<HWND> present;
-        for (const SurveyedWindow& window : windows)
-            if (window.visible)
-                present.insert(AsHwnd(window.handle));
-        std::erase_if(ignored_, [&](const auto& item) { return !present.count(item.first); });
+        std::erase_if(ignored_,
+                      [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
         kestrafoldProcesses_.clear();
     }
     return windows;
@@ -496,7 +513,7 @@ void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
     try {
-        const std::vector<SurveyedWindow> survey = Survey(false);
+        const std::vector<SurveyedWindow> survey = Survey(false, LookDepth::TitleFirst);
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;

@@ -21,6 +21,17 @@ PlacementDue MakeDue(const SurveyedWindow& window, std::uint32_t rows) {
 
 } // namespace
 
+bool MatchesAnyRule(std::u16string_view title,
+                    const std::vector<std::u16string>& foldedRuleTitles) {
+    const std::u16string foldedTitle = FoldAsciiCase(title);
+    for (const auto& ruleTitle : foldedRuleTitles) {
+        if (ContainsText(foldedTitle, ruleTitle)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<PlacementDue> PlacementTracker::Survey(const std::vector<SurveyedWindow>& windows,
                                                    const std::vector<std::u16string>& ruleTitles) {
     UseRules(ruleTitles);

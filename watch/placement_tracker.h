@@ -46,6 +46,10 @@ struct PlacementDue {
 // A window reported due counts as placed for this appearance whether or not the placement took
 // (a hung or refusing window is not retried); it is due again only after it has been hidden or
 // gone, or after a rename that changes its matching rows.
+// Whether `title`, folded with FoldAsciiCase, contains any of `foldedRuleTitles` (folded alike):
+// whether the tracker would find any row matching it.
+bool MatchesAnyRule(std::u16string_view title, const std::vector<std::u16string>& foldedRuleTitles);
+
 class PlacementTracker {
 public:
     static constexpr std::size_t kMaxRules = 32;
