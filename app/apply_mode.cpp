@@ -62,6 +62,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
 
 int RunUndoMode() {
     ConsoleOutput output;
+    TellWatcherOfUndo();
     const UndoOutcome outcome = UndoLastRun();
     for (const std::u16string& line : outcome.lines)
         output.WriteLine(line);

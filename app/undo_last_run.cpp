@@ -1,9 +1,12 @@
 #include "app/undo_last_run.h"
 
 #include "core/error.h"
+#include "platform/system/single_instance.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_undo.h"
 #include "undo/undo_report.h"
+
+#include <windows.h>
 
 namespace kf {
 
@@ -32,6 +35,18 @@ UndoOutcome UndoLastRun() {
     outcome.lines.push_back(UndoSummary(reports));
     outcome.exitCode = UndoExitCodeOf(reports);
     return outcome;
+}
+
+unsigned UndoStartingMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Kestrafold.UndoStarting");
+    return message;
+}
+
+void TellWatcherOfUndo() {
+    if (HWND watcher = SingleInstance::FindRunning(u"Watcher")) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(watcher, UndoStartingMessage(), 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    }
 }
 
 } // namespace kf

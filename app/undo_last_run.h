@@ -16,4 +16,11 @@ struct UndoOutcome {
 // nothing is moved.
 UndoOutcome UndoLastRun();
 
+// Tells a watcher running in this session that windows are about to be put back, so that it
+// stops holding the windows it has just placed (which it would otherwise place again), and waits
+// a moment until it has.
+void TellWatcherOfUndo();
+// The message that tells it, sent to the watcher's window.
+unsigned UndoStartingMessage();
+
 } // namespace kf

@@ -6,6 +6,7 @@
 
 #include "app/modes.h"
 #include "app/remembered_places.h"
+#include "app/undo_last_run.h"
 #include "app/watch_worker.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
@@ -260,6 +261,11 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == TrayIcon::TaskbarCreatedMessage()) {
         if (!ending_)
             ShowIcon(icon_.Restore());
+        return 0;
+    }
+    if (message == UndoStartingMessage()) {
+        if (worker_)
+            worker_->ForgetHolds(1000);
         return 0;
     }
     if (message == WakeupCountMessage())

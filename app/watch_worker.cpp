@@ -42,6 +42,7 @@ constexpr UINT kApplyNow = WM_APP + 1;
 constexpr UINT kLayoutHint = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
 constexpr UINT kUndoLast = WM_APP + 4;
+constexpr UINT kForgetHolds = WM_APP + 5;
 
 // How often the monitor layout is read while a change of it settles.
 constexpr ULONGLONG kSettlingSampleMs = 250;
@@ -632,6 +633,9 @@ void WatchLoop::Run() {
                     // Windows put back are not held at the places just undone.
                     settling_.Clear();
                     UndoLastRun();
+                } else if (message.hwnd == nullptr && message.message == kForgetHolds) {
+                    settling_.Clear();
+                    SetEvent(worker_.holdsForgotten_);
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
                 } else {
@@ -678,6 +682,8 @@ WatchWorker::~WatchWorker() {
         CloseHandle(thread_);
     if (ready_)
         CloseHandle(ready_);
+    if (holdsForgotten_)
+        CloseHandle(holdsForgotten_);
 }
 
 DWORD WINAPI WatchWorker::ThreadMain(void* self) noexcept {
@@ -697,7 +703,8 @@ DWORD WINAPI WatchWorker::ThreadMain(void* self) noexcept {
 
 bool WatchWorker::Start() {
     ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!ready_)
+    holdsForgotten_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!ready_ || !holdsForgotten_)
         return false;
     thread_ = CreateThread(nullptr, 0, &WatchWorker::ThreadMain, this, 0, &threadId_);
     if (!thread_)
@@ -713,6 +720,14 @@ void WatchWorker::Post(UINT message) {
 
 void WatchWorker::ApplyNow() {
     Post(kApplyNow);
+}
+
+void WatchWorker::ForgetHolds(DWORD timeoutMs) {
+    if (!threadId_ || !holdsForgotten_)
+        return;
+    ResetEvent(holdsForgotten_);
+    Post(kForgetHolds);
+    WaitForSingleObject(holdsForgotten_, timeoutMs);
 }
 
 void WatchWorker::LayoutHint() {

@@ -38,6 +38,9 @@ public:
     void LayoutHint();
     // Put back the windows of the last run that placed any (the menu).
     void UndoLast();
+    // Windows are about to be put back by another process (`/undo`): stop holding the windows
+    // just placed. Waits up to `timeoutMs` until the thread has.
+    void ForgetHolds(DWORD timeoutMs);
     // Asks the thread to end and waits up to `timeoutMs` for it. True when it ended.
     bool Stop(DWORD timeoutMs);
 
@@ -52,6 +55,7 @@ private:
     HANDLE thread_ = nullptr;
     DWORD threadId_ = 0;
     HANDLE ready_ = nullptr;
+    HANDLE holdsForgotten_ = nullptr; // set by the thread once it has stopped holding windows
     std::atomic<std::uint64_t> wakeups_{0};
 
     friend class WatchLoop;

@@ -8,7 +8,8 @@
 # Everything under Wine (the X server, the wineserver, every program) runs on one CPU unless
 # --all-cpus is given, as in scripts/bench.sh: other work on the machine then takes turns with
 # it instead of running beside it.
-# KF_BENCH_BUILD sets the build folder (default build/bench); KF_BENCH_PREFIX reuses a Wine
+# KF_BENCH_CPU picks the CPU to pin to (default the last one); KF_BENCH_BUILD sets the build
+# folder (default build/bench); KF_BENCH_PREFIX reuses a Wine
 # prefix (default: a fresh one, removed afterwards).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,7 @@ done
 . "$root/scripts/bench-session.sh"
 bench_build Kestrafold kf_watch_bench kf_window_farm
 if [ "$pin" = 1 ]; then
-  cpu=$(($(nproc) - 1))
+  cpu=${KF_BENCH_CPU:-$(($(nproc) - 1))}
   taskset -cp "$cpu" $$ >/dev/null
   echo "Pinned to CPU $cpu (--all-cpus to use every CPU)" >&2
 fi

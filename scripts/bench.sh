@@ -8,7 +8,8 @@
 #                         [--all-cpus]
 # Everything under Wine (the X server, the wineserver, every program) runs on one CPU unless
 # --all-cpus is given: see "One CPU" in bench/README.md.
-# KF_BENCH_BUILD sets the build folder (default build/bench); KF_BENCH_PREFIX reuses a Wine
+# KF_BENCH_CPU picks the CPU to pin to (default the last one); KF_BENCH_BUILD sets the build
+# folder (default build/bench); KF_BENCH_PREFIX reuses a Wine
 # prefix (default: a fresh one, removed afterwards).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +27,7 @@ bench_build Kestrafold kf_bench kf_window_farm kf_minimal_window kf_minimal_wind
 # Pinned after the build, so that only what is timed shares the one CPU; the Xvfb and the
 # wineserver started below inherit it.
 if [ "$pin" = 1 ]; then
-  cpu=$(($(nproc) - 1))
+  cpu=${KF_BENCH_CPU:-$(($(nproc) - 1))}
   taskset -cp "$cpu" $$ >/dev/null
   echo "Pinned to CPU $cpu (--all-cpus to use every CPU)" >&2
 fi

@@ -5,8 +5,7 @@
 
 namespace kf {
 
-SingleInstance::SingleInstance(const std::u16string& name)
-    : property_(u"Kestrafold." + name) {
+SingleInstance::SingleInstance(const std::u16string& name) : property_(u"Kestrafold." + name) {
     const std::u16string mutexName = u"Local\\Kestrafold." + name;
     mutex_ = CreateMutexW(nullptr, FALSE, AsWide(mutexName));
     first_ = !(mutex_ && GetLastError() == ERROR_ALREADY_EXISTS);
@@ -21,24 +20,37 @@ void SingleInstance::Mark(HWND window) {
     SetPropW(window, AsWide(property_), reinterpret_cast<HANDLE>(static_cast<INT_PTR>(1)));
 }
 
+namespace {
+
+HWND FindMarkedWindow(const std::u16string& property) {
+    const DWORD self = GetCurrentProcessId();
+    HWND found = nullptr;
+    ForEachTopLevelWindow([&](HWND window) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != self && GetPropW(window, AsWide(property))) {
+            found = window;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+} // namespace
+
 HWND SingleInstance::FindFirst(DWORD timeoutMs) const {
     const ULONGLONG until = GetTickCount64() + timeoutMs;
-    const DWORD self = GetCurrentProcessId();
     for (;;) {
-        HWND found = nullptr;
-        ForEachTopLevelWindow([&](HWND window) {
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process != self && GetPropW(window, AsWide(property_))) {
-                found = window;
-                return false;
-            }
-            return true;
-        });
+        HWND found = FindMarkedWindow(property_);
         if (found || GetTickCount64() >= until)
             return found;
         Sleep(50);
     }
+}
+
+HWND SingleInstance::FindRunning(const std::u16string& name) {
+    return FindMarkedWindow(u"Kestrafold." + name);
 }
 
 UINT SingleInstance::HandOverMessage() {

@@ -26,6 +26,9 @@ public:
     // The window the first copy marked; waits up to `timeoutMs` for it to appear, since the
     // first copy may still be starting. Null when there is none.
     HWND FindFirst(DWORD timeoutMs) const;
+    // The window the running copy of the mode `name` marked, looked for once without taking
+    // part in the mode's one-copy rule. Null when none runs.
+    static HWND FindRunning(const std::u16string& name);
     // The message a later copy posts to the first copy's window to hand over.
     static UINT HandOverMessage();
 

@@ -230,6 +230,9 @@ TEST_F(Undo, TheWatchersMenuPutsBackItsLastPlacement) {
     ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
         << window.ScreenRect();
 
+    // The watcher keeps the turn's record once the turn is over, a few milliseconds after the
+    // window has moved; the menu greys the item while there is none.
+    ASSERT_TRUE(WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s));
     // Wine lets no other process read a menu's items: the item's text, which names the windows,
     // is checked in the unit tests (UndoMenuText).
     watcher.OpenMenu();
@@ -241,6 +244,28 @@ TEST_F(Undo, TheWatchersMenuPutsBackItsLastPlacement) {
     EXPECT_EQ(RunWithSwitch(L"/undo").lines,
               std::vector<std::wstring>{
                   L"Nothing to undo: no run has placed a window since the last undo."});
+}
+
+// The watcher holds a window it has just placed for a few seconds against its program moving it
+// back; a window put back by /undo in that time is not one of those.
+TEST_F(Undo, AWindowTheWatcherJustPlacedStaysWhereUndoPutsItBack) {
+    const Rect start = Rect::FromSize(60, 50, 300, 200);
+    const Rect wanted = Rect::FromSize(333, 144, 420, 300);
+    StoreRow(1, Placing(L"undo held", wanted));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Undo held target", start);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
+        << window.ScreenRect();
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+    EXPECT_EQ(window.ScreenRect(), start);
+    // Well inside the watcher's hold of the placement, and past it.
+    watcher.WaitForRounds(8);
+    EXPECT_EQ(window.ScreenRect(), start);
+    Sleep(3000);
+    EXPECT_EQ(window.ScreenRect(), start);
 }
 
 // ---- Kestrafold.com --------------------------------------------------------------------------
