@@ -122,7 +122,21 @@ TEST_F(WhatIf, MovesNothingAndSaysWhatARunWouldDoToEachWindow) {
 
 // ---- /undo -----------------------------------------------------------------------------------
 
-using Undo = WhatIfAndUndo;
+class Undo : public WhatIfAndUndo {
+protected:
+    // Opens a window at `start` and waits until the running watcher has placed it at `wanted`
+    // and kept the record of that turn, which it does once the turn is over, a few milliseconds
+    // after the window has moved.
+    Window OpenPlacedByWatcher(const std::wstring& title, const Rect& start, const Rect& wanted) {
+        registry::DeleteTree(kUndoKey);
+        const Window window = target.Open(title, start);
+        if (!WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
+            throw HarnessError("the watcher did not place the window");
+        if (!WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s))
+            throw HarnessError("the watcher kept no record of its placement");
+        return window;
+    }
+};
 
 TEST_F(Undo, PutsBackEveryWindowOfTheLastApplyThatIsStillThereThenHasNothingToUndo) {
     const Window maximized = target.Open(L"Undo a maximized target",
@@ -226,13 +240,8 @@ TEST_F(Undo, TheWatchersMenuPutsBackItsLastPlacement) {
     StoreRow(1, Placing(L"undo watched", wanted));
     Watcher watcher;
     watcher.Start();
-    const Window window = target.Open(L"Undo watched target", start);
-    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
-        << window.ScreenRect();
+    const Window window = OpenPlacedByWatcher(L"Undo watched target", start, wanted);
 
-    // The watcher keeps the turn's record once the turn is over, a few milliseconds after the
-    // window has moved; the menu greys the item while there is none.
-    ASSERT_TRUE(WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s));
     // Wine lets no other process read a menu's items: the item's text, which names the windows,
     // is checked in the unit tests (UndoMenuText).
     watcher.OpenMenu();
@@ -254,9 +263,7 @@ TEST_F(Undo, AWindowTheWatcherJustPlacedStaysWhereUndoPutsItBack) {
     StoreRow(1, Placing(L"undo held", wanted));
     Watcher watcher;
     watcher.Start();
-    const Window window = target.Open(L"Undo held target", start);
-    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
-        << window.ScreenRect();
+    const Window window = OpenPlacedByWatcher(L"Undo held target", start, wanted);
 
     const SwitchRun undo = RunWithSwitch(L"/undo");
     EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
