@@ -12,7 +12,7 @@ void SurveyPacer::Changed(std::int64_t nowMs) {
         return; // the events tell of what follows
     periodMs_ = kFastMs;
     const std::int64_t wait =
-        std::max(kFastMs, std::min(kSlowestMs, kDutyFactor * lastDurationMs_));
+        std::max(kFastMs, std::min(SlowestMs(lastDurationMs_), kDutyFactor * lastDurationMs_));
     nextMs_ = std::min(nextMs_, nowMs + wait);
 }
 
@@ -21,7 +21,7 @@ std::int64_t SurveyPacer::Backoff(std::int64_t nowMs) const {
         return kSafetyNetMs;
     if (nowMs - lastChangeMs_ < kHoldFastMs)
         return kFastMs;
-    return std::min(kSlowestMs, periodMs_ * 2);
+    return std::min(SlowestMs(lastDurationMs_), periodMs_ * 2);
 }
 
 void SurveyPacer::Surveyed(std::int64_t startMs, std::int64_t endMs, bool changed) {
@@ -32,7 +32,8 @@ void SurveyPacer::Surveyed(std::int64_t startMs, std::int64_t endMs, bool change
     // The duty limit may stretch the fast steps, but not past the slowest period, which keeps
     // renames placed within a second; only a survey that itself takes longer than half of that
     // stretches it further.
-    std::int64_t wait = std::max(periodMs_, std::min(kSlowestMs, kDutyFactor * lastDurationMs_));
+    std::int64_t wait =
+        std::max(periodMs_, std::min(SlowestMs(lastDurationMs_), kDutyFactor * lastDurationMs_));
     wait = std::max(wait, 2 * lastDurationMs_);
     nextMs_ = startMs + wait;
 }

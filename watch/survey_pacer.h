@@ -12,6 +12,7 @@
 // Whether events arrive is learned at run time, never assumed: one report of a window shown or
 // renamed (a probe of the watcher's own, or any other program's window) is enough.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +26,15 @@ public:
     // The period while windows change, and for kHoldFastMs after the last change.
     static constexpr std::int64_t kFastMs = 100;
     static constexpr std::int64_t kHoldFastMs = 2000;
-    // The longest period without events: a window shown or renamed is still placed within a
-    // second.
-    static constexpr std::int64_t kSlowestMs = 750;
+    // Without events, a window shown or renamed is found within this long after the survey
+    // before, the survey that finds it included, and so placed within a second: the slowest
+    // period is this less twice the last survey's duration. Each window costs a question per
+    // survey (under Wine a round trip to its server), so the longer the period, the less an
+    // idle watcher costs.
+    static constexpr std::int64_t kRenameBoundMs = 850;
+    static std::int64_t SlowestMs(std::int64_t surveyMs) {
+        return std::max(kFastMs, kRenameBoundMs - 2 * surveyMs);
+    }
     // The period where events arrive: the survey only catches what no event told of.
     static constexpr std::int64_t kSafetyNetMs = 5000;
     // A survey waits at least this many times as long as the last one took.

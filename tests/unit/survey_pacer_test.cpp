@@ -40,11 +40,12 @@ TEST(SurveyPacer, WithoutEventsItStaysFastWhileThingsChangeAndBacksOffToTheSlowe
         EXPECT_EQ(gaps[index], SurveyPacer::kFastMs) << index;
     EXPECT_EQ(gaps[19], 200);
     EXPECT_EQ(gaps[20], 400);
-    for (std::size_t index = 21; index < gaps.size(); ++index)
-        EXPECT_EQ(gaps[index], SurveyPacer::kSlowestMs) << index;
+    EXPECT_EQ(gaps[21], 800);
+    for (std::size_t index = 22; index < gaps.size(); ++index)
+        EXPECT_EQ(gaps[index], SurveyPacer::kRenameBoundMs) << index;
     // Idle: at most four wake-ups a second, and a rename seen within a second.
-    EXPECT_LE(1000 / SurveyPacer::kSlowestMs, 4);
-    EXPECT_LT(SurveyPacer::kSlowestMs, 1000);
+    EXPECT_LE(1000 / SurveyPacer::kRenameBoundMs, 4);
+    EXPECT_LT(SurveyPacer::kRenameBoundMs, 1000);
 }
 
 TEST(SurveyPacer, AChangeBringsTheFastPeriodBack) {
@@ -52,7 +53,7 @@ TEST(SurveyPacer, AChangeBringsTheFastPeriodBack) {
     Gaps(pacer, 10000); // backed off
     // Found by a survey: the next one comes after the fast period.
     std::vector<std::int64_t> gaps = Gaps(pacer, 14000, {10500});
-    EXPECT_EQ(gaps.front(), SurveyPacer::kSlowestMs);
+    EXPECT_EQ(gaps.front(), SurveyPacer::kRenameBoundMs);
     EXPECT_EQ(gaps[1], SurveyPacer::kFastMs);
 
     // Reported between surveys (a window created): a survey it brings forward.
@@ -83,14 +84,15 @@ TEST(SurveyPacer, ASlowSurveyStretchesThePeriodButARenameStillComesWithinASecond
     const struct {
         std::int64_t durationMs;
         std::int64_t fastGapMs;
-        std::int64_t idleGapMs;
+        std::int64_t idleGapMs; // with the survey that finds a rename: 850 ms at most
     } cases[] = {
-        {0, SurveyPacer::kFastMs, SurveyPacer::kSlowestMs},
-        {5, SurveyPacer::kFastMs, SurveyPacer::kSlowestMs},
-        {20, 160, SurveyPacer::kSlowestMs},
-        {60, 480, SurveyPacer::kSlowestMs},
-        {100, SurveyPacer::kSlowestMs, SurveyPacer::kSlowestMs},
-        // Longer than half the slowest period: never busy more than half of the time.
+        {0, SurveyPacer::kFastMs, 850},
+        {5, SurveyPacer::kFastMs, 840},
+        {20, 160, 810},
+        {60, 480, 730},
+        {100, 650, 650},
+        // Longer than a quarter of the bound: never busy more than half of the time.
+        {300, 600, 600},
         {500, 1000, 1000},
     };
     for (const auto& test : cases) {
