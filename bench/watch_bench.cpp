@@ -423,10 +423,17 @@ bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, in
             return false;
         windows.push_back(window);
         const double placedMs = WaitPlaced(window, start);
-        if (placedMs >= 0)
+        if (placedMs >= 0) {
             result.reactionMs.push_back(placedMs);
-        else
+        } else {
             ++result.missed;
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            std::fprintf(stderr,
+                         "\n%s: window %d not placed within 5 s: at %ld, %ld, %ld x %ld%s\n",
+                         result.name, index + 1, rect.left, rect.top, rect.right - rect.left,
+                         rect.bottom - rect.top, IsWindowVisible(window) ? "" : ", hidden");
+        }
         std::fprintf(stderr, "\r%s: window %d of %d", result.name, index + 1, options.windows);
     }
     std::fprintf(stderr, "\n");
