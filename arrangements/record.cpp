@@ -1,10 +1,12 @@
 #include "arrangements/record.h"
 
 #include "core/error.h"
+#include "core/record_text.h"
 #include "core/text.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kf {
 namespace {
@@ -15,69 +17,17 @@ constexpr std::u16string_view kHeader = u"Kestrafold window places 1";
 constexpr std::size_t kMostMonitors = 64;
 constexpr int kRows = 8;
 
-std::u16string Escaped(std::u16string_view text) {
-    std::u16string escaped;
-    escaped.reserve(text.size());
-    for (const char16_t unit : text) {
-        switch (unit) {
-        case u'\\':
-            escaped += u"\\\\";
-            break;
-        case u'\t':
-            escaped += u"\\t";
-            break;
-        case u'\n':
-            escaped += u"\\n";
-            break;
-        default:
-            escaped += unit;
-            break;
-        }
-    }
-    return escaped;
-}
-
 [[noreturn]] void Damaged(std::u16string_view what) {
     throw Error(u"the remembered places are damaged (" + std::u16string(what) + u")");
 }
 
 std::u16string Unescaped(std::u16string_view text) {
-    std::u16string plain;
-    plain.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] != u'\\') {
-            plain += text[index];
-            continue;
-        }
-        if (++index == text.size())
-            Damaged(u"a text ends in a backslash");
-        switch (text[index]) {
-        case u'\\':
-            plain += u'\\';
-            break;
-        case u't':
-            plain += u'\t';
-            break;
-        case u'n':
-            plain += u'\n';
-            break;
-        default:
-            Damaged(u"an unknown escape in a text");
-        }
-    }
-    return plain;
-}
-
-std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
-    std::vector<std::u16string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::u16string_view::npos ? end : end - start));
-        if (end == std::u16string_view::npos)
-            return parts;
-        start = end + 1;
-    }
+    UnescapedText plain = Unescape(text, RecordEscapes::TabsAndLineFeeds);
+    if (plain.fault == UnescapeFault::EndsInBackslash)
+        Damaged(u"a text ends in a backslash");
+    if (plain.fault)
+        Damaged(u"an unknown escape in a text");
+    return std::move(plain.text);
 }
 
 // Plain decimal only: an optional "-" and 1 to 19 digits, within [low, high].
@@ -129,9 +79,9 @@ std::u16string EncodeRecord(const ArrangementRecord& record) {
     text += u"\nseen\t" + Text(static_cast<std::int64_t>(std::min<std::uint64_t>(
                               record.lastPresent, std::numeric_limits<std::int64_t>::max())));
     for (const DisplayMonitor& monitor : record.arrangement.monitors) {
-        text += u"\nmonitor\t" + Escaped(monitor.identity) + u"\t" + Text(monitor.rect.left) +
-                u"\t" + Text(monitor.rect.top) + u"\t" + Text(monitor.rect.right) + u"\t" +
-                Text(monitor.rect.bottom);
+        text += u"\nmonitor\t" + Escaped(monitor.identity, RecordEscapes::TabsAndLineFeeds) +
+                u"\t" + Text(monitor.rect.left) + u"\t" + Text(monitor.rect.top) + u"\t" +
+                Text(monitor.rect.right) + u"\t" + Text(monitor.rect.bottom);
     }
     for (const RememberedPlace& remembered : record.places) {
         const WindowPlace& place = remembered.place;
@@ -140,20 +90,20 @@ std::u16string EncodeRecord(const ArrangementRecord& record) {
                                     : std::u16string(u"-")) +
                 u"\t" + Text(place.x) + u"\t" + Text(place.y) + u"\t" + Text(place.width) + u"\t" +
                 Text(place.height) + u"\t" + (place.maximized ? u"maximized" : u"normal") + u"\t" +
-                Escaped(remembered.title);
+                Escaped(remembered.title, RecordEscapes::TabsAndLineFeeds);
     }
     return text;
 }
 
 ArrangementRecord DecodeRecord(std::u16string_view text) {
-    const std::vector<std::u16string_view> lines = Split(text, u'\n');
+    const std::vector<std::u16string_view> lines = SplitAt(text, u'\n');
     if (lines.front() != kHeader)
         Damaged(u"not a record of window places");
     ArrangementRecord record;
     bool seen = false;
     std::vector<DisplayMonitor> monitors;
     for (std::size_t index = 1; index < lines.size(); ++index) {
-        const std::vector<std::u16string_view> fields = Split(lines[index], u'\t');
+        const std::vector<std::u16string_view> fields = SplitAt(lines[index], u'\t');
         const std::u16string_view kind = fields.front();
         if (kind == u"seen" && fields.size() == 2 && !seen) {
             record.lastPresent = static_cast<std::uint64_t>(

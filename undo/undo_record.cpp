@@ -1,10 +1,12 @@
 #include "undo/undo_record.h"
 
 #include "core/error.h"
+#include "core/record_text.h"
 #include "core/text.h"
 
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace kf {
 namespace {
@@ -12,55 +14,13 @@ namespace {
 constexpr std::u16string_view kHeader = u"Kestrafold undo record 1";
 constexpr std::size_t kFieldCount = 16;
 
-void AppendEscaped(std::u16string& out, std::u16string_view text) {
-    for (const char16_t unit : text) {
-        switch (unit) {
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        default:
-            out += unit;
-        }
-    }
-}
-
 std::u16string Unescaped(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        if (text[index] != u'\\') {
-            out += text[index];
-            continue;
-        }
-        if (++index == text.size())
-            throw Error(u"a text ends in the middle of an escape");
-        switch (text[index]) {
-        case u'\\':
-            out += u'\\';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        default:
-            throw Error(u"a text holds an unknown escape");
-        }
-    }
-    return out;
+    UnescapedText plain = Unescape(text, RecordEscapes::AlsoCarriageReturns);
+    if (plain.fault == UnescapeFault::EndsInBackslash)
+        throw Error(u"a text ends in the middle of an escape");
+    if (plain.fault)
+        throw Error(u"a text holds an unknown escape");
+    return std::move(plain.text);
 }
 
 std::u16string Hex(std::uint64_t value) {
@@ -105,21 +65,9 @@ std::optional<std::int32_t> ParseInt32(std::u16string_view text) {
                                               : static_cast<std::int64_t>(*magnitude));
 }
 
-std::vector<std::u16string_view> Split(std::u16string_view text, char16_t separator) {
-    std::vector<std::u16string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::u16string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 class LineReader {
 public:
-    explicit LineReader(std::u16string_view line) : fields_(Split(line, u'\t')) {
+    explicit LineReader(std::u16string_view line) : fields_(SplitAt(line, u'\t')) {
         if (fields_.size() != kFieldCount)
             throw Error(u"a line has " + IntToText(static_cast<std::int64_t>(fields_.size())) +
                         u" fields instead of " + IntToText(kFieldCount));
@@ -159,15 +107,15 @@ std::u16string EncodeUndoRecord(const UndoRecord& record) {
             text += field;
             text += u'\t';
         }
-        AppendEscaped(text, entry.identity.className);
+        AppendEscaped(text, entry.identity.className, RecordEscapes::AlsoCarriageReturns);
         text += u'\t';
-        AppendEscaped(text, entry.title);
+        AppendEscaped(text, entry.title, RecordEscapes::AlsoCarriageReturns);
     }
     return text;
 }
 
 UndoRecord DecodeUndoRecord(std::u16string_view text) {
-    const std::vector<std::u16string_view> lines = Split(text, u'\n');
+    const std::vector<std::u16string_view> lines = SplitAt(text, u'\n');
     if (lines.front() != kHeader)
         throw Error(u"it is not a record this version of Kestrafold knows");
     if (lines.size() - 1 > kMaxUndoEntries)
