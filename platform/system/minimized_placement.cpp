@@ -1,19 +1,12 @@
 #include "platform/system/minimized_placement.h"
 
+#include "platform/system/window_answer.h"
+
 namespace kf {
 namespace {
 
 HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
-}
-
-constexpr UINT kAnswerTimeoutMs = 500;
-
-// A window that has stopped answering is left alone rather than waited for.
-bool Answers(HWND window) {
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
-                               kAnswerTimeoutMs, &ignored) != 0;
 }
 
 // A top-level window's restored place is kept in workspace coordinates: relative to the work

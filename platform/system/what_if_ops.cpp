@@ -1,9 +1,8 @@
 #include "platform/system/what_if_ops.h"
 
-namespace kf {
+#include "platform/system/window_answer.h"
 
-// As long as a run waits for a window to take in its changes.
-constexpr UINT kAnswerTimeoutMs = 500;
+namespace kf {
 
 SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
     HWND window = reinterpret_cast<HWND>(handle);
@@ -11,10 +10,7 @@ SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
     now.exists = IsWindow(window) != FALSE;
     if (!now.exists)
         return now;
-    DWORD_PTR ignored = 0;
-    now.responded = GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ||
-                    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
-                                        kAnswerTimeoutMs, &ignored) != 0;
+    now.responded = OwnedByThisThread(window) || Answers(window);
     RECT rect{};
     if (GetWindowRect(window, &rect))
         now.rect = {rect.left, rect.top, rect.right, rect.bottom};

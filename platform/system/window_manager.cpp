@@ -4,6 +4,7 @@
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
+#include "platform/system/window_answer.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
 #include "rules/settle.h"
@@ -16,23 +17,6 @@ namespace {
 
 HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
-}
-
-// How long a run waits for another program's window to take in a change before it goes on.
-constexpr UINT kSettleTimeoutMs = 500;
-
-bool OwnedByThisThread(HWND window) {
-    return GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-}
-
-// Another program's window is changed with the asynchronous forms of the calls, so a program
-// that has stopped answering messages can never freeze the run; after the last call the run
-// waits a moment for the changes to be taken in (not at all for a window the system already
-// reports as hung). False when the window did not answer in time.
-bool WaitUntilSettled(HWND window) {
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
-                               kSettleTimeoutMs, &ignored) != 0;
 }
 
 WindowState LookAt(HWND window) {
@@ -53,7 +37,7 @@ public:
                 std::optional<std::vector<WindowRect>>& monitors)
         : window_(window), ask_(ask), monitors_(monitors) {}
 
-    bool RoundTrip() override { return WaitUntilSettled(window_); }
+    bool RoundTrip() override { return Answers(window_); }
     WindowState Look() override { return LookAt(window_); }
     void PlaceAgain() override {
         SetWindowPos(window_, nullptr, ask_.x, ask_.y, ask_.width, ask_.height,
@@ -77,7 +61,7 @@ private:
 
 Win32WindowOps::~Win32WindowOps() {
     if (unsettled_)
-        WaitUntilSettled(unsettled_);
+        Answers(unsettled_);
 }
 
 WindowHandle Win32WindowOps::FindByTitle(std::u16string_view title) {
@@ -143,7 +127,7 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
     // queued restore may still be on its way, and IsZoomed would read the state before it.
     PlacementAsk restored = currentAsk_;
     restored.maximize = false;
-    if (currentPlaced_ ? !AwaitAsk(target, restored) : !WaitUntilSettled(target)) {
+    if (currentPlaced_ ? !AwaitAsk(target, restored) : !Answers(target)) {
         NoteCall(target, TRUE);
         currentResponded_ = false;
         return;
@@ -220,9 +204,8 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     if (target != current_)
         NoteCall(target, TRUE);
     // Judged by what the window does, not by its first answer: see AwaitPlacement.
-    const bool responded =
-        OwnedByThisThread(target) ||
-        (currentPlaced_ ? AwaitAsk(target, currentAsk_) : WaitUntilSettled(target));
+    const bool responded = OwnedByThisThread(target) ||
+                           (currentPlaced_ ? AwaitAsk(target, currentAsk_) : Answers(target));
     NoteCall(target, TRUE);
     currentResponded_ = responded;
     unsettled_ = nullptr;

@@ -1,20 +1,14 @@
 #include "platform/system/window_undo.h"
 
+#include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
 #include "platform/wide.h"
 
 namespace kf {
 namespace {
 
-// As long as a run waits for a window to take in its changes.
-constexpr UINT kAnswerTimeoutMs = 500;
-
-bool Answers(HWND window) {
-    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
-        return true;
-    DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
-                               kAnswerTimeoutMs, &ignored) != 0;
+bool AnswersHere(HWND window) {
+    return OwnedByThisThread(window) || Answers(window);
 }
 
 std::uint64_t ProcessStart(DWORD processId) {
@@ -116,7 +110,7 @@ PutBackOutcome PutBack(const UndoEntry& entry) {
     HWND window = reinterpret_cast<HWND>(entry.identity.window);
     if (!IsWindow(window) || !IsSameWindow(entry.identity, IdentityOf(window)))
         return PutBackOutcome::Gone;
-    if (!Answers(window))
+    if (!AnswersHere(window))
         return PutBackOutcome::NotResponding;
     const SavedPlacement& saved = entry.placement;
     WINDOWPLACEMENT placement{};
@@ -132,7 +126,7 @@ PutBackOutcome PutBack(const UndoEntry& entry) {
                                   saved.normal.bottom};
     if (!SetWindowPlacement(window, &placement) && !PutBackStepByStep(window, saved))
         return IsWindow(window) ? PutBackOutcome::Refused : PutBackOutcome::Gone;
-    return Answers(window) ? PutBackOutcome::PutBack : PutBackOutcome::NotResponding;
+    return AnswersHere(window) ? PutBackOutcome::PutBack : PutBackOutcome::NotResponding;
 }
 
 } // namespace kf
