@@ -468,8 +468,10 @@ void WatchLoop::LookAtSettling(ULONGLONG now) {
         return state;
     };
     for (const PlacementDue& due :
-         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects))
+         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects)) {
         Place(due, true);
+        settling_.PlacedAgain(due.handle, static_cast<std::int64_t>(GetTickCount64()));
+    }
 }
 
 // As /apply does it, with the quiet calls and visible windows only; then every further visible

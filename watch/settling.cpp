@@ -10,6 +10,12 @@ void SettlingWindows::Start(const PlacementDue& due, const PlacementAsk& ask, st
     windows_[due.handle] = Settling{due, ask, now + kPeriodMs, 0};
 }
 
+void SettlingWindows::PlacedAgain(WindowHandle window, std::int64_t now) {
+    const auto found = windows_.find(window);
+    if (found != windows_.end())
+        found->second.until = now + kPeriodMs;
+}
+
 std::vector<PlacementDue>
 SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(WindowHandle)>& look,
                       const std::function<std::vector<WindowRect>()>& monitors) {

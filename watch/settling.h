@@ -1,9 +1,12 @@
 #pragma once
 // The watcher holds a window it has just placed at its rule's place while the program settles:
-// many programs put their window back at their own place shortly after it opens. During a short
-// period each move away is answered with the placement again, a few times at most; then the
-// window is left where it is. A move the person makes (with the mouse or keyboard) ends the
-// period at once, and a move after the period is the person's anyway.
+// many programs put their window back at their own place shortly after it opens. A move away
+// within kPeriodMs of the watcher's latest placement of the window is answered with the
+// placement again, kMostPlacementsAgain times at most; then the window is left where it is.
+// The period runs from each placement, not from the first, so what a program that keeps moving
+// its window back gets does not depend on how fast the watcher found or answered it. A move the
+// person makes (with the mouse or keyboard) ends the hold at once, and a move after the period
+// is the person's anyway.
 
 #include "rules/outcome.h"
 #include "watch/placement_tracker.h"
@@ -25,6 +28,8 @@ public:
     // The watcher has just placed `due.handle`, the last of `due.rows` asking `ask`. A window
     // already settling starts over.
     void Start(const PlacementDue& due, const PlacementAsk& ask, std::int64_t now);
+    // A window that Look returned has been placed again: its period starts over from `now`.
+    void PlacedAgain(WindowHandle window, std::int64_t now);
     // The person began or ended moving or sizing the window.
     void MovedByPerson(WindowHandle window) { windows_.erase(window); }
     void Forget(WindowHandle window) { windows_.erase(window); }

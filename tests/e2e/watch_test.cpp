@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -77,37 +78,54 @@ TEST_F(Watch, HoldsANewPlacementWhileItsProgramPutsTheWindowBackOnceOrTwice) {
     StoreRow(1, Placing(L"settling", kRuleRect));
     Watcher watcher;
     watcher.Start();
-    const auto opened = std::chrono::steady_clock::now();
     const Window once = target.Open(L"Settling once", kStart, TargetState::MovesBackOnce);
     const Window twice = target.Open(L"Settling twice", kStart, TargetState::MovesBackTwice);
-    // 5 s after they opened, both stand where the rule puts them.
-    WaitUntil([&] { return std::chrono::steady_clock::now() - opened >= 5s; }, 10s);
-    EXPECT_EQ(once.ScreenRect(), kRuleRect);
-    EXPECT_EQ(twice.ScreenRect(), kRuleRect);
+    // Once each program has moved its window back as often as it does, the watcher places it
+    // at the rule's place a last time.
+    const auto movedBack = [&](const Window& window) {
+        const std::vector<std::string> log = target.Log(window);
+        return std::count_if(log.begin(), log.end(), [](const std::string& entry) {
+            return entry.rfind("self moved", 0) == 0;
+        });
+    };
+    EXPECT_TRUE(WaitUntil([&] { return movedBack(once) == 1 && movedBack(twice) == 2; }, 20s));
+    EXPECT_TRUE(EndsAt(once, kRuleRect, kPlaceTimeout)) << once.ScreenRect();
+    EXPECT_TRUE(EndsAt(twice, kRuleRect, kPlaceTimeout)) << twice.ScreenRect();
+    EXPECT_TRUE(StaysAt(once, kRuleRect, 1s)) << once.ScreenRect();
+    EXPECT_TRUE(StaysAt(twice, kRuleRect, 1s)) << twice.ScreenRect();
 }
 
+// A program that puts its window back after every move gets it placed once and three more
+// times, however fast or late the watcher finds and answers it: each move back comes 300 ms
+// after a placement, well within the period that runs from each placement. The program's own
+// log counts the placements, so no look from here can miss one.
 TEST_F(Watch, GivesUpAfterThreeMorePlacementsOnAWindowThatKeepsGoingBack) {
     StoreRow(1, Placing(L"restless", kRuleRect));
     Watcher watcher;
     watcher.Start();
-    const Window restless = target.Open(L"Restless window", kStart, TargetState::MovesBackFor4s);
-    // Every arrival at the rule's place, until it has stood at its own place for 1.5 s; each
-    // arrival lasts 300 ms (the program's delay), which a 10 ms look cannot miss.
-    int arrivals = 0;
-    bool atRule = false;
+    const Window restless = target.Open(L"Restless window", kStart, TargetState::KeepsMovingBack);
+    const std::string atRule =
+        "moved " + std::to_string(kRuleRect.left) + "," + std::to_string(kRuleRect.top) + "," +
+        std::to_string(kRuleRect.right) + "," + std::to_string(kRuleRect.bottom);
+    const auto placements = [&] {
+        const std::vector<std::string> log = target.Log(restless);
+        return std::count(log.begin(), log.end(), atRule);
+    };
+    // Done once the watcher has placed it and nothing has changed for longer than the period.
+    std::ptrdiff_t seen = -1;
     auto quietSince = std::chrono::steady_clock::now();
     WaitUntil(
         [&] {
-            const bool now = restless.ScreenRect() == kRuleRect;
-            arrivals += now && !atRule ? 1 : 0;
-            atRule = now;
-            if (now || arrivals == 0)
+            const std::ptrdiff_t now = placements();
+            if (now != seen || now == 0) {
+                seen = now;
                 quietSince = std::chrono::steady_clock::now();
-            return std::chrono::steady_clock::now() - quietSince >= 1500ms;
+            }
+            return std::chrono::steady_clock::now() - quietSince >= kSettlingPeriod;
         },
-        8s, 10ms);
-    EXPECT_EQ(arrivals, 4) << "placed once, then three more times";
-    EXPECT_TRUE(StaysAt(restless, kStart, 3s)) << restless.ScreenRect();
+        30s, 100ms);
+    EXPECT_EQ(placements(), 4) << "placed once, then three more times";
+    EXPECT_TRUE(StaysAt(restless, kStart, 1s)) << restless.ScreenRect();
 
     // The watcher goes on as before.
     EXPECT_TRUE(watcher.Running());

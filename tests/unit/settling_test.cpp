@@ -59,6 +59,39 @@ TEST(SettlingWindows, AWindowPutBackByItsProgramIsPlacedAgainAtMostThreeTimes) {
     EXPECT_TRUE(settling.Empty());
 }
 
+// A slow watcher (a busy machine, a window found by the survey late) answers each move back
+// as a fast one does: the period runs from the latest placement.
+TEST(SettlingWindows, ThePeriodRunsFromTheLatestPlacementSoASlowAnswerStillCounts) {
+    SettlingWindows settling;
+    Desktop desktop;
+    settling.Start(Due(7), kAsk, 0);
+    const std::int64_t slow = SettlingWindows::kPeriodMs - 200; // each answer just in time
+    std::int64_t now = 0;
+    for (int attempt = 1; attempt <= SettlingWindows::kMostPlacementsAgain; ++attempt) {
+        now += slow;
+        desktop.at[7] = kOwnPlace;
+        EXPECT_EQ(desktop.Look(settling, now), std::vector<PlacementDue>{Due(7)}) << attempt;
+        desktop.at[7] = kAtAsk;
+        settling.PlacedAgain(7, now);
+    }
+    now += slow;
+    desktop.at[7] = kOwnPlace;
+    EXPECT_TRUE(desktop.Look(settling, now).empty());
+    EXPECT_TRUE(settling.Empty());
+
+    // Without a move back, the period ends kPeriodMs after the latest placement.
+    settling.Start(Due(8), kAsk, 0);
+    desktop.at[8] = kOwnPlace;
+    EXPECT_EQ(desktop.Look(settling, 100), std::vector<PlacementDue>{Due(8)});
+    settling.PlacedAgain(8, 100);
+    desktop.at[8] = kAtAsk;
+    EXPECT_TRUE(desktop.Look(settling, 100 + SettlingWindows::kPeriodMs - 1).empty());
+    EXPECT_FALSE(settling.Empty());
+    desktop.at[8] = kOwnPlace;
+    EXPECT_TRUE(desktop.Look(settling, 100 + SettlingWindows::kPeriodMs).empty());
+    EXPECT_TRUE(settling.Empty());
+}
+
 TEST(SettlingWindows, ThePeriodEndsAfterThreeSecondsOnAMoveByThePersonOrWhenTheWindowGoes) {
     SettlingWindows settling;
     Desktop desktop;

@@ -227,7 +227,7 @@ private:
 // Stubborn: refuses every move and resize once shown. ToolWindow: WS_EX_TOOLWINDOW (a palette,
 // a tips window), shown without activation.
 // MovesBackOnce, MovesBackTwice: puts itself back at its own place (where it was opened) 300 ms
-// after anyone moves it, once or twice; MovesBackFor4s: every time, during its first 4 s.
+// after anyone moves it, once or twice; KeepsMovingBack: every time.
 enum class TargetState {
     Normal,
     Hidden,
@@ -239,7 +239,7 @@ enum class TargetState {
     ToolWindow,
     MovesBackOnce,
     MovesBackTwice,
-    MovesBackFor4s,
+    KeepsMovingBack,
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
@@ -257,6 +257,10 @@ public:
                         const Window& owner = Window());
     // ShowWindow(showCommand) on the target's UI thread.
     void Show(const Window& window, int showCommand);
+    // What happened to the window so far, oldest first: "moved L,T,R,B" for each change of its
+    // rectangle, "size restored|maximized|minimized" for each WM_SIZE, each with "self " in
+    // front when the target made it (a command, or moving itself back).
+    std::vector<std::string> Log(const Window& window);
     // The UI thread stops pumping messages for the rest of the process's life.
     void Hang();
     // The same, right after showing `window` without activating it: the window appears hung.

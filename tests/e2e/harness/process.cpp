@@ -118,8 +118,8 @@ std::string FlagsOf(TargetState state) {
         return "movesback=1";
     case TargetState::MovesBackTwice:
         return "movesback=2";
-    case TargetState::MovesBackFor4s:
-        return "movesbackfor=4000";
+    case TargetState::KeepsMovingBack:
+        return "movesback=1000";
     }
     return "-";
 }
@@ -235,6 +235,18 @@ void TargetProcess::ShowMessageBox(std::wstring_view caption, std::wstring_view 
 
 void TargetProcess::Show(const Window& window, int showCommand) {
     Command("show\t" + HandleText(window) + "\t" + std::to_string(showCommand));
+}
+
+std::vector<std::string> TargetProcess::Log(const Window& window) {
+    const std::string reply = Command("log\t" + HandleText(window));
+    std::vector<std::string> entries;
+    std::size_t start = 4; // after "log "
+    while (start < reply.size()) {
+        const std::size_t end = std::min(reply.find(';', start), reply.size());
+        entries.push_back(reply.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
 }
 
 void TargetProcess::Hang() {

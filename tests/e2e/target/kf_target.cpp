@@ -24,7 +24,59 @@ constexpr wchar_t kWindowClass[] = L"KfTargetWindow";
 // A window that refuses every move and resize asked of it, as some programs do.
 constexpr wchar_t kStubbornClass[] = L"KfTargetStubborn";
 
+// What happened to each window, for tests that count what was done to it: each change of its
+// rectangle ("moved L,T,R,B") and each WM_SIZE ("size restored|maximized|minimized"), marked
+// "self " when this program made it (a command, or moving itself back). UI thread only.
+std::map<HWND, std::string> g_log;
+std::map<HWND, RECT> g_loggedRect;
+int g_selfChanges = 0; // > 0 while this program changes its own windows
+
+struct SelfChange {
+    SelfChange() { ++g_selfChanges; }
+    ~SelfChange() { --g_selfChanges; }
+    SelfChange(const SelfChange&) = delete;
+    SelfChange& operator=(const SelfChange&) = delete;
+};
+
+void Log(HWND window, const std::string& entry) {
+    std::string& log = g_log[window];
+    if (!log.empty())
+        log += ';';
+    if (g_selfChanges > 0)
+        log += "self ";
+    log += entry;
+}
+
+void LogMessage(HWND window, UINT message, WPARAM wParam) {
+    if (message == WM_SIZE) {
+        Log(window, wParam == SIZE_MAXIMIZED   ? "size maximized"
+                    : wParam == SIZE_MINIMIZED ? "size minimized"
+                                               : "size restored");
+    } else if (message == WM_WINDOWPOSCHANGED) {
+        RECT now{};
+        GetWindowRect(window, &now);
+        // The first one is where the window was opened: no move.
+        const auto last = g_loggedRect.find(window);
+        const bool first = last == g_loggedRect.end();
+        if (first || !EqualRect(&last->second, &now)) {
+            g_loggedRect[window] = now;
+            if (!first)
+                Log(window, "moved " + std::to_string(now.left) + "," + std::to_string(now.top) +
+                                "," + std::to_string(now.right) + "," + std::to_string(now.bottom));
+        }
+    } else if (message == WM_NCDESTROY) {
+        g_log.erase(window);
+        g_loggedRect.erase(window);
+    }
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LogMessage(window, message, wParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK StubbornWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LogMessage(window, message, wParam);
     if (message == WM_WINDOWPOSCHANGING) {
         auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
         if (IsWindowVisible(window))
@@ -35,22 +87,22 @@ LRESULT CALLBACK StubbornWindowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 // A window that puts itself back at its own place 300 ms after anyone moves it, as many
-// programs do while they open: a number of times, or any number of times for a while.
+// programs do while they open, a number of times.
 constexpr wchar_t kMovesBackClass[] = L"KfTargetMovesBack";
 constexpr UINT_PTR kMoveBackTimer = 1;
 constexpr UINT kMoveBackDelayMs = 300;
 
 struct MoveBack {
     RECT home{};
-    int timesLeft = 0;   // with no time limit: moves back this often more
-    ULONGLONG until = 0; // else: any number of times until this tick count
+    int timesLeft = 0; // moves back this often more
     bool movingItself = false;
 
-    bool Active() const { return until ? GetTickCount64() < until : timesLeft > 0; }
+    bool Active() const { return timesLeft > 0; }
 };
 std::map<HWND, MoveBack> g_moveBack; // UI thread only
 
 LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LogMessage(window, message, wParam);
     const auto found = g_moveBack.find(window);
     if (found != g_moveBack.end()) {
         MoveBack& back = found->second;
@@ -63,6 +115,7 @@ LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, L
         } else if (message == WM_TIMER && wParam == kMoveBackTimer) {
             KillTimer(window, kMoveBackTimer);
             if (back.Active()) {
+                const SelfChange self;
                 back.movingItself = true;
                 if (IsZoomed(window) || IsIconic(window))
                     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -70,8 +123,7 @@ LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, L
                              back.home.right - back.home.left, back.home.bottom - back.home.top,
                              SWP_NOZORDER | SWP_NOACTIVATE);
                 back.movingItself = false;
-                if (!back.until)
-                    --back.timesLeft;
+                --back.timesLeft;
             }
             return 0;
         } else if (message == WM_NCDESTROY) {
@@ -116,7 +168,12 @@ std::string FormatHandle(HWND window) {
 
 // Runs on the UI thread.
 std::string RunCommand(const std::vector<std::string>& fields) {
+    const SelfChange self;
     const std::string& verb = fields[0];
+    if (verb == "log" && fields.size() == 2) {
+        const auto found = g_log.find(ParseHandle(fields[1]));
+        return "log " + (found == g_log.end() ? std::string() : found->second);
+    }
     if (verb == "open" && fields.size() == 7) {
         const std::string& flags = fields[1];
         int x = std::atoi(fields[2].c_str());
@@ -126,25 +183,22 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         std::wstring title = ToWide(fields[6]);
         const bool stubborn = flags.find("stubborn") != std::string::npos;
         const int movesBackTimes = FlagNumber(flags, "movesback");
-        const int movesBackForMs = FlagNumber(flags, "movesbackfor");
-        const wchar_t* className = stubborn                             ? kStubbornClass
-                                   : (movesBackTimes || movesBackForMs) ? kMovesBackClass
-                                                                        : kWindowClass;
+        const wchar_t* className = stubborn         ? kStubbornClass
+                                   : movesBackTimes ? kMovesBackClass
+                                                    : kWindowClass;
         // "visible": visible from its creation on, as many programs make their windows.
         const DWORD visible = flags.find("visible") != std::string::npos ? WS_VISIBLE : 0;
         const DWORD exStyle = flags.find("tool") != std::string::npos ? WS_EX_TOOLWINDOW : 0;
-        HWND window = CreateWindowExW(exStyle, className, title.c_str(),
-                                      WS_OVERLAPPEDWINDOW | visible, x, y, width, height, nullptr,
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
+        HWND window =
+            CreateWindowExW(exStyle, className, title.c_str(), WS_OVERLAPPEDWINDOW | visible, x, y,
+                            width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
         }
-        if (movesBackTimes || movesBackForMs) {
+        if (movesBackTimes) {
             MoveBack& back = g_moveBack[window];
             back.home = {x, y, x + width, y + height};
             back.timesLeft = movesBackTimes;
-            back.until =
-                movesBackForMs ? GetTickCount64() + static_cast<ULONGLONG>(movesBackForMs) : 0;
         }
         bool activate = flags.find("activate") != std::string::npos;
         if (visible) {
@@ -268,7 +322,7 @@ DWORD WINAPI ReaderThread(void*) {
 int main() {
     kftarget::MakeDpiAware();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    kftarget::RegisterPlainWindowClass(instance, kWindowClass);
+    kftarget::RegisterPlainWindowClass(instance, kWindowClass, PlainWindowProc);
     kftarget::RegisterPlainWindowClass(instance, kStubbornClass, StubbornWindowProc);
     kftarget::RegisterPlainWindowClass(instance, kMovesBackClass, MovesBackWindowProc);
 

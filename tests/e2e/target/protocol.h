@@ -10,8 +10,7 @@
 //        flags: comma-separated, any of: hidden, minimized, maximized, activate, visible (made
 //               with WS_VISIBLE), stubborn (refuses every move and resize once shown), tool
 //               (WS_EX_TOOLWINDOW), movesback=N (puts itself back at its own place 300 ms after
-//               anyone moves it, N times), movesbackfor=MS (the same, any number of times during
-//               its first MS milliseconds), - (none)
+//               anyone moves it, N times), - (none)
 //   close <handle>                                   -> ok
 //   title <handle> <title>                           -> ok
 //   msgbox <type> <caption> <text> [<owner handle>]  -> ok (the box opens on the UI thread)
@@ -20,6 +19,9 @@
 //   hang [<handle>]                                  -> ok, then the UI thread stops pumping;
 //                                                       with a handle, after showing that window
 //                                                       without activating it
+//   log <handle>                                     -> "log " and what happened to the window,
+//        entries separated by ';': "moved L,T,R,B" (its rectangle changed), "size restored",
+//        "size maximized", "size minimized" (WM_SIZE); "self " before those this program made
 //   quit                                             -> the process ends
 
 #include <cstdint>
