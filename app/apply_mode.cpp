@@ -5,8 +5,8 @@
 // report says what the run would do. `/undo` puts back what the last run moved.
 
 #include "app/modes.h"
-#include "app/remembered_places.h"
-#include "app/undo_last_run.h"
+#include "platform/system/remembered_places.h"
+#include "platform/system/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
 #include "platform/system/locale.h"

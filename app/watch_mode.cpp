@@ -5,8 +5,8 @@
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store.
 
 #include "app/modes.h"
-#include "app/remembered_places.h"
-#include "app/undo_last_run.h"
+#include "platform/system/remembered_places.h"
+#include "platform/system/undo_last_run.h"
 #include "app/watch_worker.h"
 #include "apply/stored_run.h"
 #include "core/error.h"

@@ -1,7 +1,7 @@
 #include "app/watch_worker.h"
 
-#include "app/remembered_places.h"
-#include "app/undo_last_run.h"
+#include "platform/system/remembered_places.h"
+#include "platform/system/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/handles.h"

@@ -36,11 +36,21 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
     if (keepOn) {
         // Judged before the window is touched: not even restored when it stays where it is.
         const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
+        std::optional<PlacementOutcome> untouched;
+        std::optional<WindowRect> standing;
         if (LeavesOffMonitorPlace(ask, keepOn)) {
+            untouched = PlacementOutcome::NoMonitor;
+        } else if (!record || !record->whatIf) { // a what-if run judges it the same way below
+            const SettledWindow now = ops.Look(window);
+            if (now.exists && JudgeWhatIf(ask, now, *keepOn) == PlacementOutcome::AlreadyInPlace) {
+                untouched = PlacementOutcome::AlreadyInPlace;
+                standing = now.rect;
+            }
+        }
+        if (untouched) {
             if (record)
                 record->reports.push_back({record->row, std::u16string(title), window, ask,
-                                           PlacementOutcome::NoMonitor, std::nullopt,
-                                           record->whatIf});
+                                           *untouched, standing, record->whatIf});
             return;
         }
     }
@@ -76,11 +86,11 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
             continue;
         }
         // The folded line is looked up; the window manager ignores case in titles anyway.
-        const WindowHandle window = ops.FindByTitle(foldedLine);
+        const std::vector<WindowHandle> windows = ops.FindAllByTitle(foldedLine);
         if (anyTextEmpty) {
             continue;
         }
-        if (window == 0) {
+        if (windows.empty()) {
             // Listed, but closed (or renamed) since: nothing to act on, which the record says.
             if (record)
                 record->reports.push_back({record->row, lines[index], 0,
@@ -88,7 +98,8 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
                                            PlacementOutcome::Gone, std::nullopt, record->whatIf});
             continue;
         }
-        ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn);
+        for (const WindowHandle window : windows)
+            ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn);
     }
 }
 

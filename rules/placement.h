@@ -20,6 +20,12 @@ public:
     virtual ~WindowOps() = default;
     // A top-level window whose whole title equals `title` regardless of case, or 0.
     virtual WindowHandle FindByTitle(std::u16string_view title) = 0;
+    // Every window a run acts on for a listed title: the one FindByTitle finds (none when it
+    // finds none), unless a run over particular windows finds them all.
+    virtual std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) {
+        const WindowHandle window = FindByTitle(title);
+        return window ? std::vector<WindowHandle>{window} : std::vector<WindowHandle>{};
+    }
     virtual void Show(WindowHandle window, int showCommand) = 0;
     // Top of the z-order, moved to (x, y) with outer size width x height.
     virtual void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -30,7 +36,8 @@ public:
     // that changes nothing (RunRecord::whatIf) the calls did nothing, so this is how it stands
     // now.
     virtual SettledWindow Settle(WindowHandle window) = 0;
-    // How the window stands now, without waiting for anything: for a second look after the run.
+    // How the window stands now, without waiting for anything: before a run that nobody watches
+    // touches it, and for a second look after the run.
     virtual SettledWindow Look(WindowHandle window) { return Settle(window); }
 };
 
@@ -56,21 +63,24 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
 
 // A run that nobody watches (/apply, the watcher) passes the monitors present now: a window whose
 // asked place would meet none of them is left where it is, untouched, and reported
-// PlacementOutcome::NoMonitor, since a window sent there is out of the person's reach. The
-// button passes none and places as asked.
+// PlacementOutcome::NoMonitor, since a window sent there is out of the person's reach; a window
+// that already stands where and as the rule wants it is not touched either (the person may be
+// working in it) and is reported PlacementOutcome::AlreadyInPlace. The button passes none and
+// places as asked.
 using PresentMonitors = const std::vector<WindowRect>*;
 
 // Applies one rule to every listed title that contains the rule's title text (A-Z folded).
-// For each such title: look the folded title up; skip when there is no window or any text is
-// empty; then ApplyRuleToWindow. A bad number throws kf::Error and ends everything.
-// With a record, every window acted on is reported under record->row, also a listed window
-// that is gone, and each placed window's outcome is judged once it has settled.
+// For each such title: look the folded title up (FindAllByTitle); skip when any text is empty
+// or there is no window; then ApplyRuleToWindow to each window found. A bad number throws kf::Error
+// and ends everything. With a record, every window acted on is reported under record->row, also a
+// listed window that is gone, and each placed window's outcome is judged once it has settled.
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
              WindowOps& ops, RunRecord* record = nullptr, PresentMonitors keepOn = nullptr);
 
 // One window: show normal; convert fourth, third, second, first; place; maximize if asked; bring
 // to the foreground. With a record, the outcome is judged and reported. With `keepOn`, the
-// numbers are read first and a place on none of those monitors leaves the window alone.
+// numbers are read first, and a place on none of those monitors, or a window already in place
+// (see JudgeWhatIf), leaves the window alone.
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
                        std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr,
                        PresentMonitors keepOn = nullptr);

@@ -24,8 +24,9 @@ int RecheckPlaced(std::vector<WindowReport>& reports, WindowOps& ops,
     std::vector<std::size_t> placed;
     for (std::size_t index = 0; index < reports.size(); ++index) {
         const WindowReport& report = reports[index];
+        // A window left as it stood (already in place) was not placed: nothing to look again at.
         if (report.window != 0 && lastReport[report.window] == index && report.ask &&
-            CountsAsPlaced(report.outcome))
+            CountsAsPlaced(report.outcome) && report.outcome != PlacementOutcome::AlreadyInPlace)
             placed.push_back(index);
     }
     if (placed.empty())

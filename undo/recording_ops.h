@@ -46,6 +46,9 @@ public:
     WindowHandle FindByTitle(std::u16string_view title) override {
         return inner_.FindByTitle(title);
     }
+    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
+        return inner_.FindAllByTitle(title);
+    }
     void Show(WindowHandle window, int showCommand) override {
         recorder_.BeforeChange(window);
         inner_.Show(window, showCommand);
@@ -60,6 +63,7 @@ public:
         inner_.BringToForeground(window);
     }
     SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
+    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
 
 private:
     WindowOps& inner_;

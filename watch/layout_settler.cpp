@@ -15,7 +15,13 @@ bool operator==(const MonitorLayout& left, const MonitorLayout& right) {
     return left.monitors == right.monitors;
 }
 
-LayoutSettler::LayoutSettler(MonitorLayout current) : latest_(std::move(current)) {}
+LayoutSettler::LayoutSettler(MonitorLayout current)
+    : latest_(std::move(current)), applied_(latest_) {}
+
+void LayoutSettler::Applied(const MonitorLayout& layout) {
+    applied_ = layout;
+    changedSinceRun_ = !(latest_ == layout);
+}
 
 void LayoutSettler::Hint(std::int64_t nowMs) {
     pending_ = true;
@@ -27,15 +33,19 @@ bool LayoutSettler::Sample(std::int64_t nowMs, const MonitorLayout& layout) {
         // Also when it changes back to the layout the rules were applied on: the system may have
         // moved windows in between.
         latest_ = layout;
+        changedSinceRun_ = changedSinceRun_ || !(layout == applied_);
         pending_ = true;
         quietSinceMs_ = nowMs;
         return false;
     }
-    if (pending_ && nowMs - quietSinceMs_ >= kQuietMs) {
-        pending_ = false;
-        return true;
-    }
-    return false;
+    if (!pending_ || nowMs - quietSinceMs_ < kQuietMs)
+        return false;
+    pending_ = false;
+    if (!changedSinceRun_)
+        return false; // the same monitors as at the last run: nothing to put right
+    applied_ = latest_;
+    changedSinceRun_ = false;
+    return true;
 }
 
 std::int64_t LayoutSettler::MillisecondsUntilNextSample(std::int64_t nowMs) const {

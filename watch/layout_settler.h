@@ -1,7 +1,9 @@
 #pragma once
 // Waits for the monitor layout to settle before the watcher applies all rules again: monitors
 // that are added, removed, moved or changed often pass through several layouts in a row, and
-// the rules should run once, on the last one.
+// the rules should run once, on the last one. They run again only when the monitors changed
+// since the last run: a resume, an unlock, a DPI or work-area change with the same monitors
+// leaves every window where the person has it.
 
 #include <cstdint>
 #include <vector>
@@ -35,12 +37,19 @@ public:
     // `current` is the layout the rules were last applied on (at start).
     explicit LayoutSettler(MonitorLayout current);
 
-    // Something may have changed although the layout might read the same: a display-change
-    // message, or the machine resumed from sleep. Leads to one apply after kQuietMs of quiet.
+    // The rules were applied on `layout` for another reason (the person asked for it).
+    void Applied(const MonitorLayout& layout);
+
+    // Something may have changed: a display-change message, a DPI or work-area change, the
+    // machine resumed or the session was unlocked or reconnected. The layout is then sampled
+    // until it has been quiet for kQuietMs, as after a change seen by a sample.
     void Hint(std::int64_t nowMs);
 
     // The layout as read at `nowMs`. True exactly once per settled change: when the layout has
-    // stayed the same for kQuietMs after a change or a hint. The caller then applies all rules.
+    // stayed the same for kQuietMs after a change or a hint, and it differs from the layout the
+    // rules were last applied on, or some sample since that run saw it differ (monitors that
+    // went away and came back: the system may have moved windows meanwhile). The caller then
+    // applies all rules.
     [[nodiscard]] bool Sample(std::int64_t nowMs, const MonitorLayout& layout);
 
     // How long the caller may wait before the next Sample: kIdleSampleIntervalMs while nothing
@@ -51,6 +60,8 @@ public:
 
 private:
     MonitorLayout latest_;
+    MonitorLayout applied_;        // the layout of the last run
+    bool changedSinceRun_ = false; // some sample since the last run saw another layout
     bool pending_ = false;
     std::int64_t quietSinceMs_ = 0; // when the latest layout, or the latest hint, was first seen
 };

@@ -7,18 +7,21 @@ namespace kf {
 void SettlingWindows::Start(const PlacementDue& due, const PlacementAsk& ask, std::int64_t now) {
     if (windows_.empty())
         nextLook_ = now + kLookEveryMs;
-    windows_[due.handle] = Settling{due, ask, now + kPeriodMs, 0};
+    windows_[due.handle] = Settling{due, ask, now + kPeriodMs, now, 0};
 }
 
 void SettlingWindows::PlacedAgain(WindowHandle window, std::int64_t now) {
     const auto found = windows_.find(window);
-    if (found != windows_.end())
+    if (found != windows_.end()) {
         found->second.until = now + kPeriodMs;
+        found->second.placedAt = now;
+    }
 }
 
 std::vector<PlacementDue>
 SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(WindowHandle)>& look,
-                      const std::function<std::vector<WindowRect>()>& monitors) {
+                      const std::function<std::vector<WindowRect>()>& monitors,
+                      std::int64_t lastInput) {
     std::vector<PlacementDue> again;
     std::vector<WindowRect> monitorRects;
     bool monitorsRead = false;
@@ -39,6 +42,10 @@ SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(Window
         }
         if (MeetsAsk(settling.ask, {true, state.rect, state.maximized, 0}, monitorRects)) {
             ++it;
+            continue;
+        }
+        if (lastInput > settling.placedAt) {
+            it = windows_.erase(it); // the person's doing: where the person puts it, it stays
             continue;
         }
         if (settling.placedAgain >= kMostPlacementsAgain) {

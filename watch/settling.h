@@ -4,13 +4,17 @@
 // within kPeriodMs of the watcher's latest placement of the window is answered with the
 // placement again, kMostPlacementsAgain times at most; then the window is left where it is.
 // The period runs from each placement, not from the first, so what a program that keeps moving
-// its window back gets does not depend on how fast the watcher found or answered it. A move the
-// person makes (with the mouse or keyboard) ends the hold at once, and a move after the period
-// is the person's anyway.
+// its window back gets does not depend on how fast the watcher found or answered it. The person
+// wins: a move the person makes (the move-size loop, where the system reports it), or any change
+// of the window's place or state after the person's last keyboard or mouse input came later
+// than the placement (a double-click on the title bar, the maximize button, Win+arrow keys, a
+// snap layout), ends the hold at once; a program that moves its window back with no input
+// since is held as before. A move after the period is the person's anyway.
 
 #include "rules/outcome.h"
 #include "watch/placement_tracker.h"
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -43,18 +47,22 @@ public:
 
     // Looks at every settling window through `look` (how it stands now) and returns those to
     // place again now, counting the attempt. A window whose period is over, that is gone (the
-    // look says so also for a hidden or minimized window), or that left its place once more
-    // after its last attempt is no longer watched. `monitors` (the
-    // monitors' full rectangles) are asked for only when some window settles.
+    // look says so also for a hidden or minimized window), that left its place once more after
+    // its last attempt, or that left its place after the person's input (`lastInput`, the time
+    // of the person's last keyboard or mouse input, later than the window's latest placement)
+    // is no longer watched. `monitors` (the monitors' full rectangles) are asked for only when
+    // some window settles.
     std::vector<PlacementDue> Look(std::int64_t now,
                                    const std::function<SettledWindow(WindowHandle)>& look,
-                                   const std::function<std::vector<WindowRect>()>& monitors);
+                                   const std::function<std::vector<WindowRect>()>& monitors,
+                                   std::int64_t lastInput = INT64_MIN);
 
 private:
     struct Settling {
         PlacementDue due;
         PlacementAsk ask;
         std::int64_t until = 0;
+        std::int64_t placedAt = 0; // the latest placement
         int placedAgain = 0;
     };
     std::unordered_map<WindowHandle, Settling> windows_;

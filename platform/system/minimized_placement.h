@@ -20,6 +20,10 @@ public:
     WindowHandle FindByTitle(std::u16string_view title) override {
         return inner_.FindByTitle(title);
     }
+    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
+        return inner_.FindAllByTitle(title);
+    }
+    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;

@@ -212,11 +212,14 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
 }
 
 SettledWindow Win32WindowOps::Look(WindowHandle window) {
-    const WindowState state = LookAt(AsHwnd(window));
+    HWND target = AsHwnd(window);
+    const WindowState state = LookAt(target);
     SettledWindow now;
     now.exists = state.exists;
     now.rect = state.rect;
     now.maximized = state.maximized;
+    now.minimized = state.exists && IsIconic(target);
+    now.visible = state.exists && IsWindowVisible(target);
     return now;
 }
 

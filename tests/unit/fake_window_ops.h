@@ -56,9 +56,12 @@ public:
                 at.showCommand == kShowMaximized};
     }
 
-    // How the window stands now, as it was last placed.
+    // How the window stands now: as a test said it stands, else as it was last placed.
     SettledWindow Look(WindowHandle window) override {
         log.push_back("look " + std::to_string(window));
+        if (const auto found = standing.find(window);
+            found != standing.end() && !windows.count(window))
+            return found->second;
         const FakeWindow& at = windows[window];
         return {true, true, false, WindowRect{at.x, at.y, at.x + at.width, at.y + at.height},
                 at.showCommand == kShowMaximized};
@@ -67,6 +70,7 @@ public:
     std::vector<std::string> log;
     std::map<WindowHandle, FakeWindow> windows;
     std::map<WindowHandle, SettledWindow> settled;
+    std::map<WindowHandle, SettledWindow> standing; // before the run's first call on it
 
 private:
     std::map<std::u16string, WindowHandle> titles_;

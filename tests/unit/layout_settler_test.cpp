@@ -96,11 +96,37 @@ TEST(LayoutSettler, ChangedAndBackWithinTheSecondStillAppliesOnce) {
     EXPECT_EQ(DriveSettler(at, {}, 10'000).applies, (Times{2'500}));
 }
 
-TEST(LayoutSettler, ResumeWithTheSameLayoutAppliesOnceAfterASecond) {
+// A resume, an unlock, a DPI or work-area change with the same monitors: the windows the
+// person has moved since stay where they are.
+TEST(LayoutSettler, AHintWithTheSameMonitorsAppliesNothing) {
     const auto same = [](std::int64_t) { return kTwoMonitors; };
-    EXPECT_EQ(DriveSettler(same, {3'200}, 10'000).applies, (Times{4'200}));
-    // A burst of hints: one apply, a second after the last.
-    EXPECT_EQ(DriveSettler(same, {3'200, 3'700, 4'100}, 10'000).applies, (Times{5'100}));
+    EXPECT_TRUE(DriveSettler(same, {3'200}, 10'000).applies.empty());
+    EXPECT_TRUE(DriveSettler(same, {3'200, 3'700, 4'100}, 10'000).applies.empty());
+}
+
+// The layout seen while a hint settles decides: monitors that changed apply once, a second after
+// the last hint or change; monitors that went away and came back before the hint settled too.
+TEST(LayoutSettler, AHintAppliesWhenTheMonitorsChangedSinceTheLastRun) {
+    const auto undocked = [](std::int64_t ms) { return ms < 3'300 ? kTwoMonitors : OneMonitor(); };
+    const Drive undock = DriveSettler(undocked, {3'200, 3'700, 4'100}, 10'000);
+    ASSERT_EQ(undock.applies.size(), 1U);
+    EXPECT_GE(undock.applies[0], 5'100);
+    const auto awayAndBack = [](std::int64_t ms) {
+        return ms >= 3'300 && ms < 4'000 ? OneMonitor() : kTwoMonitors;
+    };
+    EXPECT_EQ(DriveSettler(awayAndBack, {3'200}, 10'000).applies.size(), 1U);
+}
+
+TEST(LayoutSettler, ARunForAnotherReasonIsTheLayoutToCompareWith) {
+    LayoutSettler settler(kTwoMonitors);
+    EXPECT_FALSE(settler.Sample(100, OneMonitor()));
+    settler.Applied(OneMonitor()); // "Apply rules now" on the new layout
+    settler.Hint(200);
+    EXPECT_FALSE(settler.Sample(1'300, OneMonitor()));
+    EXPECT_FALSE(settler.ApplyPending());
+    // Back to two monitors: a change since that run.
+    EXPECT_FALSE(settler.Sample(1'400, kTwoMonitors));
+    EXPECT_TRUE(settler.Sample(2'400, kTwoMonitors));
 }
 
 TEST(LayoutSettler, ChangeAfterAHintRestartsTheQuietTime) {

@@ -16,6 +16,8 @@ struct Desktop {
     std::map<WindowHandle, WindowRect> at;
     int monitorReads = 0;
 
+    std::int64_t lastInput = INT64_MIN; // the person's last keyboard or mouse input
+
     std::vector<PlacementDue> Look(SettlingWindows& settling, std::int64_t now) {
         return settling.Look(
             now,
@@ -30,7 +32,8 @@ struct Desktop {
             [&] {
                 ++monitorReads;
                 return std::vector<WindowRect>{{0, 0, 1920, 1080}};
-            });
+            },
+            lastInput);
     }
 };
 
@@ -105,6 +108,44 @@ TEST(SettlingWindows, ThePeriodEndsAfterThreeSecondsOnAMoveByThePersonOrWhenTheW
     EXPECT_EQ(settling.Count(), 1u);
     settling.Forget(4);
     EXPECT_TRUE(settling.Empty());
+}
+
+// The person's keyboard or mouse input after the latest placement, then a change of the window:
+// the person's doing (a maximize, a snap, Win+arrow keys), which ends the hold. Input before the
+// placement, or no change, holds on.
+TEST(SettlingWindows, InputByThePersonSinceThePlacementAndAChangeEndTheHold) {
+    const struct {
+        const char* name;
+        std::int64_t lastInput;
+        WindowRect standing;
+        bool placedAgain;
+        bool stillHeld;
+    } cases[] = {
+        {"no input since, moved back by its program", 50, kOwnPlace, true, true},
+        {"input just before the placement", 99, kOwnPlace, true, true},
+        {"input since, then moved", 150, kOwnPlace, false, false},
+        {"input since, maximized elsewhere", 150, {-4, -4, 1924, 1084}, false, false},
+        {"input since, but the window still in place", 150, kAtAsk, false, true},
+    };
+    for (const auto& item : cases) {
+        SettlingWindows settling;
+        Desktop desktop;
+        settling.Start(Due(3), kAsk, 100);
+        desktop.at[3] = item.standing;
+        desktop.lastInput = item.lastInput;
+        EXPECT_EQ(desktop.Look(settling, 200).size(), item.placedAgain ? 1u : 0u) << item.name;
+        EXPECT_EQ(!settling.Empty(), item.stillHeld) << item.name;
+    }
+    // Input counts from the latest placement on: input before a placement again is not the
+    // person's answer to it.
+    SettlingWindows settling;
+    Desktop desktop;
+    settling.Start(Due(3), kAsk, 100);
+    desktop.at[3] = kOwnPlace;
+    desktop.lastInput = 120;
+    settling.PlacedAgain(3, 140);
+    EXPECT_EQ(desktop.Look(settling, 200), std::vector<PlacementDue>{Due(3)});
+    EXPECT_FALSE(settling.Empty());
 }
 
 TEST(SettlingWindows, AMaximizeAskIsHeldByTheMaximizedStateAndNothingIsAskedWhileIdle) {

@@ -126,9 +126,9 @@ TEST(RunStoredRows, APlaceOnNoMonitorLeavesTheWindowUntouchedAndCountsAsNotPlace
     const StoredRunResult result =
         RunStoredRows(ReadStoredRows(store, u'.'), {u"Chat", u"Editor", u"Mail"}, ops, monitors);
 
-    EXPECT_EQ(ops.log, (std::vector<std::string>{"find editor", "find mail", "show 102 1",
-                                                 "place 102 3500 100 640 480", "foreground 102",
-                                                 "settle 102", "find chat"}));
+    EXPECT_EQ(ops.log, (std::vector<std::string>{"find editor", "find mail", "look 102",
+                                                 "show 102 1", "place 102 3500 100 640 480",
+                                                 "foreground 102", "settle 102", "find chat"}));
     EXPECT_FALSE(ops.windows.count(editor));
     EXPECT_FALSE(ops.windows.count(chat));
     EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
@@ -185,6 +185,64 @@ TEST(RunStoredRows, AWhatIfRunSaysWhatItWouldDoToEachWindow) {
                   u"\"hung\" (not responding), \"far away\" (its place is on no monitor now), "
                   u"\"gone\" (gone)."}));
     EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
+}
+
+// A run that nobody watches makes no call on a window that already stands where and as its rule
+// wants it: the person may be working in it. Whatever else, it is placed as always.
+TEST(RunStoredRows, AWindowAlreadyInPlaceIsNotTouched) {
+    const std::vector<WindowRect> monitors{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+    const WindowRect atAsk{100, 50, 740, 530};
+    const WindowRect elsewhere{10, 10, 410, 310};
+    const WindowRect maximizedLeft{-8, -8, 1928, 1048};
+    const WindowRect maximizedRight{1912, -8, 3848, 1048};
+    const struct {
+        const char* name;
+        bool maximize;
+        SettledWindow standing; // exists, responded, refused, rect, maximized, minimized, visible
+        bool touched;
+    } cases[] = {
+        {"restored at the place", false, {true, true, false, atAsk, false, false, true}, false},
+        {"restored elsewhere", false, {true, true, false, elsewhere, false, false, true}, true},
+        {"maximized, the rule wants it restored",
+         false,
+         {true, true, false, maximizedLeft, true, false, true},
+         true},
+        {"minimized where it would restore to the place",
+         false,
+         {true, true, false, atAsk, false, true, true},
+         true},
+        {"maximized on the rule's monitor",
+         true,
+         {true, true, false, maximizedLeft, true, false, true},
+         false},
+        {"maximized on another monitor",
+         true,
+         {true, true, false, maximizedRight, true, false, true},
+         true},
+        {"restored at the place, the rule maximizes",
+         true,
+         {true, true, false, atAsk, false, false, true},
+         true},
+    };
+    for (const auto& item : cases) {
+        FakeStore store;
+        store.Row(1, u"editor", u"100", u"50", u"640", u"480", item.maximize ? u"-1" : u"0");
+        FakeWindowOps ops;
+        const WindowHandle editor = ops.AddWindow(u"Editor");
+        ops.standing[editor] = item.standing;
+        const StoredRunResult result =
+            RunStoredRows(ReadStoredRows(store, u'.'), {u"Editor"}, ops, monitors);
+        EXPECT_EQ(ops.windows.count(editor) != 0, item.touched) << item.name;
+        EXPECT_EQ(result.ExitCode(), kAllPlaced) << item.name;
+        if (!item.touched) {
+            EXPECT_EQ(result.lines.front(),
+                      std::u16string(u"Row 1, \"Editor\": 100, 50, 640 x 480") +
+                          (item.maximize ? u", maximized" : u"") + u": already in place.")
+                << item.name;
+            EXPECT_EQ(result.lines.back(), u"Placed no window; already in place: \"Editor\".")
+                << item.name;
+        }
+    }
 }
 
 } // namespace

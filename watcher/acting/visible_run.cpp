@@ -1,0 +1,101 @@
+#include "watcher/acting/visible_run.h"
+
+#include "core/text.h"
+#include "platform/system/locale.h"
+#include "platform/system/window_facts.h"
+#include "rules/text_match.h"
+#include "survey/title_list.h"
+#include "watch/window_kind.h"
+
+#include <unordered_map>
+
+namespace kf {
+namespace {
+
+HWND AsHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+// The windows of the run: the visible ones of the survey that are not ignored and that a rule
+// may act on. A window whose title no row matches is listed as it is (no rule acts on it);
+// one whose title a row matches is judged by its kind first, and listed only as a main window.
+class VisibleMainWindows final : public WindowOps {
+public:
+    VisibleMainWindows(WindowOps& inner, const std::vector<SurveyedWindow>& survey,
+                       const std::vector<std::u16string>& foldedRowTitles)
+        : inner_(inner) {
+        for (const SurveyedWindow& window : survey) {
+            if (!window.visible || window.ignored)
+                continue;
+            std::u16string folded = FoldAsciiCase(window.title);
+            if (!MatchesAnyRule(window.title, foldedRowTitles)) {
+                titles_.push_back(window.title);
+                continue;
+            }
+            switch (TreatmentFor(ReadWindowFacts(AsHwnd(window.handle)))) {
+            case WindowTreatment::Place:
+            case WindowTreatment::SetRestoredPlace:
+                titles_.push_back(window.title);
+                byTitle_[std::move(folded)].push_back(window.handle);
+                break;
+            case WindowTreatment::WaitUntilShown:
+                notShownYet_.push_back(window.handle);
+                break;
+            case WindowTreatment::Leave:
+                break;
+            }
+        }
+    }
+
+    const std::vector<std::u16string>& Titles() const { return titles_; }
+    const std::vector<WindowHandle>& NotShownYet() const { return notShownYet_; }
+
+    WindowHandle FindByTitle(std::u16string_view title) override {
+        const std::vector<WindowHandle> all = FindAllByTitle(title);
+        return all.empty() ? 0 : all.front();
+    }
+    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
+        const auto found = byTitle_.find(FoldAsciiCase(title));
+        return found == byTitle_.end() ? std::vector<WindowHandle>{} : found->second;
+    }
+    void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
+    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height) override {
+        inner_.Place(window, x, y, width, height);
+    }
+    void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
+    SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
+    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
+
+private:
+    WindowOps& inner_;
+    std::vector<std::u16string> titles_;
+    std::unordered_map<std::u16string, std::vector<WindowHandle>> byTitle_; // A-Z folded
+    std::vector<WindowHandle> notShownYet_;
+};
+
+} // namespace
+
+VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
+                                     const std::vector<NumbersFrom>& numbers,
+                                     const std::vector<SurveyedWindow>& survey, WindowOps& ops,
+                                     std::vector<WindowRect> monitors,
+                                     const std::function<void()>& recheckWait) {
+    std::vector<std::u16string> foldedRowTitles;
+    for (const StoredRow& row : rows)
+        if (!row.problem && !row.title.empty())
+            foldedRowTitles.push_back(FoldAsciiCase(row.title));
+    VisibleMainWindows windows(ops, survey, foldedRowTitles);
+    // The window list as the run's rows meet it: sorted and without repeats, as every run's is;
+    // no title is read anew, least of all from this program's own windows.
+    SortedTitleList titles(CompareTitles);
+    for (const std::u16string& title : windows.Titles())
+        titles.Add(title);
+    VisibleRun run;
+    run.result = RunStoredRows(rows, titles.Lines(), windows, std::move(monitors), RunKind::Place,
+                               recheckWait, numbers);
+    run.notShownYet = windows.NotShownYet();
+    return run;
+}
+
+} // namespace kf

@@ -1,0 +1,35 @@
+#pragma once
+// The rules run once over the visible main windows: the watcher's full run (at its start, on
+// "Apply rules now", once a change of displays has settled) and `/apply /quiet`. Only windows a
+// person sees as a program's main window are ever found: a hidden window with a matching title
+// (many programs have hidden helper windows titled like them) is never shown, a program's
+// dialog, message box, palette or tool window is never moved, and a window its program has
+// cloaked (an app's frame before it opens) waits until it is shown. Every such window with a
+// matching title is placed, not only the first one of each title. The run is the shared one
+// (RunStoredRows), so rows, order, reports and skipped rows are as `/apply`'s.
+
+#include "apply/stored_run.h"
+#include "watch/placement_tracker.h"
+
+#include <functional>
+#include <vector>
+
+namespace kf {
+
+struct VisibleRun {
+    StoredRunResult result;
+    // Windows with a matching title that their program keeps cloaked: each is to be placed once
+    // it is shown.
+    std::vector<WindowHandle> notShownYet;
+};
+
+// Runs `rows` (with `numbers`, as RunStoredRows) over the visible windows of `survey` that are
+// not ignored, through `ops` (the quiet calls, a minimized window kept minimized, the undo
+// record). `recheckWait` as in RunStoredRows.
+VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
+                                     const std::vector<NumbersFrom>& numbers,
+                                     const std::vector<SurveyedWindow>& survey, WindowOps& ops,
+                                     std::vector<WindowRect> monitors,
+                                     const std::function<void()>& recheckWait = {});
+
+} // namespace kf

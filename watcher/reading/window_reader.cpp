@@ -1,0 +1,118 @@
+#include "watcher/reading/window_reader.h"
+
+#include "core/desktop.h"
+#include "platform/system/enumerate.h"
+#include "platform/wide.h"
+#include "watch/ignore_rules.h"
+
+#include <algorithm>
+
+namespace kf {
+namespace {
+
+WindowHandle AsHandle(HWND window) {
+    return reinterpret_cast<WindowHandle>(window);
+}
+
+bool IsKestrafoldImage(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return false;
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = static_cast<DWORD>(std::size(path));
+    const BOOL read = QueryFullProcessImageNameW(process, 0, path, &length);
+    CloseHandle(process);
+    if (!read)
+        return false;
+    std::wstring_view name(path, length);
+    const std::size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring_view::npos)
+        name.remove_prefix(slash + 1);
+    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), L"Kestrafold.exe", -1,
+                                TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
+std::u16string StoredTitle(HWND window) {
+    wchar_t buffer[kMaxTitleLength + 1] = {};
+    const int length = InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
+    return FromWide(
+        buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kMaxTitleLength))));
+}
+
+bool TopLevelVisible(HWND window) {
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+bool WindowReader::InKestrafold(DWORD processId) {
+    if (processId == GetCurrentProcessId())
+        return true;
+    auto found = kestrafoldProcesses_.find(processId);
+    if (found == kestrafoldProcesses_.end())
+        found = kestrafoldProcesses_.emplace(processId, IsKestrafoldImage(processId)).first;
+    return found->second;
+}
+
+bool WindowReader::Ignored(HWND window) {
+    auto found = ignored_.find(window);
+    if (found != ignored_.end()) {
+        if (found->second.lastSurvey != surveyCount_) {
+            found->second.lastSurvey = surveyCount_;
+            ++lookedUp_;
+        }
+        return found->second.ignored;
+    }
+    wchar_t className[256] = {};
+    const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    const bool ignored = IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(length)),
+                                         InKestrafold(processId));
+    ignored_.emplace(window, IgnoredEntry{ignored, surveyCount_});
+    ++lookedUp_;
+    return ignored;
+}
+
+SurveyedWindow WindowReader::Look(HWND window, LookDepth depth,
+                                  const std::vector<std::u16string>& foldedRuleTitles) {
+    struct Facts {
+        WindowReader& reader;
+        HWND window;
+        bool Visible() const { return TopLevelVisible(window); }
+        bool Ignored() const { return reader.Ignored(window); }
+        std::u16string Title() const { return StoredTitle(window); }
+    } facts{*this, window};
+    return LookAtWindow(AsHandle(window), depth, facts, foldedRuleTitles);
+}
+
+void WindowReader::Created(HWND window) {
+    if (std::find(listed_.begin(), listed_.end(), window) == listed_.end())
+        listed_.push_back(window);
+}
+
+std::vector<SurveyedWindow>
+WindowReader::Survey(bool listAll, LookDepth depth,
+                     const std::vector<std::u16string>& foldedRuleTitles) {
+    std::vector<SurveyedWindow> windows;
+    windows.reserve(listed_.size() + 64);
+    ++surveyCount_;
+    lookedUp_ = 0;
+    if (listAll) {
+        listed_.clear();
+        ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
+    }
+    for (HWND window : listed_)
+        windows.push_back(Look(window, depth, foldedRuleTitles));
+    // Forgets what it knew of windows that are gone, hidden or no longer looked up, so that a
+    // reused handle is looked up afresh; usually every known window was looked up again and
+    // there is nothing to sweep.
+    if (lookedUp_ != ignored_.size()) {
+        std::erase_if(ignored_,
+                      [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
+        kestrafoldProcesses_.clear();
+    }
+    return windows;
+}
+
+} // namespace kf

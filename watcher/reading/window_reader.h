@@ -1,0 +1,60 @@
+#pragma once
+// What the watcher reads of the desktop: the top-level windows, and of each its title, whether it
+// is visible and whether it is one never placed. Under Wine every question about another
+// program's window is a round trip to its server, so the reader asks as little as it can: the
+// list of windows is kept between surveys (windows reported created are added to it), a window's
+// class and process are looked up once, and an idle survey reads titles first
+// (watch/window_look.h). No window is ever sent a message.
+
+#include "watch/placement_tracker.h"
+#include "watch/window_look.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kf {
+
+// The title as the system keeps it: never a message to the window, so neither a busy window nor
+// Wine's server is asked more than once.
+std::u16string StoredTitle(HWND window);
+
+// A top-level window's parent is the desktop, which is always visible: its own style says it all
+// (IsWindowVisible would ask Wine's server for its parents as well).
+bool TopLevelVisible(HWND window);
+
+class WindowReader {
+public:
+    // Looks at every listed window; with `listAll` the top-level windows are listed afresh first.
+    // `foldedRuleTitles`: the rules' title texts, A-Z folded (for LookDepth::TitleFirst).
+    std::vector<SurveyedWindow> Survey(bool listAll, LookDepth depth,
+                                       const std::vector<std::u16string>& foldedRuleTitles);
+    // One window, as a survey looks at it.
+    SurveyedWindow Look(HWND window, LookDepth depth,
+                        const std::vector<std::u16string>& foldedRuleTitles);
+    // A window reported created: looked at by every survey from now on.
+    void Created(HWND window);
+    // A window reported destroyed: its handle may come back as another window.
+    void Destroyed(HWND window) { ignored_.erase(window); }
+
+private:
+    bool Ignored(HWND window);
+    bool InKestrafold(DWORD processId);
+
+    std::vector<HWND> listed_; // every top-level window as last listed, and those created since
+    // Class and process looked up once per window: an idle survey then asks only for the
+    // visibility and the title.
+    struct IgnoredEntry {
+        bool ignored = false;
+        std::uint32_t lastSurvey = 0; // the survey that last looked it up
+    };
+    std::unordered_map<HWND, IgnoredEntry> ignored_;
+    std::unordered_map<DWORD, bool> kestrafoldProcesses_;
+    std::uint32_t surveyCount_ = 0;
+    std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
+};
+
+} // namespace kf
