@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 what=${1:-default}
-jobs=$(nproc)
+jobs=${KF_JOBS:-$(nproc)}
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 
 # The Windows build is made exactly as the README's "By hand" commands make it, with CMake's

@@ -3,25 +3,43 @@
 namespace kf {
 namespace {
 
-constexpr DWORD kDwmCloaked = 14; // DWMWA_CLOAKED
+constexpr DWORD kDwmExtendedFrameBounds = 9; // DWMWA_EXTENDED_FRAME_BOUNDS
+constexpr DWORD kDwmCloaked = 14;            // DWMWA_CLOAKED
 
 bool HasNoArea(const RECT& rect) {
     return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
-} // namespace
+using GetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
 
-bool IsCloaked(HWND window) {
-    using GetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+// DwmGetWindowAttribute from dwmapi.dll, loaded on first use (a plain start never needs it).
+GetAttributeFn DwmAttributeReader() {
     static const GetAttributeFn getAttribute = [] {
         HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         return dwm ? reinterpret_cast<GetAttributeFn>(
                          reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))
                    : nullptr;
     }();
+    return getAttribute;
+}
+
+} // namespace
+
+bool IsCloaked(HWND window) {
+    const GetAttributeFn getAttribute = DwmAttributeReader();
     DWORD cloaked = 0;
     return getAttribute &&
            SUCCEEDED(getAttribute(window, kDwmCloaked, &cloaked, sizeof(cloaked))) && cloaked != 0;
+}
+
+std::optional<WindowRect> ExtendedFrameBounds(HWND window) {
+    const GetAttributeFn getAttribute = DwmAttributeReader();
+    RECT frame{};
+    if (!getAttribute ||
+        FAILED(getAttribute(window, kDwmExtendedFrameBounds, &frame, sizeof(frame))) ||
+        HasNoArea(frame))
+        return std::nullopt;
+    return WindowRect{frame.left, frame.top, frame.right, frame.bottom};
 }
 
 WindowFacts ReadWindowFacts(HWND window) {

@@ -4,7 +4,11 @@
 
 #include "watch/window_kind.h"
 
+#include "core/desktop.h"
+
 #include <windows.h>
+
+#include <optional>
 
 namespace kf {
 
@@ -14,5 +18,9 @@ WindowFacts ReadWindowFacts(HWND window);
 // DWMWA_CLOAKED, from dwmapi.dll loaded on first use (a plain start never needs it); false
 // where there is no desktop window manager to ask.
 bool IsCloaked(HWND window);
+
+// The visible frame (DWMWA_EXTENDED_FRAME_BOUNDS, in physical pixels, not adjusted for DPI);
+// none where the system gives none (no desktop window manager, as under Wine, or the call fails).
+std::optional<WindowRect> ExtendedFrameBounds(HWND window);
 
 } // namespace kf
