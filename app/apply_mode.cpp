@@ -5,8 +5,8 @@
 // report says what the run would do. `/undo` puts back what the last run moved.
 
 #include "app/modes.h"
-#include "platform/system/remembered_places.h"
-#include "platform/system/undo_last_run.h"
+#include "app/remembered_places.h"
+#include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
 #include "platform/system/locale.h"
@@ -18,9 +18,24 @@
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
+#include "rules/text_match.h"
 #include "settings/stored_rules.h"
+#include "watcher/acting/visible_run.h"
+#include "watcher/reading/window_reader.h"
 
 namespace kf {
+namespace {
+
+int Report(ConsoleOutput& output, const StoredRunResult& result, bool kept) {
+    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
+        output.WriteLine(result.lines[index]);
+    if (!kept)
+        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
+    output.WriteLine(result.lines.back());
+    return result.ExitCode();
+}
+
+} // namespace
 
 int RunApplyMode(bool quiet, bool whatIf) {
     ConsoleOutput output;
@@ -32,10 +47,27 @@ int RunApplyMode(bool quiet, bool whatIf) {
         &problems);
     for (const std::u16string& line : problems)
         output.WriteLine(line);
-    // A window list made now, with the same titles and order the window would list.
-    const SortedTitleList titles = SurveyWindowTitles();
     StoredRunResult result;
     bool kept = true;
+    const auto recheckWait = [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); };
+    if (quiet && !whatIf) {
+        // As the watcher's run: visible main windows only, surveyed as the watcher surveys them.
+        std::vector<std::u16string> foldedTitles;
+        for (const StoredRow& row : rows.rows)
+            if (!row.problem && !row.title.empty())
+                foldedTitles.push_back(FoldAsciiCase(row.title));
+        WindowReader reader;
+        Win32WindowSnapshots snapshots;
+        UndoRecorder undo(snapshots);
+        result = RunOverVisibleMainWindows(rows.rows, rows.numbers,
+                                           reader.Survey(true, LookDepth::Full, foldedTitles), undo,
+                                           EnumerateMonitorRects(), recheckWait)
+                     .result;
+        kept = KeepForUndo(undo);
+        return Report(output, result, kept);
+    }
+    // A window list made now, with the same titles and order the window would list.
+    const SortedTitleList titles = SurveyWindowTitles();
     if (whatIf) {
         WhatIfWindowOps windows;
         result = RunStoredRows(rows.rows, titles.Lines(), windows, EnumerateMonitorRects(),
@@ -43,21 +75,13 @@ int RunApplyMode(bool quiet, bool whatIf) {
     } else {
         Win32WindowSnapshots snapshots;
         UndoRecorder undo(snapshots);
-        Win32WindowOps windows(quiet ? Activation::Quiet : Activation::Foreground);
-        KeepMinimizedOps keepMinimized(windows);
-        WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
-        RecordingWindowOps recording(ops, undo);
-        result = RunStoredRows(
-            rows.rows, titles.Lines(), recording, EnumerateMonitorRects(), RunKind::Place,
-            [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); }, rows.numbers);
+        Win32WindowOps windows(Activation::Foreground);
+        RecordingWindowOps recording(windows, undo);
+        result = RunStoredRows(rows.rows, titles.Lines(), recording, EnumerateMonitorRects(),
+                               RunKind::Place, recheckWait, rows.numbers);
         kept = KeepForUndo(undo);
     }
-    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
-        output.WriteLine(result.lines[index]);
-    if (!kept)
-        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
-    output.WriteLine(result.lines.back());
-    return result.ExitCode();
+    return Report(output, result, kept);
 }
 
 int RunUndoMode() {

@@ -5,9 +5,8 @@
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store.
 
 #include "app/modes.h"
-#include "platform/system/remembered_places.h"
-#include "platform/system/undo_last_run.h"
-#include "app/watch_worker.h"
+#include "app/remembered_places.h"
+#include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/system/console_output.h"
@@ -19,6 +18,7 @@
 #include "platform/wide.h"
 #include "undo/undo_report.h"
 #include "watch/ignore_rules.h"
+#include "watcher/waiting/watch_worker.h"
 
 #include <windows.h>
 
@@ -157,8 +157,15 @@ bool Watcher::Create() {
     if (!window_)
         return false;
     ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
-    worker_ = std::make_unique<WatchWorker>(
-        WatchWorker::Options{window_, kRuleCountMessage, UseWindowEvents()});
+    WatchWorker::Options options;
+    options.owner = window_;
+    options.ruleCountMessage = kRuleCountMessage;
+    options.useEvents = UseWindowEvents();
+    options.withRememberedPlaces = [](std::vector<StoredRow> rows, bool markPresent) {
+        return RowsForPresentArrangement(std::move(rows), markPresent);
+    };
+    options.undoLast = [] { UndoLastRun(); };
+    worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
 }
 

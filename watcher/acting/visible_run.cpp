@@ -2,7 +2,9 @@
 
 #include "core/text.h"
 #include "platform/system/locale.h"
+#include "platform/system/minimized_placement.h"
 #include "platform/system/window_facts.h"
+#include "platform/system/window_manager.h"
 #include "rules/text_match.h"
 #include "survey/title_list.h"
 #include "watch/window_kind.h"
@@ -78,14 +80,17 @@ private:
 
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
-                                     const std::vector<SurveyedWindow>& survey, WindowOps& ops,
+                                     const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                      std::vector<WindowRect> monitors,
                                      const std::function<void()>& recheckWait) {
     std::vector<std::u16string> foldedRowTitles;
     for (const StoredRow& row : rows)
         if (!row.problem && !row.title.empty())
             foldedRowTitles.push_back(FoldAsciiCase(row.title));
-    VisibleMainWindows windows(ops, survey, foldedRowTitles);
+    Win32WindowOps quiet(Activation::Quiet);
+    KeepMinimizedOps keepMinimized(quiet);
+    RecordingWindowOps recording(keepMinimized, undo);
+    VisibleMainWindows windows(recording, survey, foldedRowTitles);
     // The window list as the run's rows meet it: sorted and without repeats, as every run's is;
     // no title is read anew, least of all from this program's own windows.
     SortedTitleList titles(CompareTitles);

@@ -9,6 +9,7 @@
 // (RunStoredRows), so rows, order, reports and skipped rows are as `/apply`'s.
 
 #include "apply/stored_run.h"
+#include "undo/recording_ops.h"
 #include "watch/placement_tracker.h"
 
 #include <functional>
@@ -24,11 +25,12 @@ struct VisibleRun {
 };
 
 // Runs `rows` (with `numbers`, as RunStoredRows) over the visible windows of `survey` that are
-// not ignored, through `ops` (the quiet calls, a minimized window kept minimized, the undo
-// record). `recheckWait` as in RunStoredRows.
+// not ignored, with the quiet calls (no window brought to the front, no focus taken, a
+// minimized window kept minimized with the rule's place to restore to), every change taken
+// down in `undo` first. `recheckWait` as in RunStoredRows.
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
-                                     const std::vector<SurveyedWindow>& survey, WindowOps& ops,
+                                     const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                      std::vector<WindowRect> monitors,
                                      const std::function<void()>& recheckWait = {});
 

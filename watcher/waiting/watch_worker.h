@@ -4,10 +4,14 @@
 // the rule store and the monitor layout. A Win32 thread (CreateThread): mingw-w64's default
 // win32 thread model has no std::thread.
 
+#include "arrangements/numbers.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace kf {
 
@@ -20,6 +24,12 @@ public:
         // Window events (SetWinEventHook) besides the survey. Off only for measuring the
         // survey alone.
         bool useEvents = true;
+        // The rows with the places remembered for the display arrangement present put in; with
+        // `markPresent` (a full run) that arrangement's record is marked as used now.
+        std::function<RowsForArrangement(std::vector<StoredRow>, bool markPresent)>
+            withRememberedPlaces;
+        // Puts back the windows of the last run that placed any (the menu's undo).
+        std::function<void()> undoLast;
     };
 
     explicit WatchWorker(const Options& options);

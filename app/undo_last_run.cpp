@@ -1,4 +1,4 @@
-#include "platform/system/undo_last_run.h"
+#include "app/undo_last_run.h"
 
 #include "core/error.h"
 #include "platform/system/single_instance.h"

@@ -1,36 +1,30 @@
-#include "app/watch_worker.h"
+#include "watcher/waiting/watch_worker.h"
 
-#include "platform/system/remembered_places.h"
-#include "platform/system/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/handles.h"
-#include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
-#include "platform/system/window_facts.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
-#include "platform/ui/dpi.h"
 #include "platform/wide.h"
 #include "rules/text_match.h"
 #include "settings/stored_rules.h"
-#include "watch/ignore_rules.h"
 #include "watch/layout_settler.h"
 #include "watch/placement_tracker.h"
-#include "watch/settling.h"
 #include "watch/survey_pacer.h"
 #include "watch/window_kind.h"
 #include "watch/window_look.h"
+#include "watcher/acting/visible_run.h"
+#include "watcher/acting/window_placer.h"
+#include "watcher/reading/monitor_layout.h"
+#include "watcher/reading/window_reader.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,106 +47,15 @@ constexpr ULONGLONG kProbeWaitMs = 2000;
 constexpr ULONGLONG kNewWindowRecheckMs = 30;
 constexpr ULONGLONG kNewWindowWatchMs = 1500;
 
-HWND AsHwnd(WindowHandle window) {
-    return reinterpret_cast<HWND>(window);
-}
-
 WindowHandle AsHandle(HWND window) {
     return reinterpret_cast<WindowHandle>(window);
 }
 
-// The title as the system keeps it: never a message to the window, so neither a busy window
-// nor Wine's server is asked more than once.
-std::u16string StoredTitle(HWND window) {
-    wchar_t buffer[kMaxTitleLength + 1] = {};
-    const int length = InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
-    return FromWide(
-        buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kMaxTitleLength))));
-}
-
-// A top-level window's parent is the desktop, which is always visible: its own style says it
-// all (IsWindowVisible would ask Wine's server for its parents as well).
-bool TopLevelVisible(HWND window) {
-    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-bool IsKestrafoldImage(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return false;
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = static_cast<DWORD>(std::size(path));
-    const BOOL read = QueryFullProcessImageNameW(process, 0, path, &length);
-    CloseHandle(process);
-    if (!read)
-        return false;
-    std::wstring_view name(path, length);
-    const std::size_t slash = name.find_last_of(L"\\/");
-    if (slash != std::wstring_view::npos)
-        name.remove_prefix(slash + 1);
-    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), L"Kestrafold.exe", -1,
-                                TRUE) == CSTR_EQUAL;
-}
-
-MonitorLayout ReadMonitorLayout() {
-    MonitorLayout layout;
-    ForEachMonitor([&](HMONITOR monitor) {
-        MONITORINFO info{};
-        info.cbSize = sizeof(info);
-        if (GetMonitorInfoW(monitor, &info))
-            layout.monitors.push_back({{info.rcMonitor.left, info.rcMonitor.top,
-                                        info.rcMonitor.right, info.rcMonitor.bottom},
-                                       static_cast<std::uint32_t>(DpiNearestTo(info.rcMonitor))});
-    });
-    return layout;
-}
-
-// The window-manager calls of a full run, for the watcher: only visible main windows that are
-// not its own or the shell's are ever found, so a hidden window with a matching title is never
-// shown, and a message box titled like its program is passed over for the program's window.
-// Remembers which windows it handed out, and which it passed over until they are shown.
-class VisibleWindowsOnly final : public WindowOps {
-public:
-    VisibleWindowsOnly(WindowOps& inner, const std::vector<SurveyedWindow>& survey)
-        : inner_(inner), survey_(survey) {}
-
-    WindowHandle FindByTitle(std::u16string_view title) override {
-        const std::u16string folded = FoldAsciiCase(title);
-        for (const SurveyedWindow& window : survey_) {
-            if (!window.visible || window.ignored || FoldAsciiCase(window.title) != folded)
-                continue;
-            const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(window.handle)));
-            if (treatment == WindowTreatment::WaitUntilShown)
-                notShownYet_.insert(window.handle);
-            if (treatment == WindowTreatment::Place ||
-                treatment == WindowTreatment::SetRestoredPlace) {
-                actedOn_.insert(window.handle);
-                return window.handle;
-            }
-        }
-        return 0;
-    }
-    void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
-    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height) override {
-        inner_.Place(window, x, y, width, height);
-    }
-    void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
-    SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
-
-    bool ActedOn(WindowHandle window) const { return actedOn_.count(window) != 0; }
-    const std::unordered_set<WindowHandle>& NotShownYet() const { return notShownYet_; }
-
-private:
-    WindowOps& inner_;
-    const std::vector<SurveyedWindow>& survey_;
-    std::unordered_set<WindowHandle> actedOn_;
-    std::unordered_set<WindowHandle> notShownYet_;
-};
-
 } // namespace
 
-// Everything that lives on the worker thread.
+// Everything that lives on the worker thread: the waiting (requests, window events, the
+// survey's pace, the monitors' layout while it settles); the reading and the acting are the
+// WindowReader's and the WindowPlacer's.
 class WatchLoop {
 public:
     explicit WatchLoop(WatchWorker& worker) : worker_(worker), settler_(ReadMonitorLayout()) {}
@@ -174,44 +77,31 @@ private:
     void SurveyAndPlace();
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
-    // `again`: a settling window placed once more, which does not start its period over.
-    WindowTreatment Place(const PlacementDue& due, bool again = false);
     void PlaceDue(const PlacementDue& due);
-    void LookAtSettling(ULONGLONG now);
     std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
-    SurveyedWindow Look(HWND window, LookDepth depth = LookDepth::Full);
-    bool Ignored(HWND window);
-    bool InKestrafold(DWORD processId);
+    SurveyedWindow Look(HWND window) {
+        return reader_.Look(window, LookDepth::Full, foldedRuleTitles_);
+    }
 
     static WatchLoop* current_;
 
     WatchWorker& worker_;
     PlacementTracker tracker_;
     LayoutSettler settler_;
-    SettlingWindows settling_; // windows just placed, held while their program settles
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
+    WindowReader reader_;
     std::uint64_t lastFingerprint_ = 0;
     ULONGLONG lastLayoutRead_ = 0;
-    std::vector<HWND> listed_; // every top-level window as last listed, and those created since
     // A hidden window of our own, renamed once at start: its rename reported means the system
     // delivers window events.
     HWND probe_ = nullptr;
     HWINEVENTHOOK probeHook_ = nullptr;
     ULONGLONG probeUntil_ = 0;
     std::vector<StoredRow> stored_;
+    std::vector<NumbersFrom> numbers_;
     std::vector<PreparedRow> rows_;
     std::vector<std::u16string> ruleTitles_;       // per row: its title when it can run, else empty
     std::vector<std::u16string> foldedRuleTitles_; // the runnable ones, A-Z folded
-    // Class and process looked up once per window: an idle survey then asks only for the
-    // visibility and the title.
-    struct IgnoredEntry {
-        bool ignored = false;
-        std::uint32_t lastSurvey = 0; // the survey that last looked it up
-    };
-    std::unordered_map<HWND, IgnoredEntry> ignored_;
-    std::unordered_map<DWORD, bool> kestrafoldProcesses_;
-    std::uint32_t surveyCount_ = 0;
-    std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
     std::vector<HWINEVENTHOOK> hooks_;
     std::vector<std::pair<DWORD, HWND>> events_;
     std::vector<std::pair<HWND, ULONGLONG>> newWindows_; // created, not yet visible; until when
@@ -221,6 +111,7 @@ private:
     // The windows changed in the current turn of the loop, taken down for undoing the turn.
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
+    WindowPlacer placer_{undo_};
 };
 
 WatchLoop* WatchLoop::current_ = nullptr;
@@ -324,13 +215,14 @@ void WatchLoop::WatchStore() {
 void WatchLoop::ReadRules(bool markPresent) {
     try {
         RegistryValueReader store;
-        stored_ = RowsForPresentArrangement(
-                      ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale),
-                      markPresent)
-                      .rows;
+        RowsForArrangement rows = worker_.options_.withRememberedPlaces(
+            ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale), markPresent);
+        stored_ = std::move(rows.rows);
+        numbers_ = std::move(rows.numbers);
     } catch (const std::exception&) {
         // Unreadable as a whole: no rules until the store changes again.
         stored_.clear();
+        numbers_.clear();
     }
     rows_.clear();
     for (const StoredRow& stored : stored_)
@@ -350,165 +242,35 @@ void WatchLoop::ReadRules(bool markPresent) {
         PostMessageW(worker_.options_.owner, worker_.options_.ruleCountMessage, runnable, 0);
 }
 
-bool WatchLoop::InKestrafold(DWORD processId) {
-    if (processId == GetCurrentProcessId())
-        return true;
-    auto found = kestrafoldProcesses_.find(processId);
-    if (found == kestrafoldProcesses_.end())
-        found = kestrafoldProcesses_.emplace(processId, IsKestrafoldImage(processId)).first;
-    return found->second;
-}
-
-bool WatchLoop::Ignored(HWND window) {
-    auto found = ignored_.find(window);
-    if (found != ignored_.end()) {
-        if (found->second.lastSurvey != surveyCount_) {
-            found->second.lastSurvey = surveyCount_;
-            ++lookedUp_;
-        }
-        return found->second.ignored;
-    }
-    wchar_t className[256] = {};
-    const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    const bool ignored = IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(length)),
-                                         InKestrafold(processId));
-    ignored_.emplace(window, IgnoredEntry{ignored, surveyCount_});
-    ++lookedUp_;
-    return ignored;
-}
-
-// A full look for windows reported by an event and for a full run; the idle survey asks for the
-// title first.
-SurveyedWindow WatchLoop::Look(HWND window, LookDepth depth) {
-    struct Facts {
-        WatchLoop& loop;
-        HWND window;
-        bool Visible() const { return TopLevelVisible(window); }
-        bool Ignored() const { return loop.Ignored(window); }
-        std::u16string Title() const { return StoredTitle(window); }
-    } facts{*this, window};
-    return LookAtWindow(AsHandle(window), depth, facts, foldedRuleTitles_);
-}
-
 std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
-    std::vector<SurveyedWindow> windows;
-    windows.reserve(listed_.size() + 64);
-    ++surveyCount_;
-    lookedUp_ = 0;
     const auto now = static_cast<std::int64_t>(GetTickCount64());
-    if (listAll || pacer_.MustListWindows(now)) {
-        listed_.clear();
-        ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
+    const bool listing = listAll || pacer_.MustListWindows(now);
+    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, foldedRuleTitles_);
+    if (listing)
         pacer_.Listed(now);
-    }
-    for (HWND window : listed_)
-        windows.push_back(Look(window, depth));
-    // Forgets what it knew of windows that are gone, hidden or no longer looked up, so that a
-    // reused handle is looked up afresh; usually every known window was looked up again and
-    // there is nothing to sweep.
-    if (lookedUp_ != ignored_.size()) {
-        std::erase_if(ignored_,
-                      [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
-        kestrafoldProcesses_.clear();
-    }
     return windows;
-}
-
-// Only a program's main windows are placed; a minimized one stays minimized, and a window
-// hidden again since is never shown by the watcher.
-WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
-    const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
-    if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
-        return treatment;
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps ops(keepMinimized, undo_);
-    const std::vector<WindowRect> monitors = EnumerateMonitorRects();
-    std::optional<PlacementAsk> lastAsk;
-    for (int row : due.rows) {
-        const std::size_t index = static_cast<std::size_t>(row - 1);
-        if (index >= rows_.size() || rows_[index].skipReason || rows_[index].texts.AnyEmpty())
-            continue;
-        try {
-            ApplyRuleToWindow(rows_[index].texts, rows_[index].maximize, due.handle, due.title, ops,
-                              nullptr, &monitors);
-            const PlacementAsk ask = ReadPlacementAsk(rows_[index].texts, rows_[index].maximize);
-            // A place on no monitor left the window where it was: nothing to hold it at.
-            lastAsk = LeavesOffMonitorPlace(ask, &monitors) ? std::nullopt
-                                                            : std::optional<PlacementAsk>(ask);
-        } catch (const std::exception&) {
-            // A bad number: the row is skipped, as a full run skips it.
-        }
-    }
-    // A minimized window only got its place to restore to: nothing on screen to hold.
-    if (lastAsk && !again && treatment == WindowTreatment::Place)
-        settling_.Start(due, *lastAsk, static_cast<std::int64_t>(GetTickCount64()));
-    return treatment;
 }
 
 // A cloaked window is not placed for this appearance: it is placed once it is really shown.
 void WatchLoop::PlaceDue(const PlacementDue& due) {
-    if (Place(due) == WindowTreatment::WaitUntilShown)
+    if (placer_.Place(due, rows_) == WindowTreatment::WaitUntilShown)
         tracker_.NotShownYet(due.handle);
 }
 
-void WatchLoop::LookAtSettling(ULONGLONG now) {
-    const auto look = [](WindowHandle window) {
-        SettledWindow state;
-        HWND handle = AsHwnd(window);
-        RECT rect{};
-        // Hidden or minimized (a person's click on its minimize button sends no move event):
-        // no longer held.
-        state.exists = IsWindow(handle) && IsWindowVisible(handle) && !IsIconic(handle) &&
-                       GetWindowRect(handle, &rect);
-        state.rect = {rect.left, rect.top, rect.right, rect.bottom};
-        state.maximized = state.exists && IsZoomed(handle);
-        return state;
-    };
-    for (const PlacementDue& due :
-         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects)) {
-        Place(due, true);
-        settling_.PlacedAgain(due.handle, static_cast<std::int64_t>(GetTickCount64()));
-    }
-}
-
-// As /apply does it, with the quiet calls and visible windows only; then every further visible
-// window that bears a title already handled (the run finds one window per title).
+// The run of /apply /quiet, over the visible main windows. Windows already where their rules
+// want them are left untouched, so a run that finds everything in place changes nothing.
 void WatchLoop::ApplyAll() {
     ReadRules(true);
-    std::vector<SurveyedWindow> survey = Survey();
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    VisibleWindowsOnly ops(keepMinimized, survey);
-    RecordingWindowOps recording(ops, undo_);
+    settler_.Applied(ReadMonitorLayout());
+    const std::vector<SurveyedWindow> survey = Survey();
+    VisibleRun run;
     try {
-        // The window list from the survey: only the windows it may act on, and no title read
-        // anew, least of all from this program's own windows, whose thread may be waiting for
-        // this one to stop.
-        SortedTitleList titles(CompareTitles);
-        for (const SurveyedWindow& window : survey)
-            if (window.visible && !window.ignored)
-                titles.Add(window.title);
-        RunStoredRows(stored_, titles.Lines(), recording, EnumerateMonitorRects());
+        run = RunOverVisibleMainWindows(stored_, numbers_, survey, undo_, EnumerateMonitorRects());
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
-    std::unordered_set<WindowHandle> notShownYet = ops.NotShownYet();
-    for (const SurveyedWindow& window : survey) {
-        if (!window.visible || window.ignored || ops.ActedOn(window.handle))
-            continue;
-        PlacementDue due{window.handle, window.title, {}};
-        const std::u16string folded = FoldAsciiCase(window.title);
-        for (std::size_t index = 0; index < ruleTitles_.size(); ++index)
-            if (ContainsText(folded, FoldAsciiCase(ruleTitles_[index])))
-                due.rows.push_back(static_cast<int>(index) + 1);
-        if (!due.rows.empty() && Place(due) == WindowTreatment::WaitUntilShown)
-            notShownYet.insert(window.handle);
-    }
     tracker_.MarkPlaced(survey, ruleTitles_);
-    for (WindowHandle window : notShownYet)
+    for (WindowHandle window : run.notShownYet)
         tracker_.NotShownYet(window);
 }
 
@@ -551,7 +313,7 @@ void WatchLoop::HandleEvents() {
     const ULONGLONG now = GetTickCount64();
     for (const auto& [event, window] : events) {
         if (event == EVENT_SYSTEM_MOVESIZESTART || event == EVENT_SYSTEM_MOVESIZEEND) {
-            settling_.MovedByPerson(AsHandle(window)); // where the person puts it, it stays
+            placer_.Held().MovedByPerson(AsHandle(window)); // where the person puts it, it stays
             continue;
         }
         if (probe_ && window == probe_) {
@@ -565,8 +327,8 @@ void WatchLoop::HandleEvents() {
         if (event == EVENT_OBJECT_DESTROY) {
             // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
-            settling_.Forget(AsHandle(window));
-            ignored_.erase(window);
+            placer_.Held().Forget(AsHandle(window));
+            reader_.Destroyed(window);
             continue;
         }
         if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
@@ -576,8 +338,7 @@ void WatchLoop::HandleEvents() {
         else if (event == EVENT_OBJECT_CREATE) {
             pacer_.CreationReported();
             pacer_.Changed(static_cast<std::int64_t>(now));
-            if (std::find(listed_.begin(), listed_.end(), window) == listed_.end())
-                listed_.push_back(window);
+            reader_.Created(window);
         }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
@@ -609,8 +370,8 @@ void WatchLoop::Run() {
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
         // Only while a window settles: an idle watcher wakes no more often for it.
-        if (!settling_.Empty())
-            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(settling_.NextLookAt()));
+        if (!placer_.Held().Empty())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(placer_.Held().NextLookAt()));
         if (probe_)
             wakeAt = std::min(wakeAt, probeUntil_);
         const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
@@ -633,10 +394,10 @@ void WatchLoop::Run() {
                 } else if (message.hwnd == nullptr && message.message == kUndoLast) {
                     KeepForUndo(undo_);
                     // Windows put back are not held at the places just undone.
-                    settling_.Clear();
-                    UndoLastRun();
+                    placer_.Held().Clear();
+                    worker_.options_.undoLast();
                 } else if (message.hwnd == nullptr && message.message == kForgetHolds) {
-                    settling_.Clear();
+                    placer_.Held().Clear();
                     SetEvent(worker_.holdsForgotten_);
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
@@ -655,8 +416,9 @@ void WatchLoop::Run() {
             now = GetTickCount64();
             if (!newWindows_.empty())
                 CheckNewWindows(now);
-            if (!settling_.Empty() && now >= static_cast<ULONGLONG>(settling_.NextLookAt()))
-                LookAtSettling(now);
+            if (!placer_.Held().Empty() &&
+                now >= static_cast<ULONGLONG>(placer_.Held().NextLookAt()))
+                placer_.LookAtHeld(static_cast<std::int64_t>(now), rows_);
             if (probe_ && now >= probeUntil_)
                 EndProbe(); // no report of its rename: events are not relied on
             const auto nowMs = static_cast<std::int64_t>(now);

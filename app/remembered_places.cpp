@@ -1,10 +1,11 @@
-// The remembered places of the display arrangement present: put into the rows before a run,
-// remembered and forgotten.
+// `/remember` and `/forget`, and the remembered places put into the rows before a run.
 
-#include "platform/system/remembered_places.h"
+#include "app/remembered_places.h"
 
+#include "app/modes.h"
 #include "arrangements/places.h"
 #include "core/error.h"
+#include "platform/system/console_output.h"
 #include "platform/system/display_arrangement.h"
 #include "platform/system/locale.h"
 #include "platform/system/registry.h"
@@ -58,6 +59,31 @@ std::vector<std::u16string> ForgetPlacesHere(int& exitCode) {
     PlacesCommandResult result = ForgetPlaces(store, PresentArrangement());
     exitCode = result.exitCode;
     return std::move(result.lines);
+}
+
+namespace {
+
+int ReportPlacesCommand(std::vector<std::u16string> (*command)(int&)) {
+    ConsoleOutput output;
+    int exitCode = 1;
+    try {
+        for (const std::u16string& line : command(exitCode))
+            output.WriteLine(line);
+    } catch (const Error& error) {
+        output.WriteLine(error.message());
+        return 1;
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int RunRememberMode() {
+    return ReportPlacesCommand(&RememberPlacesHere);
+}
+
+int RunForgetMode() {
+    return ReportPlacesCommand(&ForgetPlacesHere);
 }
 
 } // namespace kf

@@ -1,0 +1,91 @@
+#include "watcher/acting/window_placer.h"
+
+#include "platform/system/minimized_placement.h"
+#include "platform/system/monitors.h"
+#include "platform/system/window_facts.h"
+#include "platform/system/window_manager.h"
+
+#include <windows.h>
+
+#include <optional>
+
+namespace kf {
+namespace {
+
+HWND AsHwnd(WindowHandle window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+std::int64_t Now() {
+    return static_cast<std::int64_t>(GetTickCount64());
+}
+
+// How a held window stands; hidden or minimized (a click on its minimize button sends no move
+// event) counts as gone: it is no longer held.
+SettledWindow LookAtHeldWindow(WindowHandle window) {
+    SettledWindow state;
+    HWND handle = AsHwnd(window);
+    RECT rect{};
+    state.exists = IsWindow(handle) && IsWindowVisible(handle) && !IsIconic(handle) &&
+                   GetWindowRect(handle, &rect);
+    state.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    state.maximized = state.exists && IsZoomed(handle);
+    return state;
+}
+
+} // namespace
+
+std::int64_t LastInputTick() {
+    LASTINPUTINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetLastInputInfo(&info))
+        return INT64_MIN;
+    // dwTime is on the 32-bit tick clock, which wraps every 49.7 days: the time since is exact.
+    const DWORD since = GetTickCount() - info.dwTime;
+    return Now() - static_cast<std::int64_t>(since);
+}
+
+WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
+                                        const std::vector<PreparedRow>& rows, bool again) {
+    const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
+    if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
+        return treatment;
+    Win32WindowOps quiet(Activation::Quiet);
+    KeepMinimizedOps keepMinimized(quiet);
+    RecordingWindowOps ops(keepMinimized, undo_);
+    const std::vector<WindowRect> monitors = EnumerateMonitorRects();
+    std::optional<PlacementAsk> lastAsk;
+    for (int row : due.rows) {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        if (index >= rows.size() || rows[index].skipReason || rows[index].texts.AnyEmpty())
+            continue;
+        try {
+            ApplyRuleToWindow(rows[index].texts, rows[index].maximize, due.handle, due.title, ops,
+                              nullptr, &monitors);
+            const PlacementAsk ask = ReadPlacementAsk(rows[index].texts, rows[index].maximize);
+            // A place on no monitor left the window where it was: nothing to hold it at.
+            lastAsk = LeavesOffMonitorPlace(ask, &monitors) ? std::nullopt
+                                                            : std::optional<PlacementAsk>(ask);
+        } catch (const std::exception&) {
+            // A bad number: the row is skipped, as a full run skips it.
+        }
+    }
+    // A minimized window only got its place to restore to: nothing on screen to hold.
+    if (lastAsk && !again && treatment == WindowTreatment::Place)
+        held_.Start(due, *lastAsk, Now());
+    return treatment;
+}
+
+WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<PreparedRow>& rows) {
+    return PlaceRows(due, rows, false);
+}
+
+void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows) {
+    for (const PlacementDue& due :
+         held_.Look(now, &LookAtHeldWindow, &EnumerateMonitorRects, LastInputTick())) {
+        PlaceRows(due, rows, true);
+        held_.PlacedAgain(due.handle, Now());
+    }
+}
+
+} // namespace kf

@@ -1,0 +1,45 @@
+#pragma once
+// The watcher's placement of one window as it appears (newly shown, renamed to match), and the
+// hold that follows: while the program settles, a window that goes back to its own place is
+// placed again (watch/settling.h). Only a program's main window is placed, with the quiet calls:
+// no window brought to the front, a minimized one kept minimized; a window already where its
+// rule wants it is left untouched.
+
+#include "apply/stored_run.h"
+#include "undo/recording_ops.h"
+#include "watch/placement_tracker.h"
+#include "watch/settling.h"
+#include "watch/window_kind.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kf {
+
+class WindowPlacer {
+public:
+    // Every change is taken down in `undo` first.
+    explicit WindowPlacer(UndoRecorder& undo) : undo_(undo) {}
+
+    // Runs `due.rows` of `rows` (index 0 is row 1) on the window and starts holding it; a row
+    // that cannot run is passed over. Returns how the window was treated: a window that is not
+    // shown yet (cloaked) is left for when it is.
+    WindowTreatment Place(const PlacementDue& due, const std::vector<PreparedRow>& rows);
+    // Looks at the windows held and places again those their program has moved back.
+    void LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows);
+
+    SettlingWindows& Held() { return held_; }
+
+private:
+    // `again`: a held window placed once more, which does not start its period over.
+    WindowTreatment PlaceRows(const PlacementDue& due, const std::vector<PreparedRow>& rows,
+                              bool again);
+
+    UndoRecorder& undo_;
+    SettlingWindows held_;
+};
+
+// The person's last keyboard or mouse input, on the GetTickCount64 clock.
+std::int64_t LastInputTick();
+
+} // namespace kf
