@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "platform/system/console_output.h"
 #include "platform/system/run_key.h"
+#include "platform/system/session_notice.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/tray_icon.h"
 #include "platform/system/undo_store.h"
@@ -21,6 +22,8 @@
 #include "watcher/waiting/watch_worker.h"
 
 #include <windows.h>
+
+#include <wtsapi32.h>
 
 #include <memory>
 #include <optional>
@@ -137,6 +140,7 @@ private:
 
     HWND window_ = nullptr;
     TrayIcon icon_;
+    SessionNotice session_;
     std::unique_ptr<WatchWorker> worker_;
     bool ending_ = false;
 };
@@ -156,6 +160,15 @@ bool Watcher::Create() {
                               instance, this);
     if (!window_)
         return false;
+    // A watcher started elevated still hears these from the person's other programs: the
+    // system drops registered messages sent up to a higher integrity level unless let through.
+    for (const UINT message : {TrayIcon::TaskbarCreatedMessage(), SingleInstance::HandOverMessage(),
+                               UndoStartingMessage()})
+        ChangeWindowMessageFilterEx(window_, message, MSGFLT_ALLOW, nullptr);
+    // Unlock and remote-desktop connections may bring other monitors.
+    session_.Register(window_);
+    // Messages that come while the icon is added (a display or setting change) find no worker
+    // yet: they are no loss, since the worker's first turn applies all rules anyway.
     ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
     WatchWorker::Options options;
     options.owner = window_;
@@ -262,7 +275,8 @@ void Watcher::ShowMenu() {
 
 LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == SingleInstance::HandOverMessage()) {
-        worker_->ApplyNow();
+        if (worker_)
+            worker_->ApplyNow();
         return 0;
     }
     if (message == TrayIcon::TaskbarCreatedMessage()) {
@@ -279,6 +293,8 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return worker_ ? static_cast<LRESULT>(worker_->Wakeups()) : 0;
     switch (message) {
     case kTrayMessage:
+        if (!worker_)
+            return 0;
         switch (LOWORD(lParam)) {
         case WM_CONTEXTMENU:
             ShowMenu();
@@ -297,18 +313,28 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kIconRetryTimer && !ending_)
             ShowIcon(icon_.Restore());
         return 0;
+    // The monitors may have changed: the worker samples them until they settle, and runs the
+    // rules only when they differ from those of its last run.
     case WM_DISPLAYCHANGE:
     case WM_DPICHANGED:
-        worker_->LayoutHint();
+        if (worker_)
+            worker_->LayoutHint();
         return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETWORKAREA)
+        if (wParam == SPI_SETWORKAREA && worker_)
             worker_->LayoutHint();
         return 0;
     case WM_POWERBROADCAST:
-        if (wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND)
+        if ((wParam == PBT_APMRESUMEAUTOMATIC || wParam == PBT_APMRESUMESUSPEND) && worker_)
             worker_->LayoutHint();
         return TRUE;
+    case WM_WTSSESSION_CHANGE:
+        if ((wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
+             wParam == WTS_CONSOLE_DISCONNECT || wParam == WTS_REMOTE_CONNECT ||
+             wParam == WTS_REMOTE_DISCONNECT) &&
+            worker_)
+            worker_->LayoutHint();
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
@@ -324,6 +350,7 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         End();
         return 0;
     case WM_DESTROY:
+        session_.Unregister();
         PostQuitMessage(0);
         return 0;
     default:

@@ -92,10 +92,10 @@ std::vector<StoredSlot> ReadSlots(PlacesStore& store) {
         StoredSlot stored;
         stored.slot = slot;
         try {
-            const std::u16string text = store.Read(slot);
-            if (text.empty())
+            stored.text = store.Read(slot);
+            if (stored.text.empty())
                 continue;
-            stored.record = DecodeRecord(text);
+            stored.record = DecodeRecord(stored.text);
         } catch (const Error& error) {
             stored.problem = error.message();
         }
@@ -123,8 +123,18 @@ PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present, 
         ArrangementRecord marked = *found.record;
         marked.lastPresent = mostRecent + 1;
         try {
-            store.Write(own->slot, EncodeRecord(marked));
-            found.record = std::move(marked);
+            // `/remember` may have written the slot since it was read: its places win, and are
+            // the ones this run uses; the mark is left for the next run.
+            const std::u16string now = store.Read(own->slot);
+            if (now != own->text) {
+                if (!now.empty())
+                    found.record = DecodeRecord(now);
+                else
+                    found.record.reset();
+            } else {
+                store.Write(own->slot, EncodeRecord(marked));
+                found.record = std::move(marked);
+            }
         } catch (const Error&) {
             // Only the order in which records are given up suffers.
         }

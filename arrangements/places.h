@@ -38,6 +38,7 @@ struct StoredSlot {
     int slot = 0;
     std::optional<ArrangementRecord> record; // none when it cannot be read
     std::u16string problem;                  // why it cannot be read
+    std::u16string text;                     // as read
 };
 
 // Every slot that holds something, readable or not.
@@ -52,7 +53,8 @@ struct PresentPlaces {
 };
 
 // Finds the record of `present`. With `markPresent`, a record found is marked as the most
-// recently present one (written only when it is not already).
+// recently present one (written only when it is not already, and only over the record as it
+// was read: places remembered meanwhile by another process are kept, and found).
 PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present, bool markPresent);
 
 // What remembering needs of the windows: the window with a title (as the run looks it up), and

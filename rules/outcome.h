@@ -43,8 +43,8 @@ enum class PlacementOutcome {
     Gone,          // closed between the listing and the run
     Refused,       // the system denied the call
     NoMonitor,     // left where it was (or would be): the asked place meets no monitor present
-    // Only in a run that changes nothing (what-if):
-    AlreadyInPlace, // it stands where the rule would put it (counts as placed)
+    // Left untouched by a run nobody watches, or so judged by a run that changes nothing:
+    AlreadyInPlace, // it stands where the rule puts it (counts as placed)
 };
 
 bool CountsAsPlaced(PlacementOutcome outcome);

@@ -150,23 +150,16 @@ std::u16string RunSummary(const std::vector<WindowReport>& reports) {
 
     std::vector<const WindowReport*> notPlaced;
     std::vector<const WindowReport*> offScreen;
-    std::vector<const WindowReport*> inPlace; // left untouched: counted apart from those placed
     for (const WindowReport* report : finals) {
         if (!CountsAsPlaced(report->outcome))
             notPlaced.push_back(report);
         else if (report->outcome == PlacementOutcome::OffScreen)
             offScreen.push_back(report);
-        else if (report->outcome == PlacementOutcome::AlreadyInPlace)
-            inPlace.push_back(report);
     }
-    const std::size_t needed = finals.size() - inPlace.size();
-    const std::size_t placed = needed - notPlaced.size();
-    std::u16string line = !notPlaced.empty()
-                              ? Concat({u"Placed ", Count(placed), u" of ", Windows(needed)})
-                          : needed == 0 ? std::u16string(u"Placed no window")
-                                        : Concat({u"Placed ", Windows(needed)});
-    if (!inPlace.empty())
-        line += Concat({u"; already in place: ", NameList(inPlace, false)});
+    const std::size_t placed = finals.size() - notPlaced.size();
+    std::u16string line =
+        notPlaced.empty() ? Concat({u"Placed ", Windows(finals.size())})
+                          : Concat({u"Placed ", Count(placed), u" of ", Windows(finals.size())});
     if (!notPlaced.empty())
         line += Concat({u"; not placed: ", NameList(notPlaced, true)});
     if (!offScreen.empty())

@@ -14,9 +14,7 @@
 namespace kf {
 
 // One line for the whole run, e.g. "Placed 3 windows.", "Placed 2 of 3 windows; not placed:
-// "Task Manager" (not responding).", "No window matched the rules."; windows a run left as they
-// stood are named apart and not counted as placed: "Placed 1 window; already in place: "A".",
-// "Placed no window; already in place: "A"."; from a run that changed
+// "Task Manager" (not responding).", "No window matched the rules."; from a run that changed
 // nothing "Would place 1 of 3 windows; already in place: "A"; would not place: "B" (gone).".
 // A window acted on by several rows counts once, by what the last of them made of it. At most
 // three windows are named per list, then "and N more".

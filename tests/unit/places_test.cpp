@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/text.h"
 
+#include <functional>
 #include <map>
 
 namespace kf {
@@ -15,6 +16,8 @@ public:
     std::u16string Read(int slot) override {
         if (unreadable.count(slot))
             throw Error(u"Invalid data type for '" + SlotName(slot) + u"'");
+        if (onRead)
+            onRead(slot);
         const auto found = slots.find(slot);
         return found == slots.end() ? std::u16string() : found->second;
     }
@@ -31,6 +34,7 @@ public:
     std::map<int, bool> unreadable;
     bool refuse = false;
     int writes = 0;
+    std::function<void(int slot)> onRead; // another process at work between the reads
 };
 
 // Windows by title, each with a place; a window without one is hidden.
@@ -170,6 +174,35 @@ TEST(Places, SixteenAtMostAndTheLeastRecentlyPresentGoesFirst) {
     EXPECT_TRUE(FindPresentPlaces(store, Numbered(1), false).record);
     EXPECT_FALSE(FindPresentPlaces(store, Numbered(2), false).record);
     EXPECT_TRUE(FindPresentPlaces(store, Numbered(3), false).record);
+}
+
+// The watcher marks the record it runs with as present while `/remember` writes new places
+// into the same slot: the places just remembered are kept, and the run uses them.
+TEST(Places, MarkingPresentNeverWritesOverPlacesRememberedMeanwhile) {
+    FakePlacesStore store;
+    FakeWindows windows;
+    windows.Add(u"Notepad", WindowPlace{10, 10, 100, 100, false});
+    RememberPlaces(store, Rows(), {u"Notepad"}, windows, Numbered(1));
+    RememberPlaces(store, Rows(), {u"Notepad"}, windows, Numbered(2)); // 1 is not the latest
+    const int slot = FindPresentPlaces(store, Numbered(1), false).slot;
+
+    FakeWindows movedSince;
+    movedSince.Add(u"Notepad", WindowPlace{500, 400, 300, 200, false});
+    int reads = 0;
+    store.onRead = [&](int read) {
+        if (read == slot && ++reads == 2)
+            RememberPlaces(store, Rows(), {u"Notepad"}, movedSince, Numbered(1));
+    };
+    const PresentPlaces found = FindPresentPlaces(store, Numbered(1), true);
+    store.onRead = nullptr;
+    ASSERT_TRUE(found.record);
+    EXPECT_EQ(found.record->places.at(0).place, (WindowPlace{500, 400, 300, 200, false}));
+    EXPECT_EQ(FindPresentPlaces(store, Numbered(1), false).record->places.at(0).place,
+              (WindowPlace{500, 400, 300, 200, false}));
+
+    // Unchanged since it was read: marked.
+    const std::uint64_t before = FindPresentPlaces(store, Numbered(2), false).record->lastPresent;
+    EXPECT_GT(FindPresentPlaces(store, Numbered(2), true).record->lastPresent, before);
 }
 
 TEST(Places, ARecordThatCannotBeReadIsReportedIgnoredAndReused) {

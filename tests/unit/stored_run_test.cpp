@@ -188,7 +188,8 @@ TEST(RunStoredRows, AWhatIfRunSaysWhatItWouldDoToEachWindow) {
 }
 
 // A run that nobody watches makes no call on a window that already stands where and as its rule
-// wants it: the person may be working in it. Whatever else, it is placed as always.
+// wants it: the person may be working in it. It counts as placed. Whatever else, it is placed
+// as always.
 TEST(RunStoredRows, AWindowAlreadyInPlaceIsNotTouched) {
     const std::vector<WindowRect> monitors{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
     const WindowRect atAsk{100, 50, 740, 530};
@@ -239,8 +240,7 @@ TEST(RunStoredRows, AWindowAlreadyInPlaceIsNotTouched) {
                       std::u16string(u"Row 1, \"Editor\": 100, 50, 640 x 480") +
                           (item.maximize ? u", maximized" : u"") + u": already in place.")
                 << item.name;
-            EXPECT_EQ(result.lines.back(), u"Placed no window; already in place: \"Editor\".")
-                << item.name;
+            EXPECT_EQ(result.lines.back(), u"Placed 1 window.") << item.name;
         }
     }
 }

@@ -151,12 +151,16 @@ ULONGLONG WatchLoop::NextLayoutRead(ULONGLONG now) const {
 void WatchLoop::InstallHooks() {
     current_ = this;
     const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-    // Created, destroyed, shown, hidden (0x8000 to 0x8003), renamed and uncloaked, but not the
-    // location changes between them, which come by the hundred while anything moves.
+    // Created and destroyed, renamed, uncloaked and brought to the front, but not the location
+    // changes, which come by the hundred while anything moves, nor shown and hidden: the caret
+    // and the mouse pointer are shown and hidden with every keystroke in any program. A window
+    // created hidden is looked at again for a while instead (most programs show theirs at
+    // once), one shown later is found as it comes to the front or by the survey.
     for (const auto& [first, last] :
-         {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
+         {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY},
           {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
           {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED},
+          {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
           // The person moving or sizing a window: ends a placement's settling period.
           {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND}}) {
         if (HWINEVENTHOOK hook =
@@ -333,7 +337,7 @@ void WatchLoop::HandleEvents() {
         }
         if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
             continue; // not a top-level window
-        if (event == EVENT_OBJECT_SHOW || event == EVENT_OBJECT_NAMECHANGE)
+        if (event == EVENT_OBJECT_NAMECHANGE)
             pacer_.EventsArrive();
         else if (event == EVENT_OBJECT_CREATE) {
             pacer_.CreationReported();
@@ -342,9 +346,8 @@ void WatchLoop::HandleEvents() {
         }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
-            // Where no event reports it shown, it is looked at again for a while.
-            if (!pacer_.EventsTrusted())
-                newWindows_.emplace_back(window, now + kNewWindowWatchMs);
+            // No event reports it shown: it is looked at again for a while.
+            newWindows_.emplace_back(window, now + kNewWindowWatchMs);
             continue;
         }
         if (auto due = tracker_.Observe(looked, ruleTitles_))
