@@ -8,6 +8,7 @@
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
 #include "rules/settle.h"
+#include "watch/quiet_maximize.h"
 
 #include <exception>
 #include <string>
@@ -120,8 +121,8 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
 // restore to), is maximized by one request posted to its own thread: SetWindowPlacement with
 // WPF_ASYNCWINDOWPLACEMENT, or ShowWindowAsync where the system refuses that for another
 // process's window. It then maximizes on the monitor it was placed on, at that monitor's DPI.
-// Where the system lets a program in the background take the foreground, the window that had it
-// is given it back and the maximized window goes back to its place in the z-order.
+// Where the maximize took the foreground, the window that had it is given it back; the maximized
+// window then goes back to its place in the z-order (see watch/quiet_maximize.h).
 void Win32WindowOps::MaximizeQuietly(HWND target) {
     // The restore and the place before must have been taken in, not merely answered for: a
     // queued restore may still be on its way, and IsZoomed would read the state before it.
@@ -165,9 +166,22 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
         currentResponded_ = false;
         return;
     }
-    if (foreground && GetForegroundWindow() == target) {
+    AfterQuietMaximize after;
+    after.anotherHadForeground = foreground != nullptr;
+    after.tookForeground = GetForegroundWindow() == target;
+    after.lifted = above && GetWindow(target, GW_HWNDPREV) != above;
+    bool foregroundBack = !after.tookForeground;
+    if (GiveForegroundBack(after)) {
         SetForegroundWindow(foreground);
-        SetWindowPos(target, above ? above : HWND_TOP, 0, 0, 0, 0,
+        foregroundBack = GetForegroundWindow() == foreground;
+    }
+    if (PutZOrderBack(after, foregroundBack)) {
+        // Below the window that was above it; a window that was the highest of the ordinary
+        // windows under a topmost one goes back to the top of the ordinary ones (inserting it
+        // after a topmost window would make it topmost).
+        const bool aboveTopmost = (GetWindowLongPtrW(above, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        const bool targetTopmost = (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        SetWindowPos(target, aboveTopmost && !targetTopmost ? HWND_TOP : above, 0, 0, 0, 0,
                      SWP_ASYNCWINDOWPOS | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     unsettled_ = target;

@@ -193,7 +193,8 @@ TEST_F(RememberedPlaces, ApplyAloneUsesThePlacesOfTheArrangementPresent) {
     run = Run(L"/apply");
     EXPECT_EQ(run.lines, (std::vector<std::wstring>{
                              L"Row 1, \"First places window\": 321, 123, 456 x 345: placed.",
-                             L"Row 2, \"Second places window\": 600, 500, 300 x 200: placed.",
+                             L"Row 2, \"Second places window\": 600, 500, 300 x 200: "
+                             L"already in place.",
                              L"Placed 2 windows."}));
     EXPECT_EQ(first.ScreenRect(), kOwn);
 
