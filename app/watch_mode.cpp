@@ -39,6 +39,9 @@ constexpr UINT kRuleCountMessage = WM_APP + 2;
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
 constexpr UINT kIconRetryMs = 2000;
+// Early in a session the session service may not take the registration yet: tried again.
+constexpr UINT_PTR kSessionRetryTimer = 2;
+constexpr UINT kSessionRetryMs = 5000;
 
 enum MenuCommand : UINT {
     kMenuApplyNow = 1,
@@ -166,7 +169,8 @@ bool Watcher::Create() {
                                UndoStartingMessage()})
         ChangeWindowMessageFilterEx(window_, message, MSGFLT_ALLOW, nullptr);
     // Unlock and remote-desktop connections may bring other monitors.
-    session_.Register(window_);
+    if (!session_.Register(window_))
+        SetTimer(window_, kSessionRetryTimer, kSessionRetryMs, nullptr);
     // Messages that come while the icon is added (a display or setting change) find no worker
     // yet: they are no loss, since the worker's first turn applies all rules anyway.
     ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
@@ -203,6 +207,7 @@ void Watcher::End() {
         return;
     ending_ = true;
     KillTimer(window_, kIconRetryTimer);
+    KillTimer(window_, kSessionRetryTimer);
     icon_.Remove();
     // A worker stuck on a window that stopped answering is left to the end of the process
     // rather than freed under it.
@@ -312,6 +317,8 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kIconRetryTimer && !ending_)
             ShowIcon(icon_.Restore());
+        if (wParam == kSessionRetryTimer && (ending_ || session_.Register(window_)))
+            KillTimer(window_, kSessionRetryTimer);
         return 0;
     // The monitors may have changed: the worker samples them until they settle, and runs the
     // rules only when they differ from those of its last run.

@@ -23,8 +23,12 @@ template <typename Fn> Fn SessionFunction(const char* name) {
 } // namespace
 
 bool SessionNotice::Register(HWND window) {
+    if (window_)
+        return true;
     const auto registerFor = SessionFunction<RegisterFn>("WTSRegisterSessionNotification");
-    if (!registerFor || !registerFor(window, NOTIFY_FOR_THIS_SESSION))
+    if (!registerFor)
+        return true; // a system that has no such reports: nothing to try again
+    if (!registerFor(window, NOTIFY_FOR_THIS_SESSION))
         return false;
     window_ = window;
     return true;

@@ -13,7 +13,8 @@ public:
     SessionNotice& operator=(const SessionNotice&) = delete;
     ~SessionNotice() { Unregister(); }
 
-    // False where the system cannot report them (no wtsapi32, or the call fails).
+    // False when the system refused (early in a session its service may not be ready): worth
+    // trying again later. True once registered, or where the system has no such reports.
     bool Register(HWND window);
     // Before the window is destroyed.
     void Unregister() noexcept;
