@@ -174,7 +174,7 @@ private:
     void SurveyAndPlace();
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
-    // `again`: a settling window placed once more, which does not start its period over.
+    // `again`: a settling window placed once more, which goes on with its attempts so far.
     WindowTreatment Place(const PlacementDue& due, bool again = false);
     void PlaceDue(const PlacementDue& due);
     void LookAtSettling(ULONGLONG now);
@@ -426,6 +426,8 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps ops(keepMinimized, undo_);
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
+    // The period runs from the request: the wait for the window to take it is part of it.
+    const auto placedAt = static_cast<std::int64_t>(GetTickCount64());
     std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
@@ -443,8 +445,13 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
         }
     }
     // A minimized window only got its place to restore to: nothing on screen to hold.
-    if (lastAsk && !again && treatment == WindowTreatment::Place)
-        settling_.Start(due, *lastAsk, static_cast<std::int64_t>(GetTickCount64()));
+    if (lastAsk && treatment == WindowTreatment::Place) {
+        const bool taken = quiet.TookAsk(due.handle);
+        if (again)
+            settling_.PlacedAgain(due.handle, placedAt, taken);
+        else
+            settling_.Start(due, *lastAsk, placedAt, taken);
+    }
     return treatment;
 }
 
@@ -468,10 +475,8 @@ void WatchLoop::LookAtSettling(ULONGLONG now) {
         return state;
     };
     for (const PlacementDue& due :
-         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects)) {
+         settling_.Look(static_cast<std::int64_t>(now), look, &EnumerateMonitorRects))
         Place(due, true);
-        settling_.PlacedAgain(due.handle, static_cast<std::int64_t>(GetTickCount64()));
-    }
 }
 
 // As /apply does it, with the quiet calls and visible windows only; then every further visible
