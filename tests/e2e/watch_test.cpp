@@ -17,6 +17,9 @@ namespace {
 
 // Time for a window to be placed: without events the survey looks at least every 0.75 s.
 constexpr Milliseconds kPlaceTimeout = 5s;
+// Where no event tells of a window shown, hidden or renamed (Wine reports only creations), the
+// survey finds it within 0.85 s of the survey before.
+constexpr Milliseconds kSurveyBound = 1s;
 // How long a window is watched to see that nothing moves it.
 constexpr Milliseconds kQuietTime = 3s;
 
@@ -69,7 +72,10 @@ TEST_F(Watch, ARenameIntoAMatchingTitlePlacesItOnceAndAUserMoveIsKept) {
     // Hidden and shown again is a new appearance.
     target.Show(window, SW_HIDE);
     WaitUntil([&] { return !window.Visible(); }, 2s);
-    watcher.WaitForRounds(3); // a survey has seen it hidden
+    // A round of the worker is not always a survey (an event or a settling look wakes it too),
+    // but the survey comes at least every kSurveyBound: the first round after that surveyed.
+    WaitUntil([] { return false; }, kSurveyBound);
+    watcher.WaitForRounds(2);
     target.Show(window, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
 }
