@@ -659,19 +659,9 @@ int wmain(int argc, wchar_t** argv) {
                              "[--action-ms MS]\n");
         return 2;
     }
-    SetProcessDPIAware();
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = SoakWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
-    WriteStoreText(L"txtProgram1", L"Text", L"kfsoak window");
-    WriteStoreText(L"txtTop1", L"Text", std::to_wstring(kRule.left));
-    WriteStoreText(L"txtLeft1", L"Text", std::to_wstring(kRule.top));
-    WriteStoreText(L"txtBottom1", L"Text", std::to_wstring(kRule.right - kRule.left));
-    WriteStoreText(L"txtRight1", L"Text", std::to_wstring(kRule.bottom - kRule.top));
-    WriteStoreText(L"chkMax1", L"Checked", L"0");
+    PrepareProcess(kWindowClass, SoakWindowProc);
+    StorePlacingRule(L"kfsoak window", kRule.left, kRule.top, kRule.right - kRule.left,
+                     kRule.bottom - kRule.top);
 
     WatcherProcess watcher;
     if (!watcher.Start(options.kestrafold, true)) {

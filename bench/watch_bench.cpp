@@ -56,15 +56,6 @@ struct Options {
     unsigned long wineserverPid = 0;
 };
 
-void StoreRule() {
-    WriteStoreText(L"txtProgram1", L"Text", L"kfwatch bench");
-    WriteStoreText(L"txtTop1", L"Text", std::to_wstring(kX));
-    WriteStoreText(L"txtLeft1", L"Text", std::to_wstring(kY));
-    WriteStoreText(L"txtBottom1", L"Text", std::to_wstring(kWidth));
-    WriteStoreText(L"txtRight1", L"Text", std::to_wstring(kHeight));
-    WriteStoreText(L"chkMax1", L"Checked", L"0");
-}
-
 // Keeps this thread's windows answering for `milliseconds`, waking only for their messages.
 bool IsPlaced(HWND window) {
     RECT rect{};
@@ -372,14 +363,8 @@ int wmain(int argc, wchar_t** argv) {
                              "[--wineserver-pid PID]\n");
         return 2;
     }
-    SetProcessDPIAware();
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassW(&windowClass);
-    StoreRule();
+    PrepareProcess(kWindowClass, DefWindowProcW);
+    StorePlacingRule(L"kfwatch bench", kX, kY, kWidth, kHeight);
 
     std::vector<PathResult> results;
     for (int size : options.sizes) {

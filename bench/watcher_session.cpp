@@ -19,6 +19,25 @@ void WriteStoreText(const std::wstring& control, const wchar_t* valueName,
     RegCloseKey(key);
 }
 
+void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height) {
+    WriteStoreText(L"txtProgram1", L"Text", title);
+    WriteStoreText(L"txtTop1", L"Text", std::to_wstring(x));
+    WriteStoreText(L"txtLeft1", L"Text", std::to_wstring(y));
+    WriteStoreText(L"txtBottom1", L"Text", std::to_wstring(width));
+    WriteStoreText(L"txtRight1", L"Text", std::to_wstring(height));
+    WriteStoreText(L"chkMax1", L"Checked", L"0");
+}
+
+void PrepareProcess(const wchar_t* className, WNDPROC procedure) {
+    SetProcessDPIAware();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = className;
+    RegisterClassW(&windowClass);
+}
+
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     static LARGE_INTEGER frequency = [] {
         LARGE_INTEGER value;

@@ -13,6 +13,14 @@ namespace kfbench {
 void WriteStoreText(const std::wstring& control, const wchar_t* valueName,
                     const std::wstring& text);
 
+// Row 1 of the store: windows whose title contains `title` go to x, y, width x height (the
+// store keeps them under the names the first version of the program gave its boxes).
+void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height);
+
+// This process's own DPI awareness (the watcher's rectangles are physical pixels) and a window
+// class of its own with `procedure`.
+void PrepareProcess(const wchar_t* className, WNDPROC procedure);
+
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to);
 
 // Keeps this thread's windows answering for `milliseconds`, waking only for their messages.
