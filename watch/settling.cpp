@@ -4,18 +4,20 @@
 
 namespace kf {
 
-void SettlingWindows::Start(const PlacementDue& due, const PlacementAsk& ask, std::int64_t now) {
+void SettlingWindows::Start(const PlacementDue& due, const PlacementAsk& ask, std::int64_t placedAt,
+                            bool taken) {
     if (windows_.empty())
-        nextLook_ = now + kLookEveryMs;
-    windows_[due.handle] = Settling{due, ask, now + kPeriodMs, now, 0};
+        nextLook_ = placedAt + kLookEveryMs;
+    windows_[due.handle] = Settling{due, ask, placedAt, placedAt + kPeriodMs, 0, taken};
 }
 
-void SettlingWindows::PlacedAgain(WindowHandle window, std::int64_t now) {
+void SettlingWindows::PlacedAgain(WindowHandle window, std::int64_t placedAt, bool taken) {
     const auto found = windows_.find(window);
-    if (found != windows_.end()) {
-        found->second.until = now + kPeriodMs;
-        found->second.placedAt = now;
-    }
+    if (found == windows_.end())
+        return;
+    found->second.placedAt = placedAt;
+    found->second.until = placedAt + kPeriodMs;
+    found->second.taken = taken;
 }
 
 std::vector<PlacementDue>
@@ -41,11 +43,16 @@ SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(Window
             monitorsRead = true;
         }
         if (MeetsAsk(settling.ask, {true, state.rect, state.maximized, 0}, monitorRects)) {
+            settling.taken = true;
             ++it;
             continue;
         }
         if (lastInput > settling.placedAt) {
             it = windows_.erase(it); // the person's doing: where the person puts it, it stays
+            continue;
+        }
+        if (!settling.taken && now < settling.placedAt + kTakeInMs) {
+            ++it; // the placement is still on its way to the window
             continue;
         }
         if (settling.placedAgain >= kMostPlacementsAgain) {

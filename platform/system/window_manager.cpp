@@ -77,6 +77,7 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
         current_ = window;
         currentRefused_ = false;
         currentResponded_ = true;
+        currentTook_ = false;
         currentPlaced_ = false;
         currentAsk_ = {};
     }
@@ -86,7 +87,10 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
 
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
     WindowProbe probe(window, ask, monitors_);
-    return AwaitPlacement(probe, ask, currentDpiBefore_).responded;
+    const SettleResult result = AwaitPlacement(probe, ask, currentDpiBefore_);
+    currentTook_ =
+        result.responded && result.state.exists && MeetsAsk(ask, result.state, probe.Monitors());
+    return result.responded;
 }
 
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
@@ -193,6 +197,7 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
     if (target != current_)
         NoteCall(target, TRUE);
     currentPlaced_ = true;
+    currentTook_ = false;
     currentAsk_ = {x, y, width, height, false};
     if (OwnedByThisThread(target)) {
         SetWindowPos(target, HWND_TOP, x, y, width, height, 0);

@@ -39,6 +39,11 @@ public:
     void BringToForeground(WindowHandle window) override;
     SettledWindow Settle(WindowHandle window) override;
     SettledWindow Look(WindowHandle window) override;
+    // Whether the wait at the end of the calls on `window` saw it take what they asked: false
+    // also when it did not answer in time, or took it in too late for the wait.
+    bool TookAsk(WindowHandle window) const {
+        return reinterpret_cast<HWND>(window) == current_ && currentTook_;
+    }
 
 private:
     void NoteCall(HWND window, BOOL succeeded);
@@ -51,6 +56,7 @@ private:
     HWND current_ = nullptr;   // the window the calls are about, and what they met
     bool currentRefused_ = false;
     bool currentResponded_ = true;
+    bool currentTook_ = false;
     // What the calls on the current window asked of it, and its DPI before it was placed.
     bool currentPlaced_ = false;
     PlacementAsk currentAsk_;

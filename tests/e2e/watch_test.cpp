@@ -17,6 +17,9 @@ namespace {
 
 // Time for a window to be placed: without events the survey looks at least every 0.75 s.
 constexpr Milliseconds kPlaceTimeout = 5s;
+// Where no event tells of a window shown, hidden or renamed (Wine reports only creations), the
+// survey finds it within 0.85 s of the survey before.
+constexpr Milliseconds kSurveyBound = 1s;
 // How long a window is watched to see that nothing moves it.
 constexpr Milliseconds kQuietTime = 3s;
 
@@ -69,7 +72,10 @@ TEST_F(Watch, ARenameIntoAMatchingTitlePlacesItOnceAndAUserMoveIsKept) {
     // Hidden and shown again is a new appearance.
     target.Show(window, SW_HIDE);
     WaitUntil([&] { return !window.Visible(); }, 2s);
-    watcher.WaitForRounds(3); // a survey has seen it hidden
+    // A round of the worker is not always a survey (an event or a settling look wakes it too),
+    // but the survey comes at least every kSurveyBound: the first round after that surveyed.
+    WaitUntil([] { return false; }, kSurveyBound);
+    watcher.WaitForRounds(2);
     target.Show(window, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
 }
@@ -97,35 +103,47 @@ TEST_F(Watch, HoldsANewPlacementWhileItsProgramPutsTheWindowBackOnceOrTwice) {
 
 // A program that puts its window back after every move gets it placed once and three more
 // times, however fast or late the watcher finds and answers it: each move back comes 300 ms
-// after a placement, well within the period that runs from each placement. The program's own
-// log counts the placements, so no look from here can miss one.
+// after the window took a placement, well within the period that runs from each placement. A
+// busy program that takes each placement in late gets the same: a placement on its way is no
+// move back. The program's own log counts the placements, so no look from here can miss one.
 TEST_F(Watch, GivesUpAfterThreeMorePlacementsOnAWindowThatKeepsGoingBack) {
     StoreRow(1, Placing(L"restless", kRuleRect));
     Watcher watcher;
     watcher.Start();
-    const Window restless = target.Open(L"Restless window", kStart, TargetState::KeepsMovingBack);
     const std::string atRule =
         "moved " + std::to_string(kRuleRect.left) + "," + std::to_string(kRuleRect.top) + "," +
         std::to_string(kRuleRect.right) + "," + std::to_string(kRuleRect.bottom);
-    const auto placements = [&] {
-        const std::vector<std::string> log = target.Log(restless);
-        return std::count(log.begin(), log.end(), atRule);
-    };
-    // Done once the watcher has placed it and nothing has changed for longer than the period.
-    std::ptrdiff_t seen = -1;
-    auto quietSince = std::chrono::steady_clock::now();
-    WaitUntil(
-        [&] {
-            const std::ptrdiff_t now = placements();
-            if (now != seen || now == 0) {
-                seen = now;
-                quietSince = std::chrono::steady_clock::now();
-            }
-            return std::chrono::steady_clock::now() - quietSince >= kSettlingPeriod;
-        },
-        30s, 100ms);
-    EXPECT_EQ(placements(), 4) << "placed once, then three more times";
-    EXPECT_TRUE(StaysAt(restless, kStart, 1s)) << restless.ScreenRect();
+    for (const TargetState state :
+         {TargetState::KeepsMovingBack, TargetState::KeepsMovingBackBusy}) {
+        const bool busy = state == TargetState::KeepsMovingBackBusy;
+        SCOPED_TRACE(busy ? "busy program" : "quick program");
+        TargetProcess program;
+        const Window restless =
+            program.Open(busy ? L"Restless busy window" : L"Restless window", kStart, state);
+        const auto placements = [&] {
+            const std::vector<std::string> log = program.Log(restless);
+            return std::count(log.begin(), log.end(), atRule);
+        };
+        // Done once the watcher has placed it and nothing has changed for longer than the
+        // period.
+        std::ptrdiff_t seen = -1;
+        auto quietSince = std::chrono::steady_clock::now();
+        WaitUntil(
+            [&] {
+                const std::ptrdiff_t now = placements();
+                if (now != seen || now == 0) {
+                    seen = now;
+                    quietSince = std::chrono::steady_clock::now();
+                }
+                return std::chrono::steady_clock::now() - quietSince >= kSettlingPeriod;
+            },
+            30s, 100ms);
+        std::string logged;
+        for (const std::string& entry : program.Log(restless))
+            logged += entry + "; ";
+        EXPECT_EQ(placements(), 4) << "placed once, then three more times: " << logged;
+        EXPECT_TRUE(StaysAt(restless, kStart, 1s)) << restless.ScreenRect();
+    }
 
     // The watcher goes on as before.
     EXPECT_TRUE(watcher.Running());

@@ -45,7 +45,7 @@ TEST(SettlingWindows, AWindowPutBackByItsProgramIsPlacedAgainAtMostThreeTimes) {
     SettlingWindows settling;
     Desktop desktop;
     desktop.at[7] = kAtAsk;
-    settling.Start(Due(7), kAsk, 0);
+    settling.Start(Due(7), kAsk, 0, true);
     EXPECT_EQ(settling.NextLookAt(), SettlingWindows::kLookEveryMs);
     EXPECT_TRUE(desktop.Look(settling, 100).empty()); // still where it was placed
 
@@ -67,7 +67,7 @@ TEST(SettlingWindows, AWindowPutBackByItsProgramIsPlacedAgainAtMostThreeTimes) {
 TEST(SettlingWindows, ThePeriodRunsFromTheLatestPlacementSoASlowAnswerStillCounts) {
     SettlingWindows settling;
     Desktop desktop;
-    settling.Start(Due(7), kAsk, 0);
+    settling.Start(Due(7), kAsk, 0, true);
     const std::int64_t slow = SettlingWindows::kPeriodMs - 200; // each answer just in time
     std::int64_t now = 0;
     for (int attempt = 1; attempt <= SettlingWindows::kMostPlacementsAgain; ++attempt) {
@@ -75,7 +75,7 @@ TEST(SettlingWindows, ThePeriodRunsFromTheLatestPlacementSoASlowAnswerStillCount
         desktop.at[7] = kOwnPlace;
         EXPECT_EQ(desktop.Look(settling, now), std::vector<PlacementDue>{Due(7)}) << attempt;
         desktop.at[7] = kAtAsk;
-        settling.PlacedAgain(7, now);
+        settling.PlacedAgain(7, now, true);
     }
     now += slow;
     desktop.at[7] = kOwnPlace;
@@ -83,10 +83,10 @@ TEST(SettlingWindows, ThePeriodRunsFromTheLatestPlacementSoASlowAnswerStillCount
     EXPECT_TRUE(settling.Empty());
 
     // Without a move back, the period ends kPeriodMs after the latest placement.
-    settling.Start(Due(8), kAsk, 0);
+    settling.Start(Due(8), kAsk, 0, true);
     desktop.at[8] = kOwnPlace;
     EXPECT_EQ(desktop.Look(settling, 100), std::vector<PlacementDue>{Due(8)});
-    settling.PlacedAgain(8, 100);
+    settling.PlacedAgain(8, 100, true);
     desktop.at[8] = kAtAsk;
     EXPECT_TRUE(desktop.Look(settling, 100 + SettlingWindows::kPeriodMs - 1).empty());
     EXPECT_FALSE(settling.Empty());
@@ -95,12 +95,44 @@ TEST(SettlingWindows, ThePeriodRunsFromTheLatestPlacementSoASlowAnswerStillCount
     EXPECT_TRUE(settling.Empty());
 }
 
+// A busy program takes an asynchronous placement in late: until it has, the window standing
+// where it was is no move back, and placing it again would spend an attempt on nothing. A
+// placement not taken within kTakeInMs is made again, as an attempt.
+TEST(SettlingWindows, APlacementTakenInLateIsWaitedForNotMadeAgain) {
+    SettlingWindows settling;
+    Desktop desktop;
+    desktop.at[7] = kOwnPlace;
+    settling.Start(Due(7), kAsk, 0, false);
+    std::int64_t now = 0;
+    for (int attempt = 1; attempt <= SettlingWindows::kMostPlacementsAgain; ++attempt) {
+        for (now += 100; now < 1000 * attempt; now += 100)
+            EXPECT_TRUE(desktop.Look(settling, now).empty()) << attempt << " at " << now;
+        desktop.at[7] = kAtAsk; // taken in at last
+        EXPECT_TRUE(desktop.Look(settling, now).empty());
+        desktop.at[7] = kOwnPlace; // then put back by its program
+        EXPECT_EQ(desktop.Look(settling, now + 100), std::vector<PlacementDue>{Due(7)}) << attempt;
+        settling.PlacedAgain(7, now + 100, false);
+    }
+    desktop.at[7] = kAtAsk;
+    EXPECT_TRUE(desktop.Look(settling, now + 200).empty());
+    desktop.at[7] = kOwnPlace;
+    EXPECT_TRUE(desktop.Look(settling, now + 300).empty()); // a fourth time: left alone
+    EXPECT_TRUE(settling.Empty());
+
+    // A placement never taken (a window that refuses it) is made again after kTakeInMs.
+    settling.Start(Due(8), kAsk, 0, false);
+    desktop.at[8] = kOwnPlace;
+    EXPECT_TRUE(desktop.Look(settling, SettlingWindows::kTakeInMs - 1).empty());
+    EXPECT_EQ(desktop.Look(settling, SettlingWindows::kTakeInMs),
+              std::vector<PlacementDue>{Due(8)});
+}
+
 TEST(SettlingWindows, ThePeriodEndsAfterThreeSecondsOnAMoveByThePersonOrWhenTheWindowGoes) {
     SettlingWindows settling;
     Desktop desktop;
     desktop.at = {{1, kOwnPlace}, {2, kOwnPlace}, {3, kOwnPlace}, {4, kOwnPlace}};
     for (WindowHandle window : {1, 2, 3, 4})
-        settling.Start(Due(window), kAsk, window == 1 ? -SettlingWindows::kPeriodMs : 0);
+        settling.Start(Due(window), kAsk, window == 1 ? -SettlingWindows::kPeriodMs : 0, true);
     settling.MovedByPerson(2);
     desktop.at.erase(3);
     // 1: its period is over, so the move is the person's; 2: moved by the person; 3: gone.
@@ -130,7 +162,7 @@ TEST(SettlingWindows, InputByThePersonSinceThePlacementAndAChangeEndTheHold) {
     for (const auto& item : cases) {
         SettlingWindows settling;
         Desktop desktop;
-        settling.Start(Due(3), kAsk, 100);
+        settling.Start(Due(3), kAsk, 100, true);
         desktop.at[3] = item.standing;
         desktop.lastInput = item.lastInput;
         EXPECT_EQ(desktop.Look(settling, 200).size(), item.placedAgain ? 1u : 0u) << item.name;
@@ -140,10 +172,10 @@ TEST(SettlingWindows, InputByThePersonSinceThePlacementAndAChangeEndTheHold) {
     // person's answer to it.
     SettlingWindows settling;
     Desktop desktop;
-    settling.Start(Due(3), kAsk, 100);
+    settling.Start(Due(3), kAsk, 100, true);
     desktop.at[3] = kOwnPlace;
     desktop.lastInput = 120;
-    settling.PlacedAgain(3, 140);
+    settling.PlacedAgain(3, 140, true);
     EXPECT_EQ(desktop.Look(settling, 200), std::vector<PlacementDue>{Due(3)});
     EXPECT_FALSE(settling.Empty());
 }
@@ -156,7 +188,7 @@ TEST(SettlingWindows, AMaximizeAskIsHeldByTheMaximizedStateAndNothingIsAskedWhil
 
     PlacementAsk maximize = kAsk;
     maximize.maximize = true;
-    settling.Start(Due(9), maximize, 0);
+    settling.Start(Due(9), maximize, 0, true);
     bool maximized = true;
     const auto look = [&](WindowHandle) {
         return SettledWindow{true, true, false, kOwnPlace, maximized};

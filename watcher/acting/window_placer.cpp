@@ -54,6 +54,8 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps ops(keepMinimized, undo_);
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
+    // The period runs from the request: the wait for the window to take it is part of it.
+    const std::int64_t placedAt = Now();
     std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
@@ -71,8 +73,13 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
         }
     }
     // A minimized window only got its place to restore to: nothing on screen to hold.
-    if (lastAsk && !again && treatment == WindowTreatment::Place)
-        held_.Start(due, *lastAsk, Now());
+    if (lastAsk && treatment == WindowTreatment::Place) {
+        const bool taken = quiet.TookAsk(due.handle);
+        if (again)
+            held_.PlacedAgain(due.handle, placedAt, taken);
+        else
+            held_.Start(due, *lastAsk, placedAt, taken);
+    }
     return treatment;
 }
 
@@ -82,10 +89,8 @@ WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<P
 
 void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows) {
     for (const PlacementDue& due :
-         held_.Look(now, &LookAtHeldWindow, &EnumerateMonitorRects, LastInputTick())) {
+         held_.Look(now, &LookAtHeldWindow, &EnumerateMonitorRects, LastInputTick()))
         PlaceRows(due, rows, true);
-        held_.PlacedAgain(due.handle, Now());
-    }
 }
 
 } // namespace kf

@@ -31,7 +31,7 @@ public:
     SettlingWindows& Held() { return held_; }
 
 private:
-    // `again`: a held window placed once more, which does not start its period over.
+    // `again`: a held window placed once more, which goes on with its attempts so far.
     WindowTreatment PlaceRows(const PlacementDue& due, const std::vector<PreparedRow>& rows,
                               bool again);
 

@@ -227,7 +227,9 @@ private:
 // Stubborn: refuses every move and resize once shown. ToolWindow: WS_EX_TOOLWINDOW (a palette,
 // a tips window), shown without activation.
 // MovesBackOnce, MovesBackTwice: puts itself back at its own place (where it was opened) 300 ms
-// after anyone moves it, once or twice; KeepsMovingBack: every time.
+// after anyone moves it, once or twice; KeepsMovingBack: every time; KeepsMovingBackBusy: the
+// same, and its program is busy for 700 ms whenever anyone else moves it, so it takes each
+// placement in late (after it would have answered a message sent after the placement).
 enum class TargetState {
     Normal,
     Hidden,
@@ -240,6 +242,7 @@ enum class TargetState {
     MovesBackOnce,
     MovesBackTwice,
     KeepsMovingBack,
+    KeepsMovingBackBusy,
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.

@@ -120,6 +120,8 @@ std::string FlagsOf(TargetState state) {
         return "movesback=2";
     case TargetState::KeepsMovingBack:
         return "movesback=1000";
+    case TargetState::KeepsMovingBackBusy:
+        return "movesback=1000,busy=700";
     }
     return "-";
 }

@@ -96,6 +96,8 @@ struct MoveBack {
     RECT home{};
     int timesLeft = 0; // moves back this often more
     bool movingItself = false;
+    // > 0: busy for this long whenever anyone else moves it, so that it takes a move in late.
+    DWORD busyMs = 0;
 
     bool Active() const { return timesLeft > 0; }
 };
@@ -106,8 +108,15 @@ LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, L
     const auto found = g_moveBack.find(window);
     if (found != g_moveBack.end()) {
         MoveBack& back = found->second;
-        if (message == WM_WINDOWPOSCHANGED && !back.movingItself && back.Active() &&
-            IsWindowVisible(window)) {
+        if (message == WM_WINDOWPOSCHANGING && back.busyMs > 0 && !back.movingItself) {
+            const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+            RECT now{};
+            GetWindowRect(window, &now);
+            if ((position->flags & SWP_NOMOVE) == 0 &&
+                (position->x != now.left || position->y != now.top))
+                Sleep(back.busyMs);
+        } else if (message == WM_WINDOWPOSCHANGED && !back.movingItself && back.Active() &&
+                   IsWindowVisible(window)) {
             RECT now{};
             GetWindowRect(window, &now);
             if (!EqualRect(&now, &back.home) || IsZoomed(window))
@@ -199,6 +208,7 @@ std::string RunCommand(const std::vector<std::string>& fields) {
             MoveBack& back = g_moveBack[window];
             back.home = {x, y, x + width, y + height};
             back.timesLeft = movesBackTimes;
+            back.busyMs = static_cast<DWORD>(FlagNumber(flags, "busy"));
         }
         bool activate = flags.find("activate") != std::string::npos;
         if (visible) {
