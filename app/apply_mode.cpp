@@ -9,12 +9,14 @@
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/what_if_ops.h"
+#include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
@@ -36,9 +38,12 @@ int RunApplyMode(bool quiet, bool whatIf) {
     const SortedTitleList titles = SurveyWindowTitles();
     StoredRunResult result;
     bool kept = true;
+    Win32FrameReader frames;
+    const bool visibleFrame = ReadNumbersAreVisibleFrame();
     if (whatIf) {
         WhatIfWindowOps windows;
-        result = RunStoredRows(rows.rows, titles.Lines(), windows, EnumerateMonitorRects(),
+        VisibleFrameOps numbers(windows, frames, visibleFrame);
+        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorRects(),
                                RunKind::WhatIf, {}, rows.numbers);
     } else {
         Win32WindowSnapshots snapshots;
@@ -47,8 +52,9 @@ int RunApplyMode(bool quiet, bool whatIf) {
         KeepMinimizedOps keepMinimized(windows);
         WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
         RecordingWindowOps recording(ops, undo);
+        VisibleFrameOps numbers(recording, frames, visibleFrame);
         result = RunStoredRows(
-            rows.rows, titles.Lines(), recording, EnumerateMonitorRects(), RunKind::Place,
+            rows.rows, titles.Lines(), numbers, EnumerateMonitorRects(), RunKind::Place,
             [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); }, rows.numbers);
         kept = KeepForUndo(undo);
     }

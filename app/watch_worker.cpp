@@ -6,12 +6,14 @@
 #include "core/error.h"
 #include "platform/handles.h"
 #include "platform/system/enumerate.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_facts.h"
+#include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "platform/ui/dpi.h"
@@ -188,7 +190,8 @@ private:
     WatchWorker& worker_;
     PlacementTracker tracker_;
     LayoutSettler settler_;
-    SettlingWindows settling_; // windows just placed, held while their program settles
+    SettlingWindows settling_;  // windows just placed, held while their program settles
+    bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
     std::uint64_t lastFingerprint_ = 0;
     ULONGLONG lastLayoutRead_ = 0;
@@ -322,6 +325,7 @@ void WatchLoop::WatchStore() {
 // With `markPresent` (a full run), the display arrangement's remembered places, if it has
 // any, are marked as used now.
 void WatchLoop::ReadRules(bool markPresent) {
+    visibleFrame_ = ReadNumbersAreVisibleFrame();
     try {
         RegistryValueReader store;
         stored_ = RowsForPresentArrangement(
@@ -424,7 +428,9 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
         return treatment;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps ops(keepMinimized, undo_);
+    RecordingWindowOps recording(keepMinimized, undo_);
+    Win32FrameReader frames;
+    VisibleFrameOps ops(recording, frames, visibleFrame_);
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
     std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
@@ -455,7 +461,7 @@ void WatchLoop::PlaceDue(const PlacementDue& due) {
 }
 
 void WatchLoop::LookAtSettling(ULONGLONG now) {
-    const auto look = [](WindowHandle window) {
+    const auto look = [this](WindowHandle window) {
         SettledWindow state;
         HWND handle = AsHwnd(window);
         RECT rect{};
@@ -465,6 +471,8 @@ void WatchLoop::LookAtSettling(ULONGLONG now) {
                        GetWindowRect(handle, &rect);
         state.rect = {rect.left, rect.top, rect.right, rect.bottom};
         state.maximized = state.exists && IsZoomed(handle);
+        if (state.exists && !state.maximized)
+            state.rect = RectInSettingsNumbers(handle, state.rect, visibleFrame_);
         return state;
     };
     for (const PlacementDue& due :
@@ -483,6 +491,8 @@ void WatchLoop::ApplyAll() {
     KeepMinimizedOps keepMinimized(quiet);
     VisibleWindowsOnly ops(keepMinimized, survey);
     RecordingWindowOps recording(ops, undo_);
+    Win32FrameReader frames;
+    VisibleFrameOps numbers(recording, frames, visibleFrame_);
     try {
         // The window list from the survey: only the windows it may act on, and no title read
         // anew, least of all from this program's own windows, whose thread may be waiting for
@@ -491,7 +501,7 @@ void WatchLoop::ApplyAll() {
         for (const SurveyedWindow& window : survey)
             if (window.visible && !window.ignored)
                 titles.Add(window.title);
-        RunStoredRows(stored_, titles.Lines(), recording, EnumerateMonitorRects());
+        RunStoredRows(stored_, titles.Lines(), numbers, EnumerateMonitorRects());
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
