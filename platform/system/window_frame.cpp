@@ -7,16 +7,18 @@ namespace kf {
 
 FrameReading ReadWindowFrame(HWND window) {
     FrameReading reading;
+    // Asked first: where the system gives no frame bounds (no desktop window manager) nothing
+    // else matters, and the run pays for no further call.
+    reading.frame = ExtendedFrameBounds(window);
     RECT rect{};
-    if (!GetWindowRect(window, &rect))
-        return reading; // no frame: nothing is trusted
+    if (!reading.frame || !GetWindowRect(window, &rect)) {
+        reading.frame.reset(); // nothing is trusted
+        return reading;
+    }
     reading.window = {rect.left, rect.top, rect.right, rect.bottom};
     reading.maximized = IsZoomed(window) != FALSE;
     reading.minimized = IsIconic(window) != FALSE;
-    if (reading.maximized || reading.minimized)
-        return reading;
-    reading.frame = ExtendedFrameBounds(window);
-    if (reading.frame)
+    if (!reading.maximized && !reading.minimized)
         reading.sizingFrame = ResizeBorderAtDpi(DpiNearestTo(rect));
     return reading;
 }
