@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 
+#include "app/visible_frame_menu.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/ui/application.h"
 
 TForm1* Form1 = nullptr;
@@ -34,6 +36,8 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
 }
 
 void TForm1::FormCreate(TObject&) {
+    numbersAreVisibleFrame = kf::SettleNumbersAreVisibleFrame();
+    AddVisibleFrameMenuItem(*this);
     LoadSettings();
     WL_RefreshClick(*this);
     ML_RefreshClick(*this);

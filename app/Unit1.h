@@ -144,6 +144,12 @@ public:
     // second look. The benchmark times the look without the pause.
     std::function<void()> recheckWait = [] { Sleep(static_cast<DWORD>(kf::kRecheckDelayMs)); };
 
+    // Whether the rows' numbers are the visible frame (without the invisible borders) rather
+    // than the window rectangle: for the runs and the capture. Read from the store at creation
+    // and again at each run, capture and opening of the system menu (the watcher's menu may
+    // have turned it over meanwhile).
+    bool numbersAreVisibleFrame = false;
+
 private:
     void DesignLayout();
     // What the current placement run did, while one runs (ApplyRule reports into it).

@@ -2,8 +2,10 @@
 
 #include "app/Unit1.h"
 
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/monitors.h"
 #include "platform/system/undo_store.h"
+#include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "platform/ui/application.h"
@@ -52,6 +54,7 @@ private:
 } // namespace
 
 void TForm1::btnKestrafoldClick(TObject&) {
+    numbersAreVisibleFrame = kf::ReadNumbersAreVisibleFrame();
     kf::RunRecord record;
     record.monitors = kf::EnumerateMonitorRects();
     const RecordingRun recording(runRecord_, record);
@@ -78,7 +81,9 @@ void TForm1::btnKestrafoldClick(TObject&) {
         // One more look at what the run placed: a program may have put its window back since.
         if (recheckWait) {
             kf::Win32WindowOps windows;
-            kf::RecheckPlaced(record.reports, windows, record.monitors, recheckWait);
+            kf::Win32FrameReader frames;
+            kf::VisibleFrameOps numbers(windows, frames, numbersAreVisibleFrame);
+            kf::RecheckPlaced(record.reports, numbers, record.monitors, recheckWait);
         }
     }
     // Line 1 says what the run did, and whether the list missed a window open now.
@@ -107,19 +112,22 @@ void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
                        const std::u16string& second, const std::u16string& third,
                        const std::u16string& fourth, bool maximize) {
     kf::Win32WindowOps windows;
+    kf::Win32FrameReader frames;
     if (runRecord_)
         ++runRecord_->row;
     const kf::RuleTexts rule{title, first, second, third, fourth};
     if (undoRecorder_) {
         kf::RecordingWindowOps recording(windows, *undoRecorder_);
-        kf::RunRule(rule, maximize, ListBox1.Lines(), recording, runRecord_);
+        kf::VisibleFrameOps numbers(recording, frames, numbersAreVisibleFrame);
+        kf::RunRule(rule, maximize, ListBox1.Lines(), numbers, runRecord_);
         return;
     }
-    kf::RunRule(rule, maximize, ListBox1.Lines(), windows, runRecord_);
+    kf::VisibleFrameOps numbers(windows, frames, numbersAreVisibleFrame);
+    kf::RunRule(rule, maximize, ListBox1.Lines(), numbers, runRecord_);
 }
 
 std::optional<kf::WindowRect> TForm1::FindWindowRect(const std::u16string& title) {
-    return kf::FindWindowRectByTitle(title);
+    return kf::FindWindowRectByTitle(title, numbersAreVisibleFrame);
 }
 
 std::u16string TForm1::GetSelectedWindowLine() {
@@ -134,6 +142,7 @@ std::u16string TForm1::GetSelectedWindowLine() {
 void TForm1::CopyWindowToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third,
                              TEdit& fourth) {
     title.SetText(GetSelectedWindowLine());
+    numbersAreVisibleFrame = kf::ReadNumbersAreVisibleFrame();
     const auto numbers = kf::CaptureNumberTexts(FindWindowRect(title.Text()));
     first.SetText(numbers[0]);
     second.SetText(numbers[1]);

@@ -9,12 +9,14 @@
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/what_if_ops.h"
+#include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
@@ -49,6 +51,8 @@ int RunApplyMode(bool quiet, bool whatIf) {
         output.WriteLine(line);
     StoredRunResult result;
     bool kept = true;
+    Win32FrameReader frames;
+    const bool visibleFrame = ReadNumbersAreVisibleFrame();
     const auto recheckWait = [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); };
     if (quiet && !whatIf) {
         // As the watcher's run: visible main windows only, surveyed as the watcher surveys them.
@@ -61,7 +65,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
         UndoRecorder undo(snapshots);
         result = RunOverVisibleMainWindows(rows.rows, rows.numbers,
                                            reader.Survey(true, LookDepth::Full, foldedTitles), undo,
-                                           EnumerateMonitorRects(), recheckWait)
+                                           EnumerateMonitorRects(), visibleFrame, recheckWait)
                      .result;
         kept = KeepForUndo(undo);
         return Report(output, result, kept);
@@ -70,14 +74,16 @@ int RunApplyMode(bool quiet, bool whatIf) {
     const SortedTitleList titles = SurveyWindowTitles();
     if (whatIf) {
         WhatIfWindowOps windows;
-        result = RunStoredRows(rows.rows, titles.Lines(), windows, EnumerateMonitorRects(),
+        VisibleFrameOps numbers(windows, frames, visibleFrame);
+        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorRects(),
                                RunKind::WhatIf, {}, rows.numbers);
     } else {
         Win32WindowSnapshots snapshots;
         UndoRecorder undo(snapshots);
         Win32WindowOps windows(Activation::Foreground);
         RecordingWindowOps recording(windows, undo);
-        result = RunStoredRows(rows.rows, titles.Lines(), recording, EnumerateMonitorRects(),
+        VisibleFrameOps numbers(recording, frames, visibleFrame);
+        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorRects(),
                                RunKind::Place, recheckWait, rows.numbers);
         kept = KeepForUndo(undo);
     }

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "platform/system/console_output.h"
 #include "platform/system/display_arrangement.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
 #include "platform/system/registry.h"
 #include "platform/system/window_manager.h"
@@ -47,7 +48,7 @@ std::vector<std::u16string> RememberPlacesHere(int& exitCode) {
         ReadStoredRows(reader, UserDecimalSeparator(), EqualsIgnoringCaseInLocale);
     const SortedTitleList titles = SurveyWindowTitles();
     RegistryPlacesStore store;
-    Win32PlaceFinder windows;
+    Win32PlaceFinder windows(ReadNumbersAreVisibleFrame());
     PlacesCommandResult result =
         RememberPlaces(store, rows, titles.Lines(), windows, PresentArrangement());
     exitCode = result.exitCode;

@@ -2,7 +2,8 @@
 //
 // The thread that starts here owns a hidden window (class KestrafoldWatcher), the icon and its
 // menu, and nothing else: every survey and placement runs on the worker thread (WatchWorker), so
-// the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store.
+// the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store;
+// the menu's "Numbers are the visible frame" writes that setting beside it.
 
 #include "app/modes.h"
 #include "app/remembered_places.h"
@@ -10,6 +11,7 @@
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/system/console_output.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/run_key.h"
 #include "platform/system/session_notice.h"
 #include "platform/system/single_instance.h"
@@ -52,6 +54,7 @@ enum MenuCommand : UINT {
     kMenuPlacesStatus,
     kMenuRememberPlaces,
     kMenuForgetPlaces,
+    kMenuVisibleFrame,
 };
 
 // The menu's line on the window places of the display arrangement present.
@@ -230,6 +233,9 @@ void Watcher::ShowMenu() {
     }
     AppendMenuW(menu, MF_STRING | (autostart ? MF_CHECKED : MF_UNCHECKED), kMenuStartWithWindows,
                 L"&Start with Windows");
+    const bool visibleFrame = ReadNumbersAreVisibleFrame();
+    AppendMenuW(menu, MF_STRING | (visibleFrame ? MF_CHECKED : MF_UNCHECKED), kMenuVisibleFrame,
+                L"Numbers are the &visible frame");
     std::optional<std::size_t> rememberedRows;
     try {
         rememberedRows = RememberedRowsHere();
@@ -260,6 +266,14 @@ void Watcher::ShowMenu() {
     case kMenuStartWithWindows:
         try {
             SetAutostart(!autostart);
+        } catch (const Error& error) {
+            MessageBoxW(window_, AsWide(error.message()), L"Kestrafold", MB_OK | MB_ICONSTOP);
+        }
+        break;
+    case kMenuVisibleFrame:
+        // The worker reads it again with the rules, as the store changes.
+        try {
+            WriteNumbersAreVisibleFrame(!visibleFrame);
         } catch (const Error& error) {
             MessageBoxW(window_, AsWide(error.message()), L"Kestrafold", MB_OK | MB_ICONSTOP);
         }

@@ -335,9 +335,9 @@ Section "un.Kestrafold" SecUnProgram
 SectionEnd
 
 Section /o "un.Also remove my rules" SecRemoveRules
-  ; Only our keys: Software\Quorvell\Kestrafold* (the rows, "Kestrafold Places" and
-  ; KestrafoldUndo, the record of the last run for /undo), then Software\Quorvell when nothing
-  ; is left.
+  ; Only our keys: Software\Quorvell\Kestrafold* (the rows, "Kestrafold Places",
+  ; "Kestrafold Settings" and KestrafoldUndo, the record of the last run for /undo), then
+  ; Software\Quorvell when nothing is left.
   StrCpy $0 0
   ${Do}
     ClearErrors

@@ -1,5 +1,8 @@
 #include "rules/frame_margins.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kf {
 
 std::optional<FrameMargins> MarginsBetween(const WindowRect& window,
@@ -22,6 +25,49 @@ WindowRect WithoutMargins(const WindowRect& rect, const FrameMargins& margins) {
 WindowRect WithMargins(const WindowRect& frame, const FrameMargins& margins) {
     return {frame.left - margins.left, frame.top - margins.top, frame.right + margins.right,
             frame.bottom + margins.bottom};
+}
+
+namespace {
+
+std::int32_t Saturated(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+std::optional<FrameMargins> TrustedMargins(const FrameReading& reading) {
+    if (reading.maximized || reading.minimized)
+        return std::nullopt;
+    const std::optional<FrameMargins> margins = MarginsBetween(reading.window, reading.frame);
+    if (!margins)
+        return std::nullopt;
+    const std::int32_t widest = reading.sizingFrame + kBorderSlack;
+    if (margins->left > widest || margins->top > widest || margins->right > widest ||
+        margins->bottom > widest)
+        return std::nullopt;
+    return margins;
+}
+
+PlacementAsk WindowAskFor(const PlacementAsk& frameAsk,
+                          const std::optional<FrameMargins>& margins) {
+    if (!margins || frameAsk.maximize)
+        return frameAsk;
+    PlacementAsk ask = frameAsk;
+    ask.x = Saturated(std::int64_t{frameAsk.x} - margins->left);
+    ask.y = Saturated(std::int64_t{frameAsk.y} - margins->top);
+    ask.width = Saturated(std::int64_t{frameAsk.width} + margins->left + margins->right);
+    ask.height = Saturated(std::int64_t{frameAsk.height} + margins->top + margins->bottom);
+    return ask;
+}
+
+WindowRect VisibleFrameOf(const WindowRect& window, const std::optional<FrameMargins>& margins) {
+    return margins ? WithoutMargins(window, *margins) : window;
+}
+
+bool PlaceAgainForMargins(const std::optional<FrameMargins>& used,
+                          const std::optional<FrameMargins>& now) {
+    return now && used != now;
 }
 
 } // namespace kf

@@ -5,6 +5,7 @@
 // each edge of the rectangle lies outside the visible frame.
 
 #include "core/desktop.h"
+#include "rules/outcome.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,5 +31,41 @@ WindowRect WithoutMargins(const WindowRect& rect, const FrameMargins& margins);
 
 // `frame` with the margins added to each edge: the rectangle that puts the visible frame there.
 WindowRect WithMargins(const WindowRect& frame, const FrameMargins& margins);
+
+// What the system says of a window's frame at one moment, in physical pixels.
+struct FrameReading {
+    WindowRect window;               // its rectangle (GetWindowRect)
+    std::optional<WindowRect> frame; // its visible frame; none when the system gives none
+    bool maximized = false;
+    bool minimized = false;
+    // The system's resize border (sizing frame and padded border) at the DPI the window is shown
+    // at, the widest an invisible border of a frame the system draws can be.
+    std::int32_t sizingFrame = 0;
+};
+
+// How much wider than the system's resize border a border may read and still be believed: the
+// border figures are rounded differently at fractional scales.
+constexpr std::int32_t kBorderSlack = 2;
+
+// The margins that can be relied on, or none where the border cannot be known: a maximized or
+// minimized window (its rectangle is not where its frame would stand when restored), no frame
+// bounds, or borders wider than the system draws (a program that draws its own frame).
+std::optional<FrameMargins> TrustedMargins(const FrameReading& reading);
+
+// What the window is given so that its visible frame stands at `frameAsk`: the asked place with
+// the margins added on each edge (kept within 32 bits); `frameAsk` as it is without margins or
+// for a maximize (which the maximized state alone decides).
+PlacementAsk WindowAskFor(const PlacementAsk& frameAsk, const std::optional<FrameMargins>& margins);
+
+// Where a window standing at `window` shows its visible frame: the rectangle with the margins
+// taken off, or the rectangle itself without margins. Capture writes these numbers and the run
+// judges by them, so both agree.
+WindowRect VisibleFrameOf(const WindowRect& window, const std::optional<FrameMargins>& margins);
+
+// After a placement made with `used`, the margins read where the window ended (`now`) call for
+// the placement once more when they can be relied on and differ: the window changed monitor or
+// DPI, or was restored from maximized only as it was placed.
+bool PlaceAgainForMargins(const std::optional<FrameMargins>& used,
+                          const std::optional<FrameMargins>& now);
 
 } // namespace kf

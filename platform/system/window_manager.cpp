@@ -5,6 +5,7 @@
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
 #include "platform/system/window_answer.h"
+#include "platform/system/window_frame.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
 #include "rules/settle.h"
@@ -270,7 +271,7 @@ SortedTitleList SurveyWindowTitles() {
     return list;
 }
 
-std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title) {
+std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title, bool visibleFrame) {
     const std::u16string whole(title);
     HWND window = FindWindowW(nullptr, AsWide(whole));
     if (!window)
@@ -278,7 +279,8 @@ std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title) {
     RECT rect{};
     if (!GetWindowRect(window, &rect))
         return std::nullopt;
-    return WindowRect{rect.left, rect.top, rect.right, rect.bottom};
+    return RectInSettingsNumbers(window, {rect.left, rect.top, rect.right, rect.bottom},
+                                 visibleFrame);
 }
 
 } // namespace kf

@@ -71,7 +71,9 @@ std::u16string WindowTitle(HWND window);
 // Every top-level window's title, sorted and without repeats under the user's locale.
 SortedTitleList SurveyWindowTitles();
 
-// The outer rectangle of the window with exactly this title (any letter case), if there is one.
-std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title);
+// The outer rectangle of the window with exactly this title (any letter case), if there is one;
+// with `visibleFrame`, its visible frame where its borders can be known.
+std::optional<WindowRect> FindWindowRectByTitle(std::u16string_view title,
+                                                bool visibleFrame = false);
 
 } // namespace kf

@@ -1,5 +1,6 @@
 #include "platform/system/window_places.h"
 
+#include "platform/system/window_frame.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -27,6 +28,9 @@ std::optional<WindowPlace> Win32PlaceFinder::PlaceOf(WindowHandle handle) {
         // Where it is now, in screen coordinates as they stand.
         if (!GetWindowRect(window, &rect))
             return std::nullopt;
+        const WindowRect shown = RectInSettingsNumbers(
+            window, {rect.left, rect.top, rect.right, rect.bottom}, visibleFrame_);
+        rect = {shown.left, shown.top, shown.right, shown.bottom};
     } else {
         // The restored place is kept in workspace coordinates (measured from the work area)
         // unless the window is a tool window.

@@ -6,11 +6,18 @@
 namespace kf {
 
 // Finds windows by title as the run does, and reads a visible window's restored place (the
-// place it returns to from maximized or minimized) and whether it is maximized.
+// place it returns to from maximized or minimized) and whether it is maximized. With
+// `visibleFrame`, a window on screen and restored is taken by its visible frame where its
+// borders can be known; the restored place of a maximized or minimized one is taken as the
+// system keeps it, since its borders cannot be read there.
 class Win32PlaceFinder final : public PlaceFinder {
 public:
+    explicit Win32PlaceFinder(bool visibleFrame = false) : visibleFrame_(visibleFrame) {}
     WindowHandle FindByTitle(std::u16string_view title) override;
     std::optional<WindowPlace> PlaceOf(WindowHandle window) override;
+
+private:
+    bool visibleFrame_;
 };
 
 } // namespace kf

@@ -1,5 +1,7 @@
 #include "platform/ui/dpi.h"
 
+#include <algorithm>
+
 namespace kf {
 namespace {
 
@@ -49,6 +51,18 @@ int DpiOfWindow(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
     return DpiNearestTo(rect);
+}
+
+int ResizeBorderAtDpi(int dpi) {
+    using GetMetricsForDpiFn = int(WINAPI*)(int, UINT);
+    static const auto getMetricsForDpi =
+        LoadFunction<GetMetricsForDpiFn>(L"user32.dll", "GetSystemMetricsForDpi");
+    const auto metric = [&](int index) {
+        if (getMetricsForDpi)
+            return getMetricsForDpi(index, static_cast<UINT>(dpi));
+        return MulDiv(GetSystemMetrics(index), dpi, ScreenLogicalDpi());
+    };
+    return std::max(metric(SM_CXSIZEFRAME), metric(SM_CYSIZEFRAME)) + metric(SM_CXPADDEDBORDER);
 }
 
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {

@@ -15,6 +15,10 @@ int DpiOfWindow(HWND window);
 // AdjustWindowRectEx at a given DPI (the DPI-aware form where the system has it).
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 
+// The widest resize border the system draws around a window at `dpi` (sizing frame and padded
+// border, GetSystemMetricsForDpi on Windows 10 and later, else scaled from the system's DPI).
+int ResizeBorderAtDpi(int dpi);
+
 // The character cell height (tmHeight) of a font.
 int TextHeightOf(HWND window, HFONT font);
 

@@ -253,10 +253,12 @@ run_installer /S /AUTOSTART=1 || true
 expect_program_installed
 wine reg add "$rules_key\\OtherProgram" /v Text /d 'not ours' /f >/dev/null 2>&1
 wine reg add "$rules_key\\Kestrafold Places" /v 'Arrangement 1' /d 'remembered' /f >/dev/null 2>&1
+wine reg add "$rules_key\\Kestrafold Settings" /v 'Numbers are the visible frame' /d '0' /f >/dev/null 2>&1
 run_uninstaller /S /REMOVERULES=1
 expect_nothing_left_but_rules
 expect "our rules are gone" reg_key_missing "$rule_key"
 expect "the remembered window places are gone" reg_key_missing "$rules_key\\Kestrafold Places"
+expect "the setting \"numbers are the visible frame\" is gone" reg_key_missing "$rules_key\\Kestrafold Settings"
 expect_equal "another program's key under Quorvell stays" "$(reg_value "$rules_key\\OtherProgram" Text)" "not ours"
 
 echo

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <string>
@@ -49,6 +50,12 @@ inline void StoreRow(int row, const RowTexts& texts, bool maximize = false) {
         registry::WriteText(SettingsKey(RowControl(kRowBoxes[box], row)), L"Text", *values[box]);
     registry::WriteText(SettingsKey(RowControl("chkMax", row)), L"Checked",
                         maximize ? L"-1" : L"0");
+    // A store written this way has rows from before the setting "numbers are the visible
+    // frame", so it keeps the window rectangle; KF_E2E_VISIBLE_FRAME=1 runs a suite with the
+    // setting on instead (Wine gives no frame bounds, so every number must hold as it is).
+    if (const char* on = std::getenv("KF_E2E_VISIBLE_FRAME"); on && std::string(on) == "1")
+        registry::WriteText(std::wstring(Kestrafold::kSettingsRoot) + L"\\Kestrafold Settings",
+                            L"Numbers are the visible frame", L"-1");
 }
 
 // The closing message: a first line that says what the run did, then five fixed lines.

@@ -42,10 +42,13 @@ TEST(Settings, FirstStartCreatesTheKeysEmptyAndTheCloseWritesEveryValue) {
     for (const StoredControl& control : StoredControls()) {
         expectedKeys.push_back(L"Kestrafold" + Widen(control.name));
     }
+    // Beside them, the setting "numbers are the visible frame", decided for a new store.
+    expectedKeys.push_back(L"Kestrafold Settings");
     std::vector<std::wstring> keys = registry::SubKeys(kRoot);
     std::sort(expectedKeys.begin(), expectedKeys.end());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, expectedKeys) << "one key per stored control, directly under Quorvell";
+    EXPECT_EQ(keys, expectedKeys)
+        << "one key per stored control, and the settings' key, directly under Quorvell";
     for (const StoredControl& control : StoredControls()) {
         EXPECT_TRUE(ValueNames(control.Key()).empty()) << control.name << ": the load wrote";
     }

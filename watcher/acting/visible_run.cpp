@@ -4,6 +4,7 @@
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/window_facts.h"
+#include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "rules/text_match.h"
 #include "survey/title_list.h"
@@ -81,7 +82,7 @@ private:
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
-                                     std::vector<WindowRect> monitors,
+                                     std::vector<WindowRect> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait) {
     std::vector<std::u16string> foldedRowTitles;
     for (const StoredRow& row : rows)
@@ -91,14 +92,16 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps recording(keepMinimized, undo);
     VisibleMainWindows windows(recording, survey, foldedRowTitles);
+    Win32FrameReader frames;
+    VisibleFrameOps inFrameNumbers(windows, frames, visibleFrame);
     // The window list as the run's rows meet it: sorted and without repeats, as every run's is;
     // no title is read anew, least of all from this program's own windows.
     SortedTitleList titles(CompareTitles);
     for (const std::u16string& title : windows.Titles())
         titles.Add(title);
     VisibleRun run;
-    run.result = RunStoredRows(rows, titles.Lines(), windows, std::move(monitors), RunKind::Place,
-                               recheckWait, numbers);
+    run.result = RunStoredRows(rows, titles.Lines(), inFrameNumbers, std::move(monitors),
+                               RunKind::Place, recheckWait, numbers);
     run.notShownYet = windows.NotShownYet();
     return run;
 }

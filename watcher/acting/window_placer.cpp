@@ -3,6 +3,7 @@
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/window_facts.h"
+#include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 
 #include <windows.h>
@@ -22,7 +23,7 @@ std::int64_t Now() {
 
 // How a held window stands; hidden or minimized (a click on its minimize button sends no move
 // event) counts as gone: it is no longer held.
-SettledWindow LookAtHeldWindow(WindowHandle window) {
+SettledWindow LookAtHeldWindow(WindowHandle window, bool visibleFrame) {
     SettledWindow state;
     HWND handle = AsHwnd(window);
     RECT rect{};
@@ -30,6 +31,8 @@ SettledWindow LookAtHeldWindow(WindowHandle window) {
                    GetWindowRect(handle, &rect);
     state.rect = {rect.left, rect.top, rect.right, rect.bottom};
     state.maximized = state.exists && IsZoomed(handle);
+    if (state.exists && !state.maximized)
+        state.rect = RectInSettingsNumbers(handle, state.rect, visibleFrame);
     return state;
 }
 
@@ -46,13 +49,16 @@ std::int64_t LastInputTick() {
 }
 
 WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
-                                        const std::vector<PreparedRow>& rows, bool again) {
+                                        const std::vector<PreparedRow>& rows, bool visibleFrame,
+                                        bool again) {
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps ops(keepMinimized, undo_);
+    RecordingWindowOps recording(keepMinimized, undo_);
+    Win32FrameReader frames;
+    VisibleFrameOps ops(recording, frames, visibleFrame);
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
     // The period runs from the request: the wait for the window to take it is part of it.
     const std::int64_t placedAt = Now();
@@ -83,14 +89,18 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
     return treatment;
 }
 
-WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<PreparedRow>& rows) {
-    return PlaceRows(due, rows, false);
+WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<PreparedRow>& rows,
+                                    bool visibleFrame) {
+    return PlaceRows(due, rows, visibleFrame, false);
 }
 
-void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows) {
-    for (const PlacementDue& due :
-         held_.Look(now, &LookAtHeldWindow, &EnumerateMonitorRects, LastInputTick()))
-        PlaceRows(due, rows, true);
+void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows,
+                              bool visibleFrame) {
+    const auto look = [visibleFrame](WindowHandle window) {
+        return LookAtHeldWindow(window, visibleFrame);
+    };
+    for (const PlacementDue& due : held_.Look(now, look, &EnumerateMonitorRects, LastInputTick()))
+        PlaceRows(due, rows, visibleFrame, true);
 }
 
 } // namespace kf

@@ -23,17 +23,19 @@ public:
 
     // Runs `due.rows` of `rows` (index 0 is row 1) on the window and starts holding it; a row
     // that cannot run is passed over. Returns how the window was treated: a window that is not
-    // shown yet (cloaked) is left for when it is.
-    WindowTreatment Place(const PlacementDue& due, const std::vector<PreparedRow>& rows);
+    // shown yet (cloaked) is left for when it is. `visibleFrame`: the rows' numbers are the
+    // visible frame's.
+    WindowTreatment Place(const PlacementDue& due, const std::vector<PreparedRow>& rows,
+                          bool visibleFrame);
     // Looks at the windows held and places again those their program has moved back.
-    void LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows);
+    void LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows, bool visibleFrame);
 
     SettlingWindows& Held() { return held_; }
 
 private:
     // `again`: a held window placed once more, which goes on with its attempts so far.
     WindowTreatment PlaceRows(const PlacementDue& due, const std::vector<PreparedRow>& rows,
-                              bool again);
+                              bool visibleFrame, bool again);
 
     UndoRecorder& undo_;
     SettlingWindows held_;

@@ -3,6 +3,7 @@
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "platform/handles.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
@@ -86,6 +87,7 @@ private:
     WatchWorker& worker_;
     PlacementTracker tracker_;
     LayoutSettler settler_;
+    bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
     WindowReader reader_;
     std::uint64_t lastFingerprint_ = 0;
@@ -215,6 +217,7 @@ void WatchLoop::WatchStore() {
 // With `markPresent` (a full run), the display arrangement's remembered places, if it has
 // any, are marked as used now.
 void WatchLoop::ReadRules(bool markPresent) {
+    visibleFrame_ = ReadNumbersAreVisibleFrame();
     try {
         RegistryValueReader store;
         RowsForArrangement rows = worker_.options_.withRememberedPlaces(
@@ -255,7 +258,7 @@ std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
 
 // A cloaked window is not placed for this appearance: it is placed once it is really shown.
 void WatchLoop::PlaceDue(const PlacementDue& due) {
-    if (placer_.Place(due, rows_) == WindowTreatment::WaitUntilShown)
+    if (placer_.Place(due, rows_, visibleFrame_) == WindowTreatment::WaitUntilShown)
         tracker_.NotShownYet(due.handle);
 }
 
@@ -267,7 +270,8 @@ void WatchLoop::ApplyAll() {
     const std::vector<SurveyedWindow> survey = Survey();
     VisibleRun run;
     try {
-        run = RunOverVisibleMainWindows(stored_, numbers_, survey, undo_, EnumerateMonitorRects());
+        run = RunOverVisibleMainWindows(stored_, numbers_, survey, undo_, EnumerateMonitorRects(),
+                                        visibleFrame_);
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
@@ -419,7 +423,7 @@ void WatchLoop::Run() {
                 CheckNewWindows(now);
             if (!placer_.Held().Empty() &&
                 now >= static_cast<ULONGLONG>(placer_.Held().NextLookAt()))
-                placer_.LookAtHeld(static_cast<std::int64_t>(now), rows_);
+                placer_.LookAtHeld(static_cast<std::int64_t>(now), rows_, visibleFrame_);
             if (probe_ && now >= probeUntil_)
                 EndProbe(); // no report of its rename: events are not relied on
             const auto nowMs = static_cast<std::int64_t>(now);

@@ -1,0 +1,17 @@
+#pragma once
+// The setting "numbers are the visible frame" in the store, beside the rule rows
+// (settings/frame_setting.h).
+
+namespace kf {
+
+// The setting as stored; where it is not stored yet, what the store's rows call for.
+bool ReadNumbersAreVisibleFrame();
+
+// The same, written to the store where it was not there yet, so that the choice made for a new
+// store outlives the rows saved later. Reading or writing that fails leaves the store as it was.
+bool SettleNumbersAreVisibleFrame();
+
+// Raises kf::Error when the registry refuses.
+void WriteNumbersAreVisibleFrame(bool visibleFrame);
+
+} // namespace kf
