@@ -53,7 +53,8 @@ private:
 
 void TForm1::btnKestrafoldClick(TObject&) {
     kf::RunRecord record;
-    record.monitors = kf::EnumerateMonitorRects();
+    record.areas = kf::EnumerateMonitorAreas();
+    record.monitors = kf::FullRects(record.areas);
     const RecordingRun recording(runRecord_, record);
     {
         kf::Win32WindowSnapshots snapshots;

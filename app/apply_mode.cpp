@@ -38,7 +38,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
     bool kept = true;
     if (whatIf) {
         WhatIfWindowOps windows;
-        result = RunStoredRows(rows.rows, titles.Lines(), windows, EnumerateMonitorRects(),
+        result = RunStoredRows(rows.rows, titles.Lines(), windows, EnumerateMonitorAreas(),
                                RunKind::WhatIf, {}, rows.numbers);
     } else {
         Win32WindowSnapshots snapshots;
@@ -48,7 +48,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
         WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;
         RecordingWindowOps recording(ops, undo);
         result = RunStoredRows(
-            rows.rows, titles.Lines(), recording, EnumerateMonitorRects(), RunKind::Place,
+            rows.rows, titles.Lines(), recording, EnumerateMonitorAreas(), RunKind::Place,
             [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); }, rows.numbers);
         kept = KeepForUndo(undo);
     }

@@ -139,6 +139,10 @@ public:
     }
     void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
     SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
+    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return inner_.Margins(window);
+    }
 
     bool ActedOn(WindowHandle window) const { return actedOn_.count(window) != 0; }
     const std::unordered_set<WindowHandle>& NotShownYet() const { return notShownYet_; }
@@ -425,7 +429,9 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps ops(keepMinimized, undo_);
-    const std::vector<WindowRect> monitors = EnumerateMonitorRects();
+    const std::vector<MonitorArea> monitors = EnumerateMonitorAreas();
+    // Read before the first move: the same borders the placement judged the place by.
+    const std::optional<FrameMargins> margins = FrameMarginsOf(AsHwnd(due.handle));
     std::optional<PlacementAsk> lastAsk;
     for (int row : due.rows) {
         const std::size_t index = static_cast<std::size_t>(row - 1);
@@ -436,8 +442,9 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
                               nullptr, &monitors);
             const PlacementAsk ask = ReadPlacementAsk(rows_[index].texts, rows_[index].maximize);
             // A place on no monitor left the window where it was: nothing to hold it at.
-            lastAsk = LeavesOffMonitorPlace(ask, &monitors) ? std::nullopt
-                                                            : std::optional<PlacementAsk>(ask);
+            lastAsk = LeavesOffMonitorPlace(ask, &monitors, margins)
+                          ? std::nullopt
+                          : std::optional<PlacementAsk>(ask);
         } catch (const std::exception&) {
             // A bad number: the row is skipped, as a full run skips it.
         }
@@ -465,6 +472,7 @@ void WatchLoop::LookAtSettling(ULONGLONG now) {
                        GetWindowRect(handle, &rect);
         state.rect = {rect.left, rect.top, rect.right, rect.bottom};
         state.maximized = state.exists && IsZoomed(handle);
+        state.slack = state.exists ? RoundingSlackOf(handle) : 0;
         return state;
     };
     for (const PlacementDue& due :
@@ -491,7 +499,7 @@ void WatchLoop::ApplyAll() {
         for (const SurveyedWindow& window : survey)
             if (window.visible && !window.ignored)
                 titles.Add(window.title);
-        RunStoredRows(stored_, titles.Lines(), recording, EnumerateMonitorRects());
+        RunStoredRows(stored_, titles.Lines(), recording, EnumerateMonitorAreas());
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }

@@ -25,9 +25,10 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
     return PlacementAsk{*x, *y, *width, *height, maximize};
 }
 
-bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn) {
+bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn,
+                           const std::optional<FrameMargins>& margins) {
     // No monitor known (the list could not be read) is no reason to leave every window.
-    return keepOn && !keepOn->empty() && !AskMeetsAnyMonitor(ask, *keepOn);
+    return keepOn && !keepOn->empty() && !IsReachable(AskedRect(ask), margins, *keepOn);
 }
 
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
@@ -36,7 +37,7 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
     if (keepOn) {
         // Judged before the window is touched: not even restored when it stays where it is.
         const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
-        if (LeavesOffMonitorPlace(ask, keepOn)) {
+        if (LeavesOffMonitorPlace(ask, keepOn, ops.Margins(window))) {
             if (record)
                 record->reports.push_back({record->row, std::u16string(title), window, ask,
                                            PlacementOutcome::NoMonitor, std::nullopt,
@@ -54,9 +55,9 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
     ops.BringToForeground(window);
     if (record) {
         const SettledWindow settled = ops.Settle(window);
-        const PlacementOutcome outcome = record->whatIf
-                                             ? JudgeWhatIf(ask, settled, record->monitors)
-                                             : JudgePlacement(ask, settled, record->monitors);
+        const PlacementOutcome outcome =
+            record->whatIf ? JudgeWhatIf(ask, settled, record->monitors, record->areas)
+                           : JudgePlacement(ask, settled, record->monitors, record->areas);
         WindowReport report{record->row, std::u16string(title), window,        ask,
                             outcome,     std::nullopt,          record->whatIf};
         if (settled.exists)

@@ -60,6 +60,10 @@ public:
         inner_.BringToForeground(window);
     }
     SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
+    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return inner_.Margins(window);
+    }
 
 private:
     WindowOps& inner_;

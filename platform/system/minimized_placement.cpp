@@ -1,6 +1,7 @@
 #include "platform/system/minimized_placement.h"
 
 #include "platform/system/window_answer.h"
+#include "rules/settle.h"
 
 namespace kf {
 namespace {
@@ -37,6 +38,11 @@ SettledWindow ReadRestoredPlace(HWND window) {
     return settled;
 }
 
+// Whether the restored place read back is the one asked for.
+bool HoldsRestoredPlace(const SettledWindow& settled, const PlacementAsk& ask) {
+    return settled.exists && settled.rect == AskedRect(ask) && settled.maximized == ask.maximize;
+}
+
 } // namespace
 
 SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback) {
@@ -54,10 +60,25 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
         OffsetRect(&rect, -offset.x, -offset.y);
         placement.rcNormalPosition = rect;
         placement.showCmd = SW_SHOWMINNOACTIVE;
-        placement.flags = ask.maximize ? WPF_RESTORETOMAXIMIZED : 0;
+        // Posted to the window's own thread: a program that stops answering now cannot hold
+        // this one up. Taken in when its thread gets round to it, so the result is polled.
+        placement.flags = WPF_ASYNCWINDOWPLACEMENT | (ask.maximize ? WPF_RESTORETOMAXIMIZED : 0u);
         SetLastError(ERROR_SUCCESS);
-        if (SetWindowPlacement(window, &placement))
-            return ReadRestoredPlace(window);
+        if (SetWindowPlacement(window, &placement)) {
+            const ULONGLONG deadline = GetTickCount64() + kSettleBoundMs;
+            if (!Answers(window)) {
+                SettledWindow settled = ReadRestoredPlace(window);
+                settled.responded = false;
+                return settled;
+            }
+            for (;;) {
+                const SettledWindow settled = ReadRestoredPlace(window);
+                if (HoldsRestoredPlace(settled, ask) || !settled.exists ||
+                    GetTickCount64() >= deadline)
+                    return settled;
+                Sleep(static_cast<DWORD>(kSettlePollMs));
+            }
+        }
         if (GetLastError() == ERROR_ACCESS_DENIED) {
             SettledWindow settled = ReadRestoredPlace(window);
             settled.refused = true;
@@ -93,7 +114,8 @@ void KeepMinimizedOps::Show(WindowHandle window, int showCommand) {
         // The first call of each window's turn: a minimized window stays as it is.
         minimized_ = IsIconic(AsHwnd(window)) ? window : 0;
         ask_.reset();
-        settled_.reset();
+        if (minimized_ == 0)
+            settled_.erase(window);
     }
     if (window != minimized_) {
         inner_.Show(window, showCommand);
@@ -118,13 +140,23 @@ void KeepMinimizedOps::BringToForeground(WindowHandle window) {
         return;
     }
     if (ask_)
-        settled_ = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
+        settled_[window] = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
 }
 
 SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {
-    if (window == minimized_ && settled_)
-        return *settled_;
+    const auto found = settled_.find(window);
+    if (found != settled_.end())
+        return found->second;
     return inner_.Settle(window);
+}
+
+// A window given its restored place stands, as far as the run is concerned, at that place for as
+// long as it stays minimized: the second look reads it again rather than its minimized rectangle.
+SettledWindow KeepMinimizedOps::Look(WindowHandle window) {
+    HWND handle = AsHwnd(window);
+    if (settled_.count(window) != 0 && IsIconic(handle))
+        return ReadRestoredPlace(handle);
+    return inner_.Look(window);
 }
 
 } // namespace kf

@@ -17,6 +17,8 @@ SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
     now.maximized = IsZoomed(window) != FALSE;
     now.minimized = IsIconic(window) != FALSE;
     now.visible = IsWindowVisible(window) != FALSE;
+    now.margins = FrameMarginsOf(window);
+    now.slack = RoundingSlackOf(window);
     return now;
 }
 

@@ -5,8 +5,10 @@
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
 #include "platform/system/window_answer.h"
+#include "platform/system/window_facts.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
+#include "rules/dpi_rounding.h"
 #include "rules/settle.h"
 
 #include <exception>
@@ -19,6 +21,35 @@ HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
 }
 
+// DPI_AWARENESS of a window and of this thread (unaware 0, system 1, per monitor 2), from
+// user32's functions of Windows 10 1607 and later, looked up once; none where they are missing.
+struct AwarenessReader {
+    using ContextOfWindow = HANDLE(WINAPI*)(HWND);
+    using ContextOfThread = HANDLE(WINAPI*)();
+    using AwarenessOf = int(WINAPI*)(HANDLE);
+    ContextOfWindow ofWindow = nullptr;
+    ContextOfThread ofThread = nullptr;
+    AwarenessOf awareness = nullptr;
+
+    AwarenessReader() {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        if (!user32)
+            return;
+        ofWindow = reinterpret_cast<ContextOfWindow>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+        ofThread = reinterpret_cast<ContextOfThread>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+        awareness = reinterpret_cast<AwarenessOf>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    }
+    bool Differs(HWND window) const {
+        if (!ofWindow || !ofThread || !awareness)
+            return false;
+        HANDLE context = ofWindow(window);
+        return context && awareness(context) != awareness(ofThread());
+    }
+};
+
 WindowState LookAt(HWND window) {
     WindowState state;
     state.exists = IsWindow(window) != FALSE;
@@ -27,6 +58,7 @@ WindowState LookAt(HWND window) {
         state.rect = {rect.left, rect.top, rect.right, rect.bottom};
     state.maximized = state.exists && IsZoomed(window);
     state.dpi = state.exists ? static_cast<std::uint32_t>(DpiOfWindow(window)) : 0;
+    state.slack = state.exists ? RoundingSlackOf(window) : 0;
     return state;
 }
 
@@ -78,6 +110,7 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
         currentResponded_ = true;
         currentPlaced_ = false;
         currentAsk_ = {};
+        currentMargins_ = FrameMarginsOf(window);
     }
     if (!succeeded && GetLastError() == ERROR_ACCESS_DENIED)
         currentRefused_ = true;
@@ -211,12 +244,18 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     unsettled_ = nullptr;
 }
 
+std::optional<FrameMargins> Win32WindowOps::Margins(WindowHandle window) {
+    HWND target = AsHwnd(window);
+    return target == current_ ? currentMargins_ : FrameMarginsOf(target);
+}
+
 SettledWindow Win32WindowOps::Look(WindowHandle window) {
     const WindowState state = LookAt(AsHwnd(window));
     SettledWindow now;
     now.exists = state.exists;
     now.rect = state.rect;
     now.maximized = state.maximized;
+    now.slack = state.slack;
     return now;
 }
 
@@ -227,12 +266,32 @@ SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     if (target == current_) {
         settled.refused = currentRefused_;
         settled.responded = currentResponded_;
+        settled.margins = currentMargins_;
     }
     RECT rect{};
     if (settled.exists && GetWindowRect(target, &rect))
         settled.rect = {rect.left, rect.top, rect.right, rect.bottom};
     settled.maximized = settled.exists && IsZoomed(target);
+    settled.slack = settled.exists ? RoundingSlackOf(target) : 0;
     return settled;
+}
+
+std::int32_t RoundingSlackOf(HWND window) {
+    static const AwarenessReader reader;
+    if (!reader.Differs(window))
+        return 0;
+    RECT rect{};
+    if (!GetWindowRect(window, &rect))
+        return 0;
+    return DpiRoundingSlack(static_cast<std::uint32_t>(DpiNearestTo(rect)), true);
+}
+
+std::optional<FrameMargins> FrameMarginsOf(HWND window) {
+    RECT rect{};
+    if (!GetWindowRect(window, &rect))
+        return std::nullopt;
+    return MarginsBetween({rect.left, rect.top, rect.right, rect.bottom},
+                          ExtendedFrameBounds(window));
 }
 
 std::u16string WindowTitle(HWND window) {
