@@ -150,12 +150,13 @@ SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {
     return inner_.Settle(window);
 }
 
-// A window given its restored place stands, as far as the run is concerned, at that place for as
-// long as it stays minimized: the second look reads it again rather than its minimized rectangle.
+// A window given its restored place keeps it, as far as the run is concerned, for as long as it
+// stays minimized: the second look takes that place rather than its minimized rectangle (which
+// is all Wine reports of another program's placement).
 SettledWindow KeepMinimizedOps::Look(WindowHandle window) {
-    HWND handle = AsHwnd(window);
-    if (settled_.count(window) != 0 && IsIconic(handle))
-        return ReadRestoredPlace(handle);
+    const auto found = settled_.find(window);
+    if (found != settled_.end() && IsIconic(AsHwnd(window)))
+        return found->second;
     return inner_.Look(window);
 }
 
