@@ -32,6 +32,7 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRuleCountMessage = WM_APP + 2;
+constexpr UINT kUndoReportMessage = WM_APP + 3;
 // While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
@@ -158,7 +159,7 @@ bool Watcher::Create() {
         return false;
     ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
     worker_ = std::make_unique<WatchWorker>(
-        WatchWorker::Options{window_, kRuleCountMessage, UseWindowEvents()});
+        WatchWorker::Options{window_, kRuleCountMessage, UseWindowEvents(), kUndoReportMessage});
     return worker_->Start();
 }
 
@@ -286,6 +287,12 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRuleCountMessage:
         icon_.SetTooltip(Tooltip(wParam));
         return 0;
+    case kUndoReportMessage: {
+        const std::unique_ptr<std::u16string> summary(reinterpret_cast<std::u16string*>(lParam));
+        if (summary && !ending_)
+            icon_.ShowBalloon(u"Kestrafold: undo last placement", *summary);
+        return 0;
+    }
     case WM_TIMER:
         if (wParam == kIconRetryTimer && !ending_)
             ShowIcon(icon_.Restore());

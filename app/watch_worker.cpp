@@ -9,6 +9,7 @@
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
+#include "platform/system/process_rights.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_facts.h"
@@ -27,6 +28,7 @@
 #include "watch/window_look.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -177,6 +179,7 @@ private:
     void ApplyAll();
     void SurveyAndPlace();
     void HandleEvents();
+    void ReportUndo(const UndoOutcome& outcome);
     void CheckNewWindows(ULONGLONG now);
     // `again`: a settling window placed once more, which does not start its period over.
     WindowTreatment Place(const PlacementDue& due, bool again = false);
@@ -426,6 +429,9 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
+    // A program running with higher rights cannot be placed: not tried, let alone held.
+    if (RefusedForRightsOf(AsHwnd(due.handle), false))
+        return treatment;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps ops(keepMinimized, undo_);
@@ -450,7 +456,9 @@ WindowTreatment WatchLoop::Place(const PlacementDue& due, bool again) {
         }
     }
     // A minimized window only got its place to restore to: nothing on screen to hold.
-    if (lastAsk && !again && treatment == WindowTreatment::Place)
+    // Nor is a window whose calls the system denied.
+    if (lastAsk && !again && treatment == WindowTreatment::Place &&
+        !quiet.Settle(due.handle).refused)
         settling_.Start(due, *lastAsk, static_cast<std::int64_t>(GetTickCount64()));
     return treatment;
 }
@@ -518,6 +526,18 @@ void WatchLoop::ApplyAll() {
     tracker_.MarkPlaced(survey, ruleTitles_);
     for (WindowHandle window : notShownYet)
         tracker_.NotShownYet(window);
+}
+
+// An undo from the menu that left windows where they were says so, in the icon's balloon.
+void WatchLoop::ReportUndo(const UndoOutcome& outcome) {
+    const WatchWorker::Options& options = worker_.options_;
+    if (outcome.exitCode == 0 || outcome.lines.empty() || !options.owner ||
+        !options.undoReportMessage)
+        return;
+    auto summary = std::make_unique<std::u16string>(outcome.lines.back());
+    if (PostMessageW(options.owner, options.undoReportMessage, 0,
+                     reinterpret_cast<LPARAM>(summary.get())))
+        static_cast<void>(summary.release()); // the owner has it now
 }
 
 void WatchLoop::SurveyAndPlace() {
@@ -642,7 +662,7 @@ void WatchLoop::Run() {
                     KeepForUndo(undo_);
                     // Windows put back are not held at the places just undone.
                     settling_.Clear();
-                    UndoLastRun();
+                    ReportUndo(UndoLastRun());
                 } else if (message.hwnd == nullptr && message.message == kForgetHolds) {
                     settling_.Clear();
                     SetEvent(worker_.holdsForgotten_);

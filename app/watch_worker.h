@@ -20,6 +20,9 @@ public:
         // Window events (SetWinEventHook) besides the survey. Off only for measuring the
         // survey alone.
         bool useEvents = true;
+        // Told what the menu's undo could not put back: lParam is a std::u16string* with the
+        // summary line, which the owner takes over and deletes.
+        UINT undoReportMessage = 0;
     };
 
     explicit WatchWorker(const Options& options);

@@ -82,7 +82,7 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
     case PlacementOutcome::Gone:
         return u"gone";
     case PlacementOutcome::Refused:
-        return u"refused";
+        return u"refused: it runs as administrator";
     case PlacementOutcome::AlreadyInPlace:
         return u"already in place";
     case PlacementOutcome::NoMonitor:

@@ -47,7 +47,7 @@ enum class PlacementOutcome {
     NotTaken,      // it settled elsewhere: it refused or limited the move
     NotResponding, // hung: it did not settle within the wait
     Gone,          // closed between the listing and the run
-    Refused,       // the system denied the call
+    Refused,       // the system denied the call: its program runs with higher rights
     NoMonitor,     // left where it was (or would be): the asked place meets no monitor present
     // Only in a run that changes nothing (what-if):
     AlreadyInPlace, // it stands where the rule would put it (counts as placed)
@@ -66,7 +66,8 @@ WindowRect AskedRect(const PlacementAsk& ask);
 bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
-// "not responding", "gone", "refused", "its place is on no monitor now", "already in place".
+// "not responding", "gone", "refused: it runs as administrator", "its place is on no monitor
+// now", "already in place".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
 // `monitors` are the monitors' full rectangles. A window that moved to where it was asked (within

@@ -4,6 +4,7 @@
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
+#include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 #include "platform/system/window_facts.h"
 #include "platform/ui/dpi.h"
@@ -69,7 +70,12 @@ public:
                 std::optional<std::vector<WindowRect>>& monitors)
         : window_(window), ask_(ask), monitors_(monitors) {}
 
-    bool RoundTrip() override { return Answers(window_); }
+    bool RoundTrip() override {
+        const Answer answer = AskForAnswer(window_);
+        denied_ = denied_ || answer == Answer::Denied;
+        return answer == Answer::Given;
+    }
+    bool Denied() const { return denied_; }
     WindowState Look() override { return LookAt(window_); }
     void PlaceAgain() override {
         SetWindowPos(window_, nullptr, ask_.x, ask_.y, ask_.width, ask_.height,
@@ -87,6 +93,7 @@ private:
     HWND window_;
     const PlacementAsk& ask_;
     std::optional<std::vector<WindowRect>>& monitors_;
+    bool denied_ = false;
 };
 
 } // namespace
@@ -118,7 +125,10 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
 
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
     WindowProbe probe(window, ask, monitors_);
-    return AwaitPlacement(probe, ask, currentDpiBefore_).responded;
+    const bool responded = AwaitPlacement(probe, ask, currentDpiBefore_).responded;
+    if (probe.Denied())
+        currentRefused_ = true;
+    return responded;
 }
 
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
@@ -237,7 +247,8 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     if (target != current_)
         NoteCall(target, TRUE);
     // Judged by what the window does, not by its first answer: see AwaitPlacement.
-    const bool responded = OwnedByThisThread(target) ||
+    // A call the system denied is not waited for: the window will not move.
+    const bool responded = OwnedByThisThread(target) || (target == current_ && currentRefused_) ||
                            (currentPlaced_ ? AwaitAsk(target, currentAsk_) : Answers(target));
     NoteCall(target, TRUE);
     currentResponded_ = responded;
@@ -264,7 +275,7 @@ SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     SettledWindow settled;
     settled.exists = IsWindow(target) != FALSE;
     if (target == current_) {
-        settled.refused = currentRefused_;
+        settled.refused = currentRefused_ || (settled.exists && RefusedForRightsOf(target, false));
         settled.responded = currentResponded_;
         settled.margins = currentMargins_;
     }

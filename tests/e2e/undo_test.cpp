@@ -176,6 +176,36 @@ TEST_F(Undo, PutsBackEveryWindowOfTheLastApplyThatIsStillThereThenHasNothingToUn
     EXPECT_EQ(StandingOf(maximized), maximizedBefore) << "the second undo moved a window";
 }
 
+// Put back means standing there: a window its program moves away again at once is reported as
+// not put back, stays in the record, and the next /undo tries it again.
+TEST_F(Undo, AWindowItsProgramMovesAwayAgainIsNotPutBackAndIsTriedAgain) {
+    const Rect start = Rect::FromSize(70, 80, 300, 200);
+    const Window window =
+        target.Open(L"Undo restless target", start, TargetState::MovesBackWhenTold);
+    const Rect wanted = Rect::FromSize(400, 250, 330, 220);
+    StoreRow(1, Placing(L"undo restless", wanted));
+    ASSERT_EQ(RunWithSwitch(L"/apply").exitCode, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 2s));
+    target.MoveBackAtOnce(window, 1);
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    EXPECT_EQ(undo.exitCode, 1u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{
+                              L"\"Undo restless target\": did not take its place.",
+                              L"Still in the record for another /undo: \"Undo restless target\".",
+                              L"Put back 0 of 1 window; not put back: \"Undo restless target\" "
+                              L"(did not take its place)."}));
+    EXPECT_EQ(window.ScreenRect(), wanted);
+    EXPECT_TRUE(registry::KeyExists(kUndoKey)) << "the window was dropped from the record";
+
+    const SwitchRun again = RunWithSwitch(L"/undo");
+    EXPECT_EQ(again.exitCode, 0u) << Shown(again.lines);
+    EXPECT_EQ(again.lines, (std::vector<std::wstring>{L"\"Undo restless target\": put back.",
+                                                      L"Put back 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == start; }, 2s)) << window.ScreenRect();
+    EXPECT_FALSE(registry::KeyExists(kUndoKey));
+}
+
 TEST_F(Undo, PutsBackWhatTheButtonsRunMoved) {
     Kestrafold kf(StartOptions{});
     const Rect where = Rect::FromSize(70, 80, 300, 200);

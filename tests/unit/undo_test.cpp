@@ -192,5 +192,27 @@ TEST(UndoReport, LinesSummaryExitCodeAndMenuText) {
                                         std::u16string(40, u'x') + u"...\", \"C\" and 2 more)");
 }
 
+// Only a window that another try may put back stays in the record, in its order.
+TEST(UndoReport, WhatWasNotPutBackAndMayBeNextTimeStaysInTheRecord) {
+    UndoRecord record;
+    for (const char16_t* title : {u"Placed", u"Closed", u"Hung", u"Admin", u"Restless"})
+        record.entries.push_back(Entry(static_cast<int>(record.entries.size()) + 1, title));
+    const std::vector<PutBackOutcome> outcomes{PutBackOutcome::PutBack, PutBackOutcome::Gone,
+                                               PutBackOutcome::NotResponding,
+                                               PutBackOutcome::Refused, PutBackOutcome::NotTaken};
+    const UndoRecord kept = RecordAfterUndo(record, outcomes);
+    ASSERT_EQ(kept.entries.size(), 2u);
+    EXPECT_EQ(kept.entries[0], record.entries[2]);
+    EXPECT_EQ(kept.entries[1], record.entries[4]);
+    EXPECT_EQ(KeptForAnotherTryLine(kept),
+              u"Still in the record for another /undo: \"Hung\", \"Restless\".");
+    EXPECT_TRUE(RecordAfterUndo(record, std::vector<PutBackOutcome>(5, PutBackOutcome::PutBack))
+                    .entries.empty());
+    EXPECT_EQ(PutBackLine({u"Admin", PutBackOutcome::Refused}),
+              u"\"Admin\": refused: it runs as administrator.");
+    EXPECT_EQ(PutBackLine({u"Restless", PutBackOutcome::NotTaken}),
+              u"\"Restless\": did not take its place.");
+}
+
 } // namespace
 } // namespace kf

@@ -227,7 +227,8 @@ private:
 // Stubborn: refuses every move and resize once shown. ToolWindow: WS_EX_TOOLWINDOW (a palette,
 // a tips window), shown without activation.
 // MovesBackOnce, MovesBackTwice: puts itself back at its own place (where it was opened) 300 ms
-// after anyone moves it, once or twice; KeepsMovingBack: every time.
+// after anyone moves it, once or twice; KeepsMovingBack: every time. MovesBackWhenTold: only
+// after TargetProcess::MoveBackAtOnce.
 enum class TargetState {
     Normal,
     Hidden,
@@ -240,6 +241,7 @@ enum class TargetState {
     MovesBackOnce,
     MovesBackTwice,
     KeepsMovingBack,
+    MovesBackWhenTold,
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
@@ -261,6 +263,9 @@ public:
     // rectangle, "size restored|maximized|minimized" for each WM_SIZE, each with "self " in
     // front when the target made it (a command, or moving itself back).
     std::vector<std::string> Log(const Window& window);
+    // From now on the window (opened MovesBackWhenTold) puts itself back where it stands now
+    // right after anyone moves it, `times` times.
+    void MoveBackAtOnce(const Window& window, int times);
     // The UI thread stops pumping messages for the rest of the process's life.
     void Hang();
     // The same, right after showing `window` without activating it: the window appears hung.
