@@ -42,7 +42,9 @@ int RunApplyMode(bool quiet, bool whatIf) {
                                RunKind::WhatIf, {}, rows.numbers);
     } else {
         Win32WindowSnapshots snapshots;
-        UndoRecorder undo(snapshots);
+        // Kept as the run goes, each window before its first change: a run ended half-way
+        // (Ctrl+C in Kestrafold.com ends this process) can still be undone.
+        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
         Win32WindowOps windows(quiet ? Activation::Quiet : Activation::Foreground);
         KeepMinimizedOps keepMinimized(windows);
         WindowOps& ops = quiet ? static_cast<WindowOps&>(keepMinimized) : windows;

@@ -159,6 +159,29 @@ TEST(RecordingWindowOps, TakesEachWindowDownOnceBeforeItsFirstChangeAndChangesNo
     EXPECT_TRUE(recorder.Empty());
 }
 
+// A run cut short from outside must leave the record of what it changed: the record so far is
+// handed on after each window is taken down, before that window's first change.
+TEST(RecordingWindowOps, TheRecordSoFarIsKeptBeforeEachWindowsFirstChange) {
+    FakeWindowOps fake;
+    fake.AddWindow(u"Untitled - Notepad");
+    fake.AddWindow(u"Notes");
+    LoggingSnapshots snapshots(fake);
+    std::vector<std::size_t> kept;
+    UndoRecorder recorder(snapshots, [&](const UndoRecord& record) {
+        kept.push_back(record.entries.size());
+        fake.log.push_back("keep " + std::to_string(record.entries.size()));
+    });
+    RecordingWindowOps ops(fake, recorder);
+    RunRule({u"note", u"1", u"2", u"3", u"4"}, false, {u"Notes", u"Untitled - Notepad"}, ops);
+
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 2}));
+    const auto at = [&](const std::string& call) {
+        return std::find(fake.log.begin(), fake.log.end(), call) - fake.log.begin();
+    };
+    EXPECT_LT(at("keep 1"), at("show 102 1"));
+    EXPECT_LT(at("keep 2"), at("show 101 1"));
+}
+
 TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {
     FakeWindowOps fake;
     fake.AddWindow(u"Notes");
