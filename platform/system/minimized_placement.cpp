@@ -1,6 +1,8 @@
 #include "platform/system/minimized_placement.h"
 
+#include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
+#include "platform/system/window_manager.h"
 #include "rules/settle.h"
 
 namespace kf {
@@ -39,18 +41,29 @@ SettledWindow ReadRestoredPlace(HWND window) {
 }
 
 // Whether the restored place read back is the one asked for.
-bool HoldsRestoredPlace(const SettledWindow& settled, const PlacementAsk& ask) {
-    return settled.exists && settled.rect == AskedRect(ask) && settled.maximized == ask.maximize;
+bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const PlacementAsk& ask) {
+    return settled.exists && settled.maximized == ask.maximize &&
+           NearlyAt(settled.rect, AskedRect(ask), RoundingSlackOf(window));
 }
 
 } // namespace
 
-SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback) {
-    if (!Answers(window)) {
-        SettledWindow settled = ReadRestoredPlace(window);
+// How the window stands when it is not asked anything more: refused where the system keeps this
+// program from changing it, else not responding.
+SettledWindow Unreached(HWND window, bool denied) {
+    SettledWindow settled = ReadRestoredPlace(window);
+    if (RefusedForRightsOf(window, denied))
+        settled.refused = true;
+    else
         settled.responded = false;
-        return settled;
-    }
+    return settled;
+}
+
+SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback) {
+    if (RefusedForRightsOf(window, false))
+        return Unreached(window, false);
+    if (const Answer answer = AskForAnswer(window); answer != Answer::Given)
+        return Unreached(window, answer == Answer::Denied);
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (GetWindowPlacement(window, &placement)) {
@@ -66,14 +79,11 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
         SetLastError(ERROR_SUCCESS);
         if (SetWindowPlacement(window, &placement)) {
             const ULONGLONG deadline = GetTickCount64() + kSettleBoundMs;
-            if (!Answers(window)) {
-                SettledWindow settled = ReadRestoredPlace(window);
-                settled.responded = false;
-                return settled;
-            }
+            if (const Answer answer = AskForAnswer(window); answer != Answer::Given)
+                return Unreached(window, answer == Answer::Denied);
             for (;;) {
                 const SettledWindow settled = ReadRestoredPlace(window);
-                if (HoldsRestoredPlace(settled, ask) || !settled.exists ||
+                if (HoldsRestoredPlace(window, settled, ask) || !settled.exists ||
                     GetTickCount64() >= deadline)
                     return settled;
                 Sleep(static_cast<DWORD>(kSettlePollMs));

@@ -7,18 +7,6 @@
 
 namespace kf {
 
-std::vector<WindowRect> EnumerateMonitorRects() {
-    std::vector<WindowRect> rects;
-    ForEachMonitor([&](HMONITOR monitor) {
-        MONITORINFO info{};
-        info.cbSize = sizeof(info);
-        if (GetMonitorInfoW(monitor, &info))
-            rects.push_back({info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-                             info.rcMonitor.bottom});
-    });
-    return rects;
-}
-
 std::vector<MonitorArea> EnumerateMonitorAreas() {
     std::vector<MonitorArea> areas;
     ForEachMonitor([&](HMONITOR monitor) {
@@ -32,6 +20,10 @@ std::vector<MonitorArea> EnumerateMonitorAreas() {
                  static_cast<std::uint32_t>(DpiNearestTo(info.rcMonitor))});
     });
     return areas;
+}
+
+std::vector<WindowRect> EnumerateMonitorRects() {
+    return FullRects(EnumerateMonitorAreas());
 }
 
 std::vector<MonitorCorner> EnumerateMonitorCorners() {

@@ -170,7 +170,13 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
     // queued restore may still be on its way, and IsZoomed would read the state before it.
     PlacementAsk restored = currentAsk_;
     restored.maximize = false;
-    if (currentPlaced_ ? !AwaitAsk(target, restored) : !Answers(target)) {
+    const bool answered = currentPlaced_ ? AwaitAsk(target, restored) : [&] {
+        const Answer answer = AskForAnswer(target);
+        if (answer == Answer::Denied)
+            currentRefused_ = true;
+        return answer == Answer::Given;
+    }();
+    if (!answered) {
         NoteCall(target, TRUE);
         currentResponded_ = false;
         return;
