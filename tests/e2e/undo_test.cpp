@@ -285,6 +285,43 @@ TEST_F(Undo, TheWatchersMenuPutsBackItsLastPlacement) {
                   L"Nothing to undo: no run has placed a window since the last undo."});
 }
 
+// What the menu's undo could not put back stays in the record for another try.
+TEST_F(Undo, TheWatchersMenuKeepsWhatItCouldNotPutBack) {
+    const Rect start = Rect::FromSize(50, 60, 300, 200);
+    const Rect wanted = Rect::FromSize(345, 156, 420, 300);
+    StoreRow(1, Placing(L"undo menu restless", wanted));
+    Watcher watcher;
+    watcher.Start();
+    registry::DeleteTree(kUndoKey);
+    const Window window =
+        target.Open(L"Undo menu restless target", start, TargetState::MovesBackWhenTold);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s));
+    watcher.WaitForRounds(8); // past the settling of its placement
+    target.MoveBackAtOnce(window, 1);
+
+    watcher.OpenMenu();
+    watcher.Choose(L'U');
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<std::string> log = target.Log(window);
+            return std::find(log.begin(), log.end(),
+                             "self moved " + std::to_string(wanted.left) + "," +
+                                 std::to_string(wanted.top) + "," + std::to_string(wanted.right) +
+                                 "," + std::to_string(wanted.bottom)) != log.end();
+        },
+        5s))
+        << "the menu's undo did not move the window";
+    watcher.WaitForRounds(8); // its undo judged and its record kept by now
+    EXPECT_EQ(window.ScreenRect(), wanted);
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{L"\"Undo menu restless target\": put back.",
+                                                     L"Put back 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == start; }, 2s)) << window.ScreenRect();
+}
+
 // The watcher holds a window it has just placed for a few seconds against its program moving it
 // back; a window put back by /undo in that time is not one of those.
 TEST_F(Undo, AWindowTheWatcherJustPlacedStaysWhereUndoPutsItBack) {
