@@ -206,6 +206,29 @@ TEST_F(Undo, AWindowItsProgramMovesAwayAgainIsNotPutBackAndIsTriedAgain) {
     EXPECT_FALSE(registry::KeyExists(kUndoKey));
 }
 
+// Ctrl+C in Kestrafold.com ends Kestrafold.exe at once, as here: the windows it had changed by
+// then are in the record already.
+TEST_F(Undo, ARunEndedHalfWayCanStillBeUndone) {
+    const Rect start = Rect::FromSize(60, 70, 300, 200);
+    const Window first = target.Open(L"Undo cut a target", start);
+    // Takes the run half a second: it never takes its place.
+    target.Open(L"Undo cut b target", Rect::FromSize(80, 90, 300, 200), TargetState::Stubborn);
+    const Rect wanted = Rect::FromSize(410, 260, 330, 220);
+    StoreRow(1, Placing(L"undo cut", wanted));
+    registry::DeleteTree(kUndoKey);
+
+    Process run;
+    run.Start(Settings().kestrafoldPath, L"/apply");
+    ASSERT_TRUE(WaitUntil([&] { return first.ScreenRect() == wanted; }, 5s));
+    run.Terminate();
+    ASSERT_TRUE(run.WaitForExit(5s));
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    ASSERT_FALSE(undo.lines.empty());
+    EXPECT_EQ(undo.lines.front(), L"\"Undo cut a target\": put back.") << Shown(undo.lines);
+    EXPECT_TRUE(WaitUntil([&] { return first.ScreenRect() == start; }, 2s)) << first.ScreenRect();
+}
+
 TEST_F(Undo, PutsBackWhatTheButtonsRunMoved) {
     Kestrafold kf(StartOptions{});
     const Rect where = Rect::FromSize(70, 80, 300, 200);
