@@ -46,8 +46,6 @@ bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const Placeme
            NearlyAt(settled.rect, AskedRect(ask), RoundingSlackOf(window));
 }
 
-} // namespace
-
 // How the window stands when it is not asked anything more: refused where the system keeps this
 // program from changing it, else not responding.
 SettledWindow Unreached(HWND window, bool denied) {
@@ -58,6 +56,8 @@ SettledWindow Unreached(HWND window, bool denied) {
         settled.responded = false;
     return settled;
 }
+
+} // namespace
 
 SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback) {
     if (RefusedForRightsOf(window, false))

@@ -166,6 +166,8 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
 // Where the system lets a program in the background take the foreground, the window that had it
 // is given it back and the maximized window goes back to its place in the z-order.
 void Win32WindowOps::MaximizeQuietly(HWND target) {
+    if (target == current_ && currentRefused_)
+        return; // the system denied the calls before: this one would wait for nothing
     // The restore and the place before must have been taken in, not merely answered for: a
     // queued restore may still be on its way, and IsZoomed would read the state before it.
     PlacementAsk restored = currentAsk_;
