@@ -56,7 +56,8 @@ private:
 void TForm1::btnKestrafoldClick(TObject&) {
     numbersAreVisibleFrame = kf::ReadNumbersAreVisibleFrame();
     kf::RunRecord record;
-    record.monitors = kf::EnumerateMonitorRects();
+    record.areas = kf::EnumerateMonitorAreas();
+    record.monitors = kf::FullRects(record.areas);
     const RecordingRun recording(runRecord_, record);
     {
         kf::Win32WindowSnapshots snapshots;

@@ -62,10 +62,10 @@ int RunApplyMode(bool quiet, bool whatIf) {
                 foldedTitles.push_back(FoldAsciiCase(row.title));
         WindowReader reader;
         Win32WindowSnapshots snapshots;
-        UndoRecorder undo(snapshots);
+        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
         result = RunOverVisibleMainWindows(rows.rows, rows.numbers,
                                            reader.Survey(true, LookDepth::Full, foldedTitles), undo,
-                                           EnumerateMonitorRects(), visibleFrame, recheckWait)
+                                           EnumerateMonitorAreas(), visibleFrame, recheckWait)
                      .result;
         kept = KeepForUndo(undo);
         return Report(output, result, kept);
@@ -75,15 +75,17 @@ int RunApplyMode(bool quiet, bool whatIf) {
     if (whatIf) {
         WhatIfWindowOps windows;
         VisibleFrameOps numbers(windows, frames, visibleFrame);
-        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorRects(),
+        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorAreas(),
                                RunKind::WhatIf, {}, rows.numbers);
     } else {
         Win32WindowSnapshots snapshots;
-        UndoRecorder undo(snapshots);
+        // Kept as the run goes, each window before its first change: a run ended half-way
+        // (Ctrl+C in Kestrafold.com ends this process) can still be undone.
+        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
         Win32WindowOps windows(Activation::Foreground);
         RecordingWindowOps recording(windows, undo);
         VisibleFrameOps numbers(recording, frames, visibleFrame);
-        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorRects(),
+        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorAreas(),
                                RunKind::Place, recheckWait, rows.numbers);
         kept = KeepForUndo(undo);
     }

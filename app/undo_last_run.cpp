@@ -27,11 +27,17 @@ UndoOutcome UndoLastRun() {
         return outcome;
     }
     std::vector<PutBackReport> reports;
+    std::vector<PutBackOutcome> outcomes;
     for (const UndoEntry& entry : record.entries) {
         reports.push_back({entry.title, PutBack(entry)});
+        outcomes.push_back(reports.back().outcome);
         outcome.lines.push_back(PutBackLine(reports.back()));
     }
-    ClearUndoRecord();
+    // What was not put back, and may be next time, stays for another /undo.
+    const UndoRecord kept = RecordAfterUndo(record, outcomes);
+    WriteUndoRecord(kept);
+    if (!kept.entries.empty())
+        outcome.lines.push_back(KeptForAnotherTryLine(kept));
     outcome.lines.push_back(UndoSummary(reports));
     outcome.exitCode = UndoExitCodeOf(reports);
     return outcome;

@@ -11,9 +11,9 @@ struct UndoOutcome {
     int exitCode = 0;                  // UndoExitCode
 };
 
-// Reads the record, puts back every recorded window that is still the same window, and empties
-// the record. A record that cannot be read or does not fit is reported and left as it is, and
-// nothing is moved.
+// Reads the record, puts back every recorded window that is still the same window, and keeps in
+// the record only the windows another try may put back (not answering, or not at their place). A
+// record that cannot be read or does not fit is reported and left as it is, and nothing is moved.
 UndoOutcome UndoLastRun();
 
 // Tells a watcher running in this session that windows are about to be put back, so that it

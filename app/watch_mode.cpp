@@ -37,6 +37,7 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRuleCountMessage = WM_APP + 2;
+constexpr UINT kUndoReportMessage = WM_APP + 3;
 // While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
@@ -184,7 +185,15 @@ bool Watcher::Create() {
     options.withRememberedPlaces = [](std::vector<StoredRow> rows, bool markPresent) {
         return RowsForPresentArrangement(std::move(rows), markPresent);
     };
-    options.undoLast = [] { UndoLastRun(); };
+    // What the menu's undo could not put back is said in the icon's balloon.
+    options.undoLast = [owner = window_] {
+        const UndoOutcome outcome = UndoLastRun();
+        if (outcome.exitCode == 0 || outcome.lines.empty())
+            return;
+        auto summary = std::make_unique<std::u16string>(outcome.lines.back());
+        if (PostMessageW(owner, kUndoReportMessage, 0, reinterpret_cast<LPARAM>(summary.get())))
+            static_cast<void>(summary.release()); // the window has it now
+    };
     worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
 }
@@ -328,6 +337,12 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRuleCountMessage:
         icon_.SetTooltip(Tooltip(wParam));
         return 0;
+    case kUndoReportMessage: {
+        const std::unique_ptr<std::u16string> summary(reinterpret_cast<std::u16string*>(lParam));
+        if (summary && !ending_)
+            icon_.ShowBalloon(u"Kestrafold: undo last placement", *summary);
+        return 0;
+    }
     case WM_TIMER:
         if (wParam == kIconRetryTimer && !ending_)
             ShowIcon(icon_.Restore());

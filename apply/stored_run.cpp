@@ -36,12 +36,13 @@ int StoredRunResult::ExitCode() const {
 
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors, RunKind kind,
+                              std::vector<MonitorArea> monitors, RunKind kind,
                               const std::function<void()>& recheckWait,
                               const std::vector<NumbersFrom>& numbers) {
     StoredRunResult result;
     RunRecord record;
-    record.monitors = std::move(monitors);
+    record.monitors = FullRects(monitors);
+    record.areas = std::move(monitors);
     record.whatIf = kind == RunKind::WhatIf;
     // Per row, in row order: why it was skipped, or where its reports end.
     std::vector<std::pair<std::optional<std::u16string>, std::size_t>> rowLines;
@@ -54,7 +55,7 @@ StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
         }
         record.row = row.row;
         const std::size_t before = record.reports.size();
-        RunRule(row.texts, row.maximize, titles, ops, &record, &record.monitors);
+        RunRule(row.texts, row.maximize, titles, ops, &record, &record.areas);
         if (rowIndex < numbers.size())
             for (std::size_t index = before; index < record.reports.size(); ++index)
                 record.reports[index].numbers = numbers[rowIndex];

@@ -48,14 +48,14 @@ enum class RunKind {
 };
 
 // Runs the rows over `titles` (a window list made for this run) through `ops`. `monitors` are
-// the monitors' full rectangles, for judging where the windows ended up (or would); a window
-// whose rule's place meets none of them is left where it is and reported as not placed. With
+// the monitors present, for judging where the windows ended up (or would); a window that could
+// not be reached at its rule's place is left where it is and reported as not placed. With
 // `recheckWait`, the run then looks once more at the windows it placed, after calling it
 // (RecheckPlaced); a run of RunKind::WhatIf never does. `numbers`, when given, says per row (in
 // the order of `rows`) which numbers it holds, for the report.
 StoredRunResult RunStoredRows(const std::vector<StoredRow>& rows,
                               const std::vector<std::u16string>& titles, WindowOps& ops,
-                              std::vector<WindowRect> monitors, RunKind kind = RunKind::Place,
+                              std::vector<MonitorArea> monitors, RunKind kind = RunKind::Place,
                               const std::function<void()>& recheckWait = {},
                               const std::vector<NumbersFrom>& numbers = {});
 

@@ -1,5 +1,7 @@
 #include "rules/frame_margins.h"
 
+#include "rules/outcome.h"
+
 #include <algorithm>
 #include <limits>
 

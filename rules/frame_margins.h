@@ -5,12 +5,13 @@
 // each edge of the rectangle lies outside the visible frame.
 
 #include "core/desktop.h"
-#include "rules/outcome.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace kf {
+
+struct PlacementAsk; // rules/outcome.h
 
 struct FrameMargins {
     std::int32_t left = 0;

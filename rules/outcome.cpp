@@ -55,6 +55,15 @@ bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& 
     return MeetsAnyMonitor(AskedRect(ask), monitors);
 }
 
+bool NearlyAt(const WindowRect& rect, const WindowRect& asked, std::int32_t slack) {
+    const auto near = [slack](std::int32_t a, std::int32_t b) {
+        const std::int64_t difference = std::int64_t{a} - b;
+        return difference <= slack && -difference <= slack;
+    };
+    return near(rect.left, asked.left) && near(rect.top, asked.top) &&
+           near(rect.right, asked.right) && near(rect.bottom, asked.bottom);
+}
+
 bool CountsAsPlaced(PlacementOutcome outcome) {
     return outcome == PlacementOutcome::Placed || outcome == PlacementOutcome::OffScreen ||
            outcome == PlacementOutcome::AlreadyInPlace;
@@ -73,7 +82,7 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
     case PlacementOutcome::Gone:
         return u"gone";
     case PlacementOutcome::Refused:
-        return u"refused";
+        return u"refused: it runs as administrator";
     case PlacementOutcome::AlreadyInPlace:
         return u"already in place";
     case PlacementOutcome::NoMonitor:
@@ -83,7 +92,8 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
 }
 
 PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,
-                                const std::vector<WindowRect>& monitors) {
+                                const std::vector<WindowRect>& monitors,
+                                const std::vector<MonitorArea>& areas) {
     if (!settled.exists)
         return PlacementOutcome::Gone;
     if (settled.refused)
@@ -91,26 +101,43 @@ PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& se
     if (!settled.responded)
         return PlacementOutcome::NotResponding;
     const WindowRect asked = AskedRect(ask);
-    bool where = ask.maximize ? settled.maximized : settled.rect == asked;
-    const bool offScreen =
+    bool where = false;
+    if (ask.maximize) {
+        // The system maximizes a window on the monitor it stands mostly on: maximized on
+        // another one, it is not where the rule wants it.
+        const std::optional<std::size_t> askedOn = MostlyOn(asked, monitors);
+        where = settled.maximized && (!askedOn || MostlyOn(settled.rect, monitors) == askedOn);
+    } else {
+        where = !settled.maximized && NearlyAt(settled.rect, asked, settled.slack);
+    }
+    const bool onNone =
         !MeetsAnyMonitor(settled.rect, monitors) && !MeetsAnyMonitor(asked, monitors);
     // Coordinates past what the system keeps are cut down (2147483647 lands at 32767): a window
     // sent off every monitor and found off every monitor went where it was sent.
-    if (!where && !ask.maximize && offScreen)
+    if (!where && !ask.maximize && onNone)
         where = true;
     if (!where)
         return PlacementOutcome::NotTaken;
+    const bool offScreen =
+        areas.empty() ? onNone
+                      : !ask.maximize && !IsReachable(settled.rect, settled.margins, areas);
     return offScreen ? PlacementOutcome::OffScreen : PlacementOutcome::Placed;
 }
 
 PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
-                             const std::vector<WindowRect>& monitors) {
+                             const std::vector<WindowRect>& monitors,
+                             const std::vector<MonitorArea>& areas) {
     if (!now.exists)
         return PlacementOutcome::Gone;
+    if (now.refused)
+        return PlacementOutcome::Refused;
     if (!now.responded)
         return PlacementOutcome::NotResponding;
     const WindowRect asked = AskedRect(ask);
-    if (!monitors.empty() && !MeetsAnyMonitor(asked, monitors))
+    const bool onNoMonitor = !areas.empty()
+                                 ? !IsReachable(asked, now.margins, areas)
+                                 : !monitors.empty() && !MeetsAnyMonitor(asked, monitors);
+    if (onNoMonitor)
         return PlacementOutcome::NoMonitor;
     bool inPlace = false;
     if (ask.maximize) {
@@ -118,7 +145,8 @@ PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
         inPlace = now.visible && now.maximized &&
                   (monitors.empty() || MostlyOn(now.rect, monitors) == MostlyOn(asked, monitors));
     } else {
-        inPlace = now.visible && !now.maximized && !now.minimized && now.rect == asked;
+        inPlace =
+            now.visible && !now.maximized && !now.minimized && NearlyAt(now.rect, asked, now.slack);
     }
     return inPlace ? PlacementOutcome::AlreadyInPlace : PlacementOutcome::Placed;
 }

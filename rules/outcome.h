@@ -3,6 +3,7 @@
 // window stood once it had settled.
 
 #include "core/desktop.h"
+#include "rules/reach.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,11 @@ struct SettledWindow {
     bool maximized = false;
     bool minimized = false;
     bool visible = true;
+    // Its invisible borders, as read before it was moved; none where the system gives none.
+    std::optional<FrameMargins> margins{};
+    // How many pixels each edge may be off the asked place: a window whose DPI awareness differs
+    // from this program's is scaled by the system, which rounds (see DpiRoundingSlack).
+    std::int32_t slack = 0;
 };
 
 enum class PlacementOutcome {
@@ -41,7 +47,7 @@ enum class PlacementOutcome {
     NotTaken,      // it settled elsewhere: it refused or limited the move
     NotResponding, // hung: it did not settle within the wait
     Gone,          // closed between the listing and the run
-    Refused,       // the system denied the call
+    Refused,       // the system denied the call: its program runs with higher rights
     NoMonitor,     // left where it was (or would be): the asked place meets no monitor present
     // Left untouched by a run nobody watches, or so judged by a run that changes nothing:
     AlreadyInPlace, // it stands where the rule puts it (counts as placed)
@@ -60,21 +66,32 @@ WindowRect AskedRect(const PlacementAsk& ask);
 bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
-// "not responding", "gone", "refused", "its place is on no monitor now", "already in place".
+// "not responding", "gone", "refused: it runs as administrator", "its place is on no monitor
+// now", "already in place".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
-// `monitors` are the monitors' full rectangles. A window that moved to where it was asked, or
-// is maximized when that was asked, is placed; one whose rectangle meets no monitor while the
-// asked rectangle meets none either is off screen (the system may have cut the numbers down).
+// `monitors` are the monitors' full rectangles. A window that moved to where it was asked (within
+// its rounding slack), or is maximized when that was asked (on the monitor the asked place is
+// mostly on, where it is on one), is placed; one whose rectangle meets no monitor while the
+// asked rectangle meets none either went where it was sent (the system may have cut the numbers
+// down). A placed window is off screen when, with `areas` given, it cannot be reached there
+// (IsReachable, with its margins), or else when it meets no monitor.
 PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,
-                                const std::vector<WindowRect>& monitors);
+                                const std::vector<WindowRect>& monitors,
+                                const std::vector<MonitorArea>& areas = {});
+
+// Whether `rect` stands at `asked`, each edge at most `slack` pixels off.
+bool NearlyAt(const WindowRect& rect, const WindowRect& asked, std::int32_t slack);
 
 // What a run would make of a window that stands as `now` describes, without touching it: gone,
-// not responding, a place on no monitor, already in place, or else Placed (it would be placed).
+// refused, not responding, a place on no monitor, already in place, or else Placed (it would be
+// placed). With `areas` given, a place on no monitor is one where the window could not be
+// reached (IsReachable, with its margins now); else one whose rectangle meets no monitor.
 // A maximize is in place when the window is maximized on the monitor the asked place is mostly
 // on. With no monitors known the place is not judged against them.
 PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
-                             const std::vector<WindowRect>& monitors);
+                             const std::vector<WindowRect>& monitors,
+                             const std::vector<MonitorArea>& areas = {});
 
 // Which numbers a row was run with, where the report should say so: those remembered for the
 // display arrangement present, or the row's own.
@@ -96,7 +113,8 @@ struct WindowReport {
 // What one run did, row by row. The run fills it when it is given one.
 struct RunRecord {
     std::vector<WindowRect> monitors;
-    int row = 0; // the row being applied, from 1
+    std::vector<MonitorArea> areas; // the same monitors with their work areas, when known
+    int row = 0;                    // the row being applied, from 1
     std::vector<WindowReport> reports;
     // The run changes nothing: windows are judged by what it would do (JudgeWhatIf), and the
     // window-manager calls only answer how each window stands now.

@@ -25,9 +25,10 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
     return PlacementAsk{*x, *y, *width, *height, maximize};
 }
 
-bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn) {
+bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn,
+                           const std::optional<FrameMargins>& margins) {
     // No monitor known (the list could not be read) is no reason to leave every window.
-    return keepOn && !keepOn->empty() && !AskMeetsAnyMonitor(ask, *keepOn);
+    return keepOn && !keepOn->empty() && !IsReachable(AskedRect(ask), margins, *keepOn);
 }
 
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
@@ -38,11 +39,12 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
         const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
         std::optional<PlacementOutcome> untouched;
         std::optional<WindowRect> standing;
-        if (LeavesOffMonitorPlace(ask, keepOn)) {
+        if (LeavesOffMonitorPlace(ask, keepOn, ops.Margins(window))) {
             untouched = PlacementOutcome::NoMonitor;
         } else if (!record || !record->whatIf) { // a what-if run judges it the same way below
             const SettledWindow now = ops.Look(window);
-            if (now.exists && JudgeWhatIf(ask, now, *keepOn) == PlacementOutcome::AlreadyInPlace) {
+            if (now.exists && JudgeWhatIf(ask, now, FullRects(*keepOn), *keepOn) ==
+                                  PlacementOutcome::AlreadyInPlace) {
                 untouched = PlacementOutcome::AlreadyInPlace;
                 standing = now.rect;
             }
@@ -64,9 +66,9 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
     ops.BringToForeground(window);
     if (record) {
         const SettledWindow settled = ops.Settle(window);
-        const PlacementOutcome outcome = record->whatIf
-                                             ? JudgeWhatIf(ask, settled, record->monitors)
-                                             : JudgePlacement(ask, settled, record->monitors);
+        const PlacementOutcome outcome =
+            record->whatIf ? JudgeWhatIf(ask, settled, record->monitors, record->areas)
+                           : JudgePlacement(ask, settled, record->monitors, record->areas);
         WindowReport report{record->row, std::u16string(title), window,        ask,
                             outcome,     std::nullopt,          record->whatIf};
         if (settled.exists)

@@ -39,6 +39,9 @@ public:
     // How the window stands now, without waiting for anything: before a run that nobody watches
     // touches it, and for a second look after the run.
     virtual SettledWindow Look(WindowHandle window) { return Settle(window); }
+    // The window's invisible borders as they are now, before any call changes it; none where
+    // the system gives none.
+    virtual std::optional<FrameMargins> Margins(WindowHandle) { return std::nullopt; }
 };
 
 // The five texts of a rule row, exactly as typed.
@@ -61,13 +64,12 @@ PlacementAsk ReadPlacementAsk(const RuleTexts& rule, bool maximize);
 // The same without throwing: no value when a number is not an integer.
 std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maximize);
 
-// A run that nobody watches (/apply, the watcher) passes the monitors present now: a window whose
-// asked place would meet none of them is left where it is, untouched, and reported
-// PlacementOutcome::NoMonitor, since a window sent there is out of the person's reach; a window
-// that already stands where and as the rule wants it is not touched either (the person may be
-// working in it) and is reported PlacementOutcome::AlreadyInPlace. The button passes none and
-// places as asked.
-using PresentMonitors = const std::vector<WindowRect>*;
+// A run that nobody watches (/apply, the watcher) passes the monitors present now: a window that
+// could not be reached at its asked place (IsReachable, with its invisible borders) is left
+// where it is, untouched, and reported PlacementOutcome::NoMonitor; a window that already stands
+// where and as the rule wants it is not touched either (the person may be working in it) and is
+// reported PlacementOutcome::AlreadyInPlace. The button passes none and places as asked.
+using PresentMonitors = const std::vector<MonitorArea>*;
 
 // Applies one rule to every listed title that contains the rule's title text (A-Z folded).
 // For each such title: look the folded title up (FindAllByTitle); skip when any text is empty
@@ -85,7 +87,9 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
                        std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr,
                        PresentMonitors keepOn = nullptr);
 
-// Whether an unattended run leaves the window where it is rather than place it at `ask`.
-bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn);
+// Whether an unattended run leaves the window where it is rather than place it at `ask`;
+// `margins` are the window's invisible borders before the move.
+bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn,
+                           const std::optional<FrameMargins>& margins = std::nullopt);
 
 } // namespace kf

@@ -38,7 +38,7 @@ int RecheckPlaced(std::vector<WindowReport>& reports, WindowOps& ops,
         const SettledWindow now = ops.Look(report.window);
         if (!now.exists)
             continue; // closed since: what the run did stands
-        if (MeetsAsk(*report.ask, {true, now.rect, now.maximized, 0}, monitors))
+        if (MeetsAsk(*report.ask, {true, now.rect, now.maximized, 0, now.slack}, monitors))
             continue;
         PlaceAsAsked(ops, report.window, *report.ask);
         const SettledWindow settled = ops.Settle(report.window);

@@ -8,7 +8,7 @@ bool MeetsAsk(const PlacementAsk& ask, const WindowState& state,
         return state.maximized;
     if (state.maximized)
         return false;
-    if (state.rect == AskedRect(ask))
+    if (NearlyAt(state.rect, AskedRect(ask), state.slack))
         return true;
     return !MeetsAnyMonitor(state.rect, monitors) && !AskMeetsAnyMonitor(ask, monitors);
 }
@@ -26,8 +26,8 @@ SettleResult AwaitPlacement(SettleProbe& probe, const PlacementAsk& ask, std::ui
         if (!result.state.exists)
             return result;
         // The common case, a window that took the move at once, asks for nothing more.
-        const bool atAsk =
-            !ask.maximize && !result.state.maximized && result.state.rect == AskedRect(ask);
+        const bool atAsk = !ask.maximize && !result.state.maximized &&
+                           NearlyAt(result.state.rect, AskedRect(ask), result.state.slack);
         const bool dpiChanged = result.state.dpi != dpiBefore;
         if (dpiChanged && !ask.maximize && !result.placedAgain) {
             // The program may still be taking in its new DPI: its next answer comes after that.

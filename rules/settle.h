@@ -23,6 +23,7 @@ struct WindowState {
     WindowRect rect;
     bool maximized = false;
     std::uint32_t dpi = 96;
+    std::int32_t slack = 0; // pixels each edge may be off the ask (DpiRoundingSlack)
 };
 
 // The calls the wait makes on the one window it waits for.
@@ -47,8 +48,9 @@ struct SettleResult {
 };
 
 // Whether a window in `state` is where `ask` wanted it: maximized when that was asked, else at
-// the asked rectangle, and not maximized; a place on no monitor counts as taken when the window
-// is on no monitor either (the system cuts such numbers down).
+// the asked rectangle (each edge within the state's slack), and not maximized; a place on no
+// monitor counts as taken when the window is on no monitor either (the system cuts such numbers
+// down).
 bool MeetsAsk(const PlacementAsk& ask, const WindowState& state,
               const std::vector<WindowRect>& monitors);
 

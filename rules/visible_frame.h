@@ -43,6 +43,10 @@ public:
     void BringToForeground(WindowHandle window) override;
     SettledWindow Settle(WindowHandle window) override;
     SettledWindow Look(WindowHandle window) override;
+    // With numbers that are the visible frame, the place asked is already without the borders.
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return on_ ? std::optional<FrameMargins>(FrameMargins{}) : inner_.Margins(window);
+    }
 
 private:
     WindowOps& inner_;

@@ -6,8 +6,10 @@
 #include "rules/placement.h"
 #include "undo/undo_record.h"
 
+#include <functional>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace kf {
 
@@ -21,7 +23,13 @@ public:
 // The record of one run, filled as the run goes.
 class UndoRecorder {
 public:
-    explicit UndoRecorder(WindowSnapshots& snapshots) : snapshots_(snapshots) {}
+    // Called with the record so far each time a window has been taken down, before the call
+    // that changes it: a run ended from outside half-way (Ctrl+C) leaves a record of every
+    // window it changed.
+    using KeepEarly = std::function<void(const UndoRecord&)>;
+
+    explicit UndoRecorder(WindowSnapshots& snapshots, KeepEarly keepEarly = {})
+        : snapshots_(snapshots), keepEarly_(std::move(keepEarly)) {}
 
     // Called before a call that changes `window`; the first call per window takes it down.
     void BeforeChange(WindowHandle window);
@@ -33,6 +41,7 @@ public:
 
 private:
     WindowSnapshots& snapshots_;
+    KeepEarly keepEarly_;
     UndoRecord record_;
     std::unordered_set<WindowHandle> seen_;
 };
@@ -64,6 +73,9 @@ public:
     }
     SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
     SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return inner_.Margins(window);
+    }
 
 private:
     WindowOps& inner_;

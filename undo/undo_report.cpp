@@ -28,7 +28,9 @@ std::u16string OutcomeWords(PutBackOutcome outcome) {
     case PutBackOutcome::NotResponding:
         return u"not responding";
     case PutBackOutcome::Refused:
-        return u"refused";
+        return u"refused: it runs as administrator";
+    case PutBackOutcome::NotTaken:
+        return u"did not take its place";
     }
     return u"";
 }
@@ -79,6 +81,25 @@ std::u16string UndoSummary(const std::vector<PutBackReport>& reports) {
                            OutcomeWords(notPutBack[index]->outcome) + u")";
                 });
     return line + u".";
+}
+
+bool KeptForAnotherTry(PutBackOutcome outcome) {
+    return outcome == PutBackOutcome::NotResponding || outcome == PutBackOutcome::NotTaken;
+}
+
+UndoRecord RecordAfterUndo(const UndoRecord& record, const std::vector<PutBackOutcome>& outcomes) {
+    UndoRecord kept;
+    for (std::size_t index = 0; index < record.entries.size() && index < outcomes.size(); ++index)
+        if (KeptForAnotherTry(outcomes[index]))
+            kept.entries.push_back(record.entries[index]);
+    return kept;
+}
+
+std::u16string KeptForAnotherTryLine(const UndoRecord& kept) {
+    return u"Still in the record for another /undo: " +
+           NameList(kept.entries.size(),
+                    [&](std::size_t index) { return Quoted(kept.entries[index].title); }) +
+           u".";
 }
 
 std::u16string NothingToUndoLine() {

@@ -14,8 +14,16 @@ enum class PutBackOutcome {
     PutBack,       // it stands where it stood before the run
     Gone,          // closed since, or its handle now belongs to another window
     NotResponding, // hung: left alone
-    Refused,       // the system denied the call
+    Refused,       // the system denied the call: its program runs with higher rights
+    NotTaken,      // it did not stand at its recorded place and state within the wait
 };
+
+// Whether a window that came out so stays in the record, for another try: one that did not
+// answer or did not stay put may do so next time; one gone or refused will not.
+bool KeptForAnotherTry(PutBackOutcome outcome);
+
+// The record after an undo: the entries of `record` whose outcome (same order) keeps them.
+UndoRecord RecordAfterUndo(const UndoRecord& record, const std::vector<PutBackOutcome>& outcomes);
 
 struct PutBackReport {
     std::u16string title; // as recorded
@@ -27,6 +35,10 @@ std::u16string PutBackLine(const PutBackReport& report);
 
 // `Put back 2 windows.`, `Put back 2 of 3 windows; gone: "Calculator".`
 std::u16string UndoSummary(const std::vector<PutBackReport>& reports);
+
+// Said before the summary when some windows stay in the record: `Still in the record for another
+// /undo: "Paint".`
+std::u16string KeptForAnotherTryLine(const UndoRecord& kept);
 
 // When there is no record (nothing placed since the last undo).
 std::u16string NothingToUndoLine();

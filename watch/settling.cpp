@@ -42,7 +42,8 @@ SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(Window
             monitorRects = monitors();
             monitorsRead = true;
         }
-        if (MeetsAsk(settling.ask, {true, state.rect, state.maximized, 0}, monitorRects)) {
+        if (MeetsAsk(settling.ask, {true, state.rect, state.maximized, 0, state.slack},
+                     monitorRects)) {
             settling.taken = true;
             ++it;
             continue;

@@ -2,7 +2,9 @@
 // cmd and PowerShell neither wait for it nor take its exit code. This console program beside it
 // runs it with the same arguments and standard handles, waits for it and returns its exit code;
 // so `Kestrafold /apply` typed at a prompt (where .com comes before .exe) prints the report
-// before the prompt returns and sets %ERRORLEVEL% / $LASTEXITCODE. Ctrl+C ends both.
+// before the prompt returns and sets %ERRORLEVEL% / $LASTEXITCODE. Ctrl+C ends both; a run ended
+// so has kept each window it changed in the undo record before changing it, so `/undo` puts back
+// what it did.
 //
 // A start that opens a window for good (the rule window, the watcher) is not waited for.
 

@@ -1,6 +1,9 @@
 #include "platform/system/minimized_placement.h"
 
+#include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
+#include "platform/system/window_manager.h"
+#include "rules/settle.h"
 
 namespace kf {
 namespace {
@@ -37,14 +40,30 @@ SettledWindow ReadRestoredPlace(HWND window) {
     return settled;
 }
 
+// Whether the restored place read back is the one asked for.
+bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const PlacementAsk& ask) {
+    return settled.exists && settled.maximized == ask.maximize &&
+           NearlyAt(settled.rect, AskedRect(ask), RoundingSlackOf(window));
+}
+
+// How the window stands when it is not asked anything more: refused where the system keeps this
+// program from changing it, else not responding.
+SettledWindow Unreached(HWND window, bool denied) {
+    SettledWindow settled = ReadRestoredPlace(window);
+    if (RefusedForRightsOf(window, denied))
+        settled.refused = true;
+    else
+        settled.responded = false;
+    return settled;
+}
+
 } // namespace
 
 SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback) {
-    if (!Answers(window)) {
-        SettledWindow settled = ReadRestoredPlace(window);
-        settled.responded = false;
-        return settled;
-    }
+    if (RefusedForRightsOf(window, false))
+        return Unreached(window, false);
+    if (const Answer answer = AskForAnswer(window); answer != Answer::Given)
+        return Unreached(window, answer == Answer::Denied);
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (GetWindowPlacement(window, &placement)) {
@@ -54,10 +73,22 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
         OffsetRect(&rect, -offset.x, -offset.y);
         placement.rcNormalPosition = rect;
         placement.showCmd = SW_SHOWMINNOACTIVE;
-        placement.flags = ask.maximize ? WPF_RESTORETOMAXIMIZED : 0;
+        // Posted to the window's own thread: a program that stops answering now cannot hold
+        // this one up. Taken in when its thread gets round to it, so the result is polled.
+        placement.flags = WPF_ASYNCWINDOWPLACEMENT | (ask.maximize ? WPF_RESTORETOMAXIMIZED : 0u);
         SetLastError(ERROR_SUCCESS);
-        if (SetWindowPlacement(window, &placement))
-            return ReadRestoredPlace(window);
+        if (SetWindowPlacement(window, &placement)) {
+            const ULONGLONG deadline = GetTickCount64() + kSettleBoundMs;
+            if (const Answer answer = AskForAnswer(window); answer != Answer::Given)
+                return Unreached(window, answer == Answer::Denied);
+            for (;;) {
+                const SettledWindow settled = ReadRestoredPlace(window);
+                if (HoldsRestoredPlace(window, settled, ask) || !settled.exists ||
+                    GetTickCount64() >= deadline)
+                    return settled;
+                Sleep(static_cast<DWORD>(kSettlePollMs));
+            }
+        }
         if (GetLastError() == ERROR_ACCESS_DENIED) {
             SettledWindow settled = ReadRestoredPlace(window);
             settled.refused = true;
@@ -93,7 +124,8 @@ void KeepMinimizedOps::Show(WindowHandle window, int showCommand) {
         // The first call of each window's turn: a minimized window stays as it is.
         minimized_ = IsIconic(AsHwnd(window)) ? window : 0;
         ask_.reset();
-        settled_.reset();
+        if (minimized_ == 0)
+            settled_.erase(window);
     }
     if (window != minimized_) {
         inner_.Show(window, showCommand);
@@ -118,13 +150,24 @@ void KeepMinimizedOps::BringToForeground(WindowHandle window) {
         return;
     }
     if (ask_)
-        settled_ = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
+        settled_[window] = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
 }
 
 SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {
-    if (window == minimized_ && settled_)
-        return *settled_;
+    const auto found = settled_.find(window);
+    if (found != settled_.end())
+        return found->second;
     return inner_.Settle(window);
+}
+
+// A window given its restored place keeps it, as far as the run is concerned, for as long as it
+// stays minimized: the second look takes that place rather than its minimized rectangle (which
+// is all Wine reports of another program's placement).
+SettledWindow KeepMinimizedOps::Look(WindowHandle window) {
+    const auto found = settled_.find(window);
+    if (found != settled_.end() && IsIconic(AsHwnd(window)))
+        return found->second;
+    return inner_.Look(window);
 }
 
 } // namespace kf

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <unordered_map>
 
 namespace kf {
 
@@ -23,18 +24,22 @@ public:
     std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
         return inner_.FindAllByTitle(title);
     }
-    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;
     void BringToForeground(WindowHandle window) override;
     SettledWindow Settle(WindowHandle window) override;
+    SettledWindow Look(WindowHandle window) override;
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return inner_.Margins(window);
+    }
 
 private:
     WindowOps& inner_;
     WindowHandle minimized_ = 0; // the window at hand, when it was minimized
     std::optional<PlacementAsk> ask_;
-    std::optional<SettledWindow> settled_;
+    // Every window of the run given its restored place, with how it stood then.
+    std::unordered_map<WindowHandle, SettledWindow> settled_;
 };
 
 // Makes `ask` the restored place of the minimized `window` and leaves it minimized. Where the

@@ -1,21 +1,29 @@
 #include "platform/system/monitors.h"
 
 #include "platform/system/enumerate.h"
+#include "platform/ui/dpi.h"
 
 #include <windows.h>
 
 namespace kf {
 
-std::vector<WindowRect> EnumerateMonitorRects() {
-    std::vector<WindowRect> rects;
+std::vector<MonitorArea> EnumerateMonitorAreas() {
+    std::vector<MonitorArea> areas;
     ForEachMonitor([&](HMONITOR monitor) {
         MONITORINFO info{};
         info.cbSize = sizeof(info);
         if (GetMonitorInfoW(monitor, &info))
-            rects.push_back({info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
-                             info.rcMonitor.bottom});
+            areas.push_back(
+                {{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                  info.rcMonitor.bottom},
+                 {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom},
+                 static_cast<std::uint32_t>(DpiNearestTo(info.rcMonitor))});
     });
-    return rects;
+    return areas;
+}
+
+std::vector<WindowRect> EnumerateMonitorRects() {
+    return FullRects(EnumerateMonitorAreas());
 }
 
 std::vector<MonitorCorner> EnumerateMonitorCorners() {

@@ -65,6 +65,21 @@ void TrayIcon::SetTooltip(const std::u16string& tooltip) {
     NotifyIcon(NIM_MODIFY, &data);
 }
 
+void TrayIcon::ShowBalloon(const std::u16string& title, const std::u16string& text) {
+    if (!added_)
+        return;
+    NOTIFYICONDATAW data = Data(NIF_INFO);
+    const auto copy = [](const std::u16string& from, wchar_t* to, std::size_t size) {
+        const std::size_t length = std::min<std::size_t>(from.size(), size - 1);
+        std::copy_n(from.begin(), length, to);
+        to[length] = L'\0';
+    };
+    copy(title, data.szInfoTitle, std::size(data.szInfoTitle));
+    copy(text, data.szInfo, std::size(data.szInfo));
+    data.dwInfoFlags = NIIF_WARNING;
+    NotifyIcon(NIM_MODIFY, &data);
+}
+
 void TrayIcon::Remove() noexcept {
     if (owner_) {
         // Also when the last add failed: it may have taken after all, and a ghost icon stays

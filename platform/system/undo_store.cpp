@@ -18,7 +18,21 @@ bool KeepForUndo(UndoRecorder& recorder) noexcept {
     if (recorder.Empty())
         return true;
     try {
-        const std::u16string text = EncodeUndoRecord(recorder.Take());
+        return WriteUndoRecord(recorder.Take());
+    } catch (...) {
+        // Out of memory: handled as a record that could not be kept.
+    }
+    ClearUndoRecord();
+    return false;
+}
+
+bool WriteUndoRecord(const UndoRecord& record) noexcept {
+    if (record.entries.empty()) {
+        ClearUndoRecord();
+        return true;
+    }
+    try {
+        const std::u16string text = EncodeUndoRecord(record);
         TRegistry registry(KEY_SET_VALUE);
         if (registry.OpenKey(kUndoKey)) {
             registry.WriteText(kUndoValue, text);

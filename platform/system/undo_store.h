@@ -23,6 +23,10 @@ std::u16string ReadUndoText();
 // older run's windows; false then.
 bool KeepForUndo(UndoRecorder& recorder) noexcept;
 
+// Replaces the record with `record`, or removes it when that is empty; false when it could not
+// be written (it is then removed).
+bool WriteUndoRecord(const UndoRecord& record) noexcept;
+
 // Removes the record.
 void ClearUndoRecord() noexcept;
 

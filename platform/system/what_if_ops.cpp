@@ -1,5 +1,6 @@
 #include "platform/system/what_if_ops.h"
 
+#include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 
 namespace kf {
@@ -10,13 +11,17 @@ SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
     now.exists = IsWindow(window) != FALSE;
     if (!now.exists)
         return now;
-    now.responded = OwnedByThisThread(window) || Answers(window);
+    const Answer answer = OwnedByThisThread(window) ? Answer::Given : AskForAnswer(window);
+    now.responded = answer == Answer::Given;
+    now.refused = RefusedForRightsOf(window, answer == Answer::Denied);
     RECT rect{};
     if (GetWindowRect(window, &rect))
         now.rect = {rect.left, rect.top, rect.right, rect.bottom};
     now.maximized = IsZoomed(window) != FALSE;
     now.minimized = IsIconic(window) != FALSE;
     now.visible = IsWindowVisible(window) != FALSE;
+    now.margins = FrameMarginsOf(window);
+    now.slack = RoundingSlackOf(window);
     return now;
 }
 

@@ -18,6 +18,9 @@ public:
     // Whether it answers (a hung window would not be placed) is asked with a message that
     // changes nothing; the rest is read.
     SettledWindow Settle(WindowHandle window) override;
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return FrameMarginsOf(reinterpret_cast<HWND>(window));
+    }
 
 private:
     Win32WindowOps lookup_; // used for looking windows up only

@@ -9,10 +9,23 @@ namespace kf {
 
 constexpr UINT kAnswerTimeoutMs = 500;
 
-inline bool Answers(HWND window) {
+enum class Answer {
+    Given,
+    None,   // no answer in time, or the window is gone
+    Denied, // the system let the message through to no window of higher rights
+};
+
+inline Answer AskForAnswer(HWND window) {
     DWORD_PTR ignored = 0;
-    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
-                               kAnswerTimeoutMs, &ignored) != 0;
+    SetLastError(ERROR_SUCCESS);
+    if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                            kAnswerTimeoutMs, &ignored) != 0)
+        return Answer::Given;
+    return GetLastError() == ERROR_ACCESS_DENIED ? Answer::Denied : Answer::None;
+}
+
+inline bool Answers(HWND window) {
+    return AskForAnswer(window) == Answer::Given;
 }
 
 inline bool OwnedByThisThread(HWND window) {

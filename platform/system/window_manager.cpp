@@ -4,10 +4,13 @@
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
+#include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
+#include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
+#include "rules/dpi_rounding.h"
 #include "rules/settle.h"
 #include "watch/quiet_maximize.h"
 
@@ -21,6 +24,35 @@ HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
 }
 
+// DPI_AWARENESS of a window and of this thread (unaware 0, system 1, per monitor 2), from
+// user32's functions of Windows 10 1607 and later, looked up once; none where they are missing.
+struct AwarenessReader {
+    using ContextOfWindow = HANDLE(WINAPI*)(HWND);
+    using ContextOfThread = HANDLE(WINAPI*)();
+    using AwarenessOf = int(WINAPI*)(HANDLE);
+    ContextOfWindow ofWindow = nullptr;
+    ContextOfThread ofThread = nullptr;
+    AwarenessOf awareness = nullptr;
+
+    AwarenessReader() {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        if (!user32)
+            return;
+        ofWindow = reinterpret_cast<ContextOfWindow>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+        ofThread = reinterpret_cast<ContextOfThread>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+        awareness = reinterpret_cast<AwarenessOf>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    }
+    bool Differs(HWND window) const {
+        if (!ofWindow || !ofThread || !awareness)
+            return false;
+        HANDLE context = ofWindow(window);
+        return context && awareness(context) != awareness(ofThread());
+    }
+};
+
 WindowState LookAt(HWND window) {
     WindowState state;
     state.exists = IsWindow(window) != FALSE;
@@ -29,6 +61,7 @@ WindowState LookAt(HWND window) {
         state.rect = {rect.left, rect.top, rect.right, rect.bottom};
     state.maximized = state.exists && IsZoomed(window);
     state.dpi = state.exists ? static_cast<std::uint32_t>(DpiOfWindow(window)) : 0;
+    state.slack = state.exists ? RoundingSlackOf(window) : 0;
     return state;
 }
 
@@ -39,7 +72,12 @@ public:
                 std::optional<std::vector<WindowRect>>& monitors)
         : window_(window), ask_(ask), monitors_(monitors) {}
 
-    bool RoundTrip() override { return Answers(window_); }
+    bool RoundTrip() override {
+        const Answer answer = AskForAnswer(window_);
+        denied_ = denied_ || answer == Answer::Denied;
+        return answer == Answer::Given;
+    }
+    bool Denied() const { return denied_; }
     WindowState Look() override { return LookAt(window_); }
     void PlaceAgain() override {
         SetWindowPos(window_, nullptr, ask_.x, ask_.y, ask_.width, ask_.height,
@@ -57,6 +95,7 @@ private:
     HWND window_;
     const PlacementAsk& ask_;
     std::optional<std::vector<WindowRect>>& monitors_;
+    bool denied_ = false;
 };
 
 } // namespace
@@ -81,6 +120,7 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
         currentTook_ = false;
         currentPlaced_ = false;
         currentAsk_ = {};
+        currentMargins_ = FrameMarginsOf(window);
     }
     if (!succeeded && GetLastError() == ERROR_ACCESS_DENIED)
         currentRefused_ = true;
@@ -89,6 +129,8 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
     WindowProbe probe(window, ask, monitors_);
     const SettleResult result = AwaitPlacement(probe, ask, currentDpiBefore_);
+    if (probe.Denied())
+        currentRefused_ = true;
     currentTook_ =
         result.responded && result.state.exists && MeetsAsk(ask, result.state, probe.Monitors());
     return result.responded;
@@ -129,11 +171,19 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
 // Where the maximize took the foreground, the window that had it is given it back; the maximized
 // window then goes back to its place in the z-order (see watch/quiet_maximize.h).
 void Win32WindowOps::MaximizeQuietly(HWND target) {
+    if (target == current_ && currentRefused_)
+        return; // the system denied the calls before: this one would wait for nothing
     // The restore and the place before must have been taken in, not merely answered for: a
     // queued restore may still be on its way, and IsZoomed would read the state before it.
     PlacementAsk restored = currentAsk_;
     restored.maximize = false;
-    if (currentPlaced_ ? !AwaitAsk(target, restored) : !Answers(target)) {
+    const bool answered = currentPlaced_ ? AwaitAsk(target, restored) : [&] {
+        const Answer answer = AskForAnswer(target);
+        if (answer == Answer::Denied)
+            currentRefused_ = true;
+        return answer == Answer::Given;
+    }();
+    if (!answered) {
         NoteCall(target, TRUE);
         currentResponded_ = false;
         return;
@@ -224,11 +274,17 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     if (target != current_)
         NoteCall(target, TRUE);
     // Judged by what the window does, not by its first answer: see AwaitPlacement.
-    const bool responded = OwnedByThisThread(target) ||
+    // A call the system denied is not waited for: the window will not move.
+    const bool responded = OwnedByThisThread(target) || (target == current_ && currentRefused_) ||
                            (currentPlaced_ ? AwaitAsk(target, currentAsk_) : Answers(target));
     NoteCall(target, TRUE);
     currentResponded_ = responded;
     unsettled_ = nullptr;
+}
+
+std::optional<FrameMargins> Win32WindowOps::Margins(WindowHandle window) {
+    HWND target = AsHwnd(window);
+    return target == current_ ? currentMargins_ : FrameMarginsOf(target);
 }
 
 SettledWindow Win32WindowOps::Look(WindowHandle window) {
@@ -240,6 +296,7 @@ SettledWindow Win32WindowOps::Look(WindowHandle window) {
     now.maximized = state.maximized;
     now.minimized = state.exists && IsIconic(target);
     now.visible = state.exists && IsWindowVisible(target);
+    now.slack = state.slack;
     return now;
 }
 
@@ -248,14 +305,34 @@ SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     SettledWindow settled;
     settled.exists = IsWindow(target) != FALSE;
     if (target == current_) {
-        settled.refused = currentRefused_;
+        settled.refused = currentRefused_ || (settled.exists && RefusedForRightsOf(target, false));
         settled.responded = currentResponded_;
+        settled.margins = currentMargins_;
     }
     RECT rect{};
     if (settled.exists && GetWindowRect(target, &rect))
         settled.rect = {rect.left, rect.top, rect.right, rect.bottom};
     settled.maximized = settled.exists && IsZoomed(target);
+    settled.slack = settled.exists ? RoundingSlackOf(target) : 0;
     return settled;
+}
+
+std::int32_t RoundingSlackOf(HWND window) {
+    static const AwarenessReader reader;
+    if (!reader.Differs(window))
+        return 0;
+    RECT rect{};
+    if (!GetWindowRect(window, &rect))
+        return 0;
+    return DpiRoundingSlack(static_cast<std::uint32_t>(DpiNearestTo(rect)), true);
+}
+
+std::optional<FrameMargins> FrameMarginsOf(HWND window) {
+    RECT rect{};
+    if (!GetWindowRect(window, &rect))
+        return std::nullopt;
+    return MarginsBetween({rect.left, rect.top, rect.right, rect.bottom},
+                          ExtendedFrameBounds(window));
 }
 
 std::u16string WindowTitle(HWND window) {

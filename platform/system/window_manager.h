@@ -44,6 +44,7 @@ public:
     bool TookAsk(WindowHandle window) const {
         return reinterpret_cast<HWND>(window) == current_ && currentTook_;
     }
+    std::optional<FrameMargins> Margins(WindowHandle window) override;
 
 private:
     void NoteCall(HWND window, BOOL succeeded);
@@ -61,8 +62,17 @@ private:
     bool currentPlaced_ = false;
     PlacementAsk currentAsk_;
     std::uint32_t currentDpiBefore_ = 96;
+    std::optional<FrameMargins> currentMargins_;      // its invisible borders before it was placed
     std::optional<std::vector<WindowRect>> monitors_; // read once, when a wait needs them
 };
+
+// The window's invisible borders: its rectangle against the visible frame the desktop window
+// manager reports; none where it reports none (Wine) or the two do not fit.
+std::optional<FrameMargins> FrameMarginsOf(HWND window);
+
+// How many pixels each edge of the window may be off an asked place: a pixel or two where its
+// DPI awareness differs from this program's and the system scales its coordinates.
+std::int32_t RoundingSlackOf(HWND window);
 
 // A window's title as the window list keeps it: at most kMaxTitleLength units, empty when it
 // has none or it cannot be read.

@@ -1,14 +1,27 @@
 #include "platform/system/window_undo.h"
 
+#include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
 #include "platform/wide.h"
+#include "rules/settle.h"
 
 namespace kf {
 namespace {
 
-bool AnswersHere(HWND window) {
-    return OwnedByThisThread(window) || Answers(window);
+// What keeps the window from being put back now, judged by its answer: nothing when it answers.
+std::optional<PutBackOutcome> AnswerHinders(HWND window) {
+    if (OwnedByThisThread(window))
+        return std::nullopt;
+    switch (AskForAnswer(window)) {
+    case Answer::Given:
+        return std::nullopt;
+    case Answer::Denied:
+        return PutBackOutcome::Refused;
+    case Answer::None:
+        break;
+    }
+    return IsWindow(window) ? PutBackOutcome::NotResponding : PutBackOutcome::Gone;
 }
 
 std::uint64_t ProcessStart(DWORD processId) {
@@ -69,6 +82,52 @@ bool PutBackStepByStep(HWND window, const SavedPlacement& saved) {
     return show == SW_SHOWNOACTIVATE || ShowWindowAsync(window, static_cast<int>(show));
 }
 
+// Whether the window stands as it was recorded: shown or hidden; minimized, maximized, or
+// restored at its rectangle (within a pixel or two of DPI rounding).
+bool StandsAsSaved(HWND window, const SavedPlacement& saved) {
+    const bool visible = IsWindowVisible(window) != FALSE;
+    if (visible != saved.visible)
+        return false;
+    if (!saved.visible)
+        return true;
+    switch (PutBackShowCommand(saved)) {
+    case SW_SHOWMINNOACTIVE:
+        return IsIconic(window) != FALSE;
+    case SW_SHOWMAXIMIZED:
+        return IsZoomed(window) != FALSE;
+    default:
+        break;
+    }
+    RECT rect{};
+    if (IsIconic(window) || IsZoomed(window) || !GetWindowRect(window, &rect))
+        return false;
+    const RECT wanted = NormalRectOnScreen(window, saved.normal);
+    return NearlyAt({rect.left, rect.top, rect.right, rect.bottom},
+                    {wanted.left, wanted.top, wanted.right, wanted.bottom},
+                    RoundingSlackOf(window));
+}
+
+// Put back is what the window does, not that it answers: it is looked at until it stands as
+// recorded, and then once more after it has answered again, since a program that moves its
+// window away at once has done so by then. Bounded as a placement is.
+PutBackOutcome AwaitPutBack(HWND window, const SavedPlacement& saved) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(kSettleBoundMs);
+    for (;;) {
+        if (const std::optional<PutBackOutcome> hindered = AnswerHinders(window))
+            return *hindered;
+        if (StandsAsSaved(window, saved)) {
+            const std::optional<PutBackOutcome> hindered = AnswerHinders(window);
+            if (hindered)
+                return *hindered;
+            if (StandsAsSaved(window, saved))
+                return PutBackOutcome::PutBack;
+        }
+        if (GetTickCount64() >= deadline)
+            return IsWindow(window) ? PutBackOutcome::NotTaken : PutBackOutcome::Gone;
+        Sleep(static_cast<DWORD>(kSettlePollMs));
+    }
+}
+
 } // namespace
 
 WindowIdentity IdentityOf(HWND window) {
@@ -110,8 +169,10 @@ PutBackOutcome PutBack(const UndoEntry& entry) {
     HWND window = reinterpret_cast<HWND>(entry.identity.window);
     if (!IsWindow(window) || !IsSameWindow(entry.identity, IdentityOf(window)))
         return PutBackOutcome::Gone;
-    if (!AnswersHere(window))
-        return PutBackOutcome::NotResponding;
+    if (RefusedForRightsOf(window, false))
+        return PutBackOutcome::Refused;
+    if (const std::optional<PutBackOutcome> hindered = AnswerHinders(window))
+        return *hindered;
     const SavedPlacement& saved = entry.placement;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
@@ -124,9 +185,19 @@ PutBackOutcome PutBack(const UndoEntry& entry) {
     placement.ptMaxPosition = {saved.maxX, saved.maxY};
     placement.rcNormalPosition = {saved.normal.left, saved.normal.top, saved.normal.right,
                                   saved.normal.bottom};
-    if (!SetWindowPlacement(window, &placement) && !PutBackStepByStep(window, saved))
-        return IsWindow(window) ? PutBackOutcome::Refused : PutBackOutcome::Gone;
-    return AnswersHere(window) ? PutBackOutcome::PutBack : PutBackOutcome::NotResponding;
+    SetLastError(ERROR_SUCCESS);
+    if (!SetWindowPlacement(window, &placement)) {
+        const DWORD error = GetLastError();
+        if (!PutBackStepByStep(window, saved)) {
+            if (!IsWindow(window))
+                return PutBackOutcome::Gone;
+            return RefusedForRightsOf(window, error == ERROR_ACCESS_DENIED ||
+                                                  GetLastError() == ERROR_ACCESS_DENIED)
+                       ? PutBackOutcome::Refused
+                       : PutBackOutcome::NotTaken;
+        }
+    }
+    return AwaitPutBack(window, saved);
 }
 
 } // namespace kf

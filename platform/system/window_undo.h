@@ -19,7 +19,8 @@ public:
 // Who the window with this handle is now.
 WindowIdentity IdentityOf(HWND window);
 
-// Puts the recorded window back where it stood, if it is still that window and it answers.
+// Puts the recorded window back where it stood, if it is still that window and it answers, and
+// judges it put back when it stands there (see AwaitPutBack).
 // Neither activates it nor changes which window is in front, except that the system brings a
 // window forward when it maximizes it.
 PutBackOutcome PutBack(const UndoEntry& entry);

@@ -81,6 +81,33 @@ TEST_F(ApplyMode, AWindowItsProgramPutsBackIsPlacedAgainAndReportedSo) {
     EXPECT_EQ(window.ScreenRect(), wanted);
 }
 
+// A place that leaves 7 px of the window on the screen is as good as none: out of reach.
+TEST_F(ApplyMode, APlaceThatLeavesOnlyAFewPixelsOnScreenLeavesTheWindowAlone) {
+    const Rect start = Rect::FromSize(40, 40, 300, 200);
+    const Window window = target.Open(L"Apply edge target", start);
+    const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    StoreRow(1, Placing(L"apply edge", Rect::FromSize(right - 7, 100, 640, 480)));
+    const std::wstring place = std::to_wstring(right - 7) + L", 100, 640 x 480";
+    const std::vector<std::string> logBefore = target.Log(window);
+
+    const SwitchRun whatIf = RunWithSwitch(L"/apply /whatif");
+    EXPECT_EQ(whatIf.exitCode, 1u) << Shown(whatIf.lines);
+    EXPECT_EQ(whatIf.lines.front(), L"Row 1, \"Apply edge target\": would not be placed: its "
+                                    L"place is on no monitor now.")
+        << Shown(whatIf.lines);
+
+    const SwitchRun run = RunWithSwitch(L"/apply");
+    EXPECT_EQ(run.exitCode, 1u) << Shown(run.lines);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::wstring>{L"Row 1, \"Apply edge target\": " + place +
+                                             L": not placed: its place is on no monitor now.",
+                                         L"Placed 0 of 1 window; not placed: \"Apply edge "
+                                         L"target\" (its place is on no monitor now)."}));
+    window.Send(WM_NULL);
+    EXPECT_EQ(window.ScreenRect(), start) << "the window was touched";
+    EXPECT_EQ(target.Log(window), logBefore) << "the window was touched";
+}
+
 TEST_F(ApplyMode, AcceptsTheSwitchInAnyFormAndSaysWhenNothingMatched) {
     StoreRow(1, Placing(L"no such window anywhere", Rect::FromSize(0, 0, 100, 100)));
     for (const wchar_t* form : {L"-Apply", L"/APPLY"}) {

@@ -91,6 +91,29 @@ TEST_F(Unattended, ApplyQuietPlacesWithoutTakingTheFocusAndLeavesMinimizedWindow
     EXPECT_TRUE(EndsAt(minimized, kRuleRect)) << minimized.ScreenRect();
 }
 
+// Each minimized window is placed once: the look after the run finds every one of them at the
+// place it opens at, not only the last.
+TEST_F(Unattended, ApplyQuietPlacesTwoMinimizedWindowsOnceEach) {
+    StoreRow(1, Placing(L"quiet pair", kRuleRect));
+    const Window first = target.Open(L"Quiet pair one", kStart, TargetState::Minimized);
+    const Window second = target.Open(L"Quiet pair two", kStart, TargetState::Minimized);
+
+    const SwitchRun run = RunWithSwitch(L"/apply /quiet");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::wstring>{L"Row 1, \"Quiet pair one\": 100, 120, 500 x 350: placed.",
+                                         L"Row 1, \"Quiet pair two\": 100, 120, 500 x 350: placed.",
+                                         L"Placed 2 windows."}));
+    for (const Window& window : {first, second}) {
+        const std::vector<std::string> log = target.Log(window);
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("size minimized")), 1)
+            << window.Title() << " was placed more than once: " << testing::PrintToString(log);
+        EXPECT_TRUE(window.Minimized()) << window.Title();
+        target.Show(window, SW_RESTORE);
+        EXPECT_TRUE(EndsAt(window, kRuleRect)) << window.Title() << " " << window.ScreenRect();
+    }
+}
+
 // The tooltip the notification area keeps for the icon, asked of its tooltip control
 // (TTM_GETTEXTW) with the request and the answer in that process's memory, since the message
 // carries pointers.

@@ -176,6 +176,59 @@ TEST_F(Undo, PutsBackEveryWindowOfTheLastApplyThatIsStillThereThenHasNothingToUn
     EXPECT_EQ(StandingOf(maximized), maximizedBefore) << "the second undo moved a window";
 }
 
+// Put back means standing there: a window its program moves away again at once is reported as
+// not put back, stays in the record, and the next /undo tries it again.
+TEST_F(Undo, AWindowItsProgramMovesAwayAgainIsNotPutBackAndIsTriedAgain) {
+    const Rect start = Rect::FromSize(70, 80, 300, 200);
+    const Window window =
+        target.Open(L"Undo restless target", start, TargetState::MovesBackWhenTold);
+    const Rect wanted = Rect::FromSize(400, 250, 330, 220);
+    StoreRow(1, Placing(L"undo restless", wanted));
+    ASSERT_EQ(RunWithSwitch(L"/apply").exitCode, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 2s));
+    target.MoveBackAtOnce(window, 1);
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    EXPECT_EQ(undo.exitCode, 1u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{
+                              L"\"Undo restless target\": did not take its place.",
+                              L"Still in the record for another /undo: \"Undo restless target\".",
+                              L"Put back 0 of 1 window; not put back: \"Undo restless target\" "
+                              L"(did not take its place)."}));
+    EXPECT_EQ(window.ScreenRect(), wanted);
+    EXPECT_TRUE(registry::KeyExists(kUndoKey)) << "the window was dropped from the record";
+
+    const SwitchRun again = RunWithSwitch(L"/undo");
+    EXPECT_EQ(again.exitCode, 0u) << Shown(again.lines);
+    EXPECT_EQ(again.lines, (std::vector<std::wstring>{L"\"Undo restless target\": put back.",
+                                                      L"Put back 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == start; }, 2s)) << window.ScreenRect();
+    EXPECT_FALSE(registry::KeyExists(kUndoKey));
+}
+
+// Ctrl+C in Kestrafold.com ends Kestrafold.exe at once, as here: the windows it had changed by
+// then are in the record already.
+TEST_F(Undo, ARunEndedHalfWayCanStillBeUndone) {
+    const Rect start = Rect::FromSize(60, 70, 300, 200);
+    const Window first = target.Open(L"Undo cut a target", start);
+    // Takes the run half a second: it never takes its place.
+    target.Open(L"Undo cut b target", Rect::FromSize(80, 90, 300, 200), TargetState::Stubborn);
+    const Rect wanted = Rect::FromSize(410, 260, 330, 220);
+    StoreRow(1, Placing(L"undo cut", wanted));
+    registry::DeleteTree(kUndoKey);
+
+    Process run;
+    run.Start(Settings().kestrafoldPath, L"/apply");
+    ASSERT_TRUE(WaitUntil([&] { return first.ScreenRect() == wanted; }, 5s));
+    run.Terminate();
+    ASSERT_TRUE(run.WaitForExit(5s));
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    ASSERT_FALSE(undo.lines.empty());
+    EXPECT_EQ(undo.lines.front(), L"\"Undo cut a target\": put back.") << Shown(undo.lines);
+    EXPECT_TRUE(WaitUntil([&] { return first.ScreenRect() == start; }, 2s)) << first.ScreenRect();
+}
+
 TEST_F(Undo, PutsBackWhatTheButtonsRunMoved) {
     Kestrafold kf(StartOptions{});
     const Rect where = Rect::FromSize(70, 80, 300, 200);
@@ -253,6 +306,43 @@ TEST_F(Undo, TheWatchersMenuPutsBackItsLastPlacement) {
     EXPECT_EQ(RunWithSwitch(L"/undo").lines,
               std::vector<std::wstring>{
                   L"Nothing to undo: no run has placed a window since the last undo."});
+}
+
+// What the menu's undo could not put back stays in the record for another try.
+TEST_F(Undo, TheWatchersMenuKeepsWhatItCouldNotPutBack) {
+    const Rect start = Rect::FromSize(50, 60, 300, 200);
+    const Rect wanted = Rect::FromSize(345, 156, 420, 300);
+    StoreRow(1, Placing(L"undo menu restless", wanted));
+    Watcher watcher;
+    watcher.Start();
+    registry::DeleteTree(kUndoKey);
+    const Window window =
+        target.Open(L"Undo menu restless target", start, TargetState::MovesBackWhenTold);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s));
+    watcher.WaitForRounds(8); // past the settling of its placement
+    target.MoveBackAtOnce(window, 1);
+
+    watcher.OpenMenu();
+    watcher.Choose(L'U');
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<std::string> log = target.Log(window);
+            return std::find(log.begin(), log.end(),
+                             "self moved " + std::to_string(wanted.left) + "," +
+                                 std::to_string(wanted.top) + "," + std::to_string(wanted.right) +
+                                 "," + std::to_string(wanted.bottom)) != log.end();
+        },
+        5s))
+        << "the menu's undo did not move the window";
+    watcher.WaitForRounds(8); // its undo judged and its record kept by now
+    EXPECT_EQ(window.ScreenRect(), wanted);
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{L"\"Undo menu restless target\": put back.",
+                                                     L"Put back 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == start; }, 2s)) << window.ScreenRect();
 }
 
 // The watcher holds a window it has just placed for a few seconds against its program moving it

@@ -77,4 +77,12 @@ private:
     WindowHandle nextHandle_ = 101;
 };
 
+// Monitors whose work areas are their whole rectangles, at 96 DPI.
+inline std::vector<MonitorArea> WholeMonitors(const std::vector<WindowRect>& rects) {
+    std::vector<MonitorArea> areas;
+    for (const WindowRect& rect : rects)
+        areas.push_back({rect, rect, 96});
+    return areas;
+}
+
 } // namespace kf::test_support

@@ -1,4 +1,5 @@
 #include "rules/frame_margins.h"
+#include "rules/outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@ namespace kf {
 namespace {
 
 using test_support::FakeWindowOps;
+using test_support::WholeMonitors;
 using Log = std::vector<std::string>;
 
 const std::vector<WindowRect> kMonitors{{0, 0, 1920, 1080}};
@@ -41,7 +42,8 @@ TEST(Recheck, PlacesAgainOnlyTheWindowsThatMovedBackAndSaysSo) {
     };
     const StoredRunResult result = RunStoredRows(
         {Row(1, u"stays", u"10"), Row(2, u"goes back", u"11"), Row(3, u"unmaximized", u"12", true)},
-        {u"Goes back", u"Stays", u"Unmaximized"}, ops, kMonitors, RunKind::Place, programsMoveBack);
+        {u"Goes back", u"Stays", u"Unmaximized"}, ops, WholeMonitors(kMonitors), RunKind::Place,
+        programsMoveBack);
 
     EXPECT_EQ(waits, 1);
     // A look at each, and the placement's calls again (without converting anything) for two.
@@ -68,7 +70,7 @@ TEST(Recheck, JudgesTheLastRowOfAWindowAndKeepsSkippedRowsInTheirPlace) {
     bad.fourth = u"12 ";
     const StoredRunResult result =
         RunStoredRows({Row(1, u"editor", u"10"), bad, Row(3, u"edit", u"30")}, {u"Editor"}, ops,
-                      kMonitors, RunKind::Place, [&] {
+                      WholeMonitors(kMonitors), RunKind::Place, [&] {
                           ops.windows[window].x = 10;
                       }); // back to where row 1 put it: not row 3's place
     EXPECT_EQ(result.lines,

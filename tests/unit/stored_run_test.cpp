@@ -10,6 +10,7 @@ namespace kf {
 namespace {
 
 using test_support::FakeWindowOps;
+using test_support::WholeMonitors;
 
 // The store in memory: "<control>/<value>" -> text; a value listed in `broken` cannot be read.
 class FakeStore : public StoredValueReader {
@@ -70,7 +71,7 @@ TEST(RunStoredRows, ABadRowIsSkippedAndReportedAndTheOthersStillRun) {
     const WindowHandle calc = ops.AddWindow(u"Calculator");
     const StoredRunResult result = RunStoredRows(
         ReadStoredRows(store, u'.'), {u"Calculator", u"Kestrafold", u"Untitled - Notepad"}, ops,
-        {{0, 0, 1920, 1080}});
+        WholeMonitors({{0, 0, 1920, 1080}}));
 
     EXPECT_EQ(result.skippedRows, (std::vector<int>{2, 4}));
     EXPECT_EQ(result.ExitCode(), kRowSkipped);
@@ -122,7 +123,8 @@ TEST(RunStoredRows, APlaceOnNoMonitorLeavesTheWindowUntouchedAndCountsAsNotPlace
     const WindowHandle editor = ops.AddWindow(u"Editor");
     ops.AddWindow(u"Mail");
     const WindowHandle chat = ops.AddWindow(u"Chat");
-    const std::vector<WindowRect> monitors{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+    const std::vector<MonitorArea> monitors =
+        WholeMonitors({{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}});
     const StoredRunResult result =
         RunStoredRows(ReadStoredRows(store, u'.'), {u"Chat", u"Editor", u"Mail"}, ops, monitors);
 
@@ -172,7 +174,7 @@ TEST(RunStoredRows, AWhatIfRunSaysWhatItWouldDoToEachWindow) {
     const StoredRunResult result =
         RunStoredRows(ReadStoredRows(store, u'.'),
                       {u"far away", u"gone", u"hung", u"in place", u"maximize", u"move me"}, ops,
-                      {{0, 0, 1920, 1080}}, RunKind::WhatIf);
+                      WholeMonitors({{0, 0, 1920, 1080}}), RunKind::WhatIf);
     EXPECT_EQ(result.lines,
               (std::vector<std::u16string>{
                   u"Row 1, \"move me\": would be placed at 10, 20, 300 x 200.",
@@ -191,7 +193,8 @@ TEST(RunStoredRows, AWhatIfRunSaysWhatItWouldDoToEachWindow) {
 // wants it: the person may be working in it. It counts as placed. Whatever else, it is placed
 // as always.
 TEST(RunStoredRows, AWindowAlreadyInPlaceIsNotTouched) {
-    const std::vector<WindowRect> monitors{{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}};
+    const std::vector<MonitorArea> monitors =
+        WholeMonitors({{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}});
     const WindowRect atAsk{100, 50, 740, 530};
     const WindowRect elsewhere{10, 10, 410, 310};
     const WindowRect maximizedLeft{-8, -8, 1928, 1048};

@@ -159,6 +159,29 @@ TEST(RecordingWindowOps, TakesEachWindowDownOnceBeforeItsFirstChangeAndChangesNo
     EXPECT_TRUE(recorder.Empty());
 }
 
+// A run cut short from outside must leave the record of what it changed: the record so far is
+// handed on after each window is taken down, before that window's first change.
+TEST(RecordingWindowOps, TheRecordSoFarIsKeptBeforeEachWindowsFirstChange) {
+    FakeWindowOps fake;
+    fake.AddWindow(u"Untitled - Notepad");
+    fake.AddWindow(u"Notes");
+    LoggingSnapshots snapshots(fake);
+    std::vector<std::size_t> kept;
+    UndoRecorder recorder(snapshots, [&](const UndoRecord& record) {
+        kept.push_back(record.entries.size());
+        fake.log.push_back("keep " + std::to_string(record.entries.size()));
+    });
+    RecordingWindowOps ops(fake, recorder);
+    RunRule({u"note", u"1", u"2", u"3", u"4"}, false, {u"Notes", u"Untitled - Notepad"}, ops);
+
+    EXPECT_EQ(kept, (std::vector<std::size_t>{1, 2}));
+    const auto at = [&](const std::string& call) {
+        return std::find(fake.log.begin(), fake.log.end(), call) - fake.log.begin();
+    };
+    EXPECT_LT(at("keep 1"), at("show 102 1"));
+    EXPECT_LT(at("keep 2"), at("show 101 1"));
+}
+
 TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {
     FakeWindowOps fake;
     fake.AddWindow(u"Notes");
@@ -190,6 +213,28 @@ TEST(UndoReport, LinesSummaryExitCodeAndMenuText) {
     record.entries[1].title = std::u16string(50, u'x');
     EXPECT_EQ(UndoMenuText(record), u"&Undo last placement (\"Save && quit\", \"" +
                                         std::u16string(40, u'x') + u"...\", \"C\" and 2 more)");
+}
+
+// Only a window that another try may put back stays in the record, in its order.
+TEST(UndoReport, WhatWasNotPutBackAndMayBeNextTimeStaysInTheRecord) {
+    UndoRecord record;
+    for (const char16_t* title : {u"Placed", u"Closed", u"Hung", u"Admin", u"Restless"})
+        record.entries.push_back(Entry(static_cast<int>(record.entries.size()) + 1, title));
+    const std::vector<PutBackOutcome> outcomes{PutBackOutcome::PutBack, PutBackOutcome::Gone,
+                                               PutBackOutcome::NotResponding,
+                                               PutBackOutcome::Refused, PutBackOutcome::NotTaken};
+    const UndoRecord kept = RecordAfterUndo(record, outcomes);
+    ASSERT_EQ(kept.entries.size(), 2u);
+    EXPECT_EQ(kept.entries[0], record.entries[2]);
+    EXPECT_EQ(kept.entries[1], record.entries[4]);
+    EXPECT_EQ(KeptForAnotherTryLine(kept),
+              u"Still in the record for another /undo: \"Hung\", \"Restless\".");
+    EXPECT_TRUE(RecordAfterUndo(record, std::vector<PutBackOutcome>(5, PutBackOutcome::PutBack))
+                    .entries.empty());
+    EXPECT_EQ(PutBackLine({u"Admin", PutBackOutcome::Refused}),
+              u"\"Admin\": refused: it runs as administrator.");
+    EXPECT_EQ(PutBackLine({u"Restless", PutBackOutcome::NotTaken}),
+              u"\"Restless\": did not take its place.");
 }
 
 } // namespace

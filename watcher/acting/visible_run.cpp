@@ -69,6 +69,9 @@ public:
     void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
     SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
     SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return inner_.Margins(window);
+    }
 
 private:
     WindowOps& inner_;
@@ -82,7 +85,7 @@ private:
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
-                                     std::vector<WindowRect> monitors, bool visibleFrame,
+                                     std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait) {
     std::vector<std::u16string> foldedRowTitles;
     for (const StoredRow& row : rows)

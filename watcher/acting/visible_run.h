@@ -31,7 +31,7 @@ struct VisibleRun {
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
-                                     std::vector<WindowRect> monitors, bool visibleFrame,
+                                     std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait = {});
 
 } // namespace kf

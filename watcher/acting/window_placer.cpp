@@ -2,6 +2,7 @@
 
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
+#include "platform/system/process_rights.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
@@ -31,6 +32,7 @@ SettledWindow LookAtHeldWindow(WindowHandle window, bool visibleFrame) {
                    GetWindowRect(handle, &rect);
     state.rect = {rect.left, rect.top, rect.right, rect.bottom};
     state.maximized = state.exists && IsZoomed(handle);
+    state.slack = state.exists ? RoundingSlackOf(handle) : 0;
     if (state.exists && !state.maximized)
         state.rect = RectInSettingsNumbers(handle, state.rect, visibleFrame);
     return state;
@@ -54,12 +56,17 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
+    // A program running with higher rights cannot be placed: not tried, let alone held.
+    if (RefusedForRightsOf(AsHwnd(due.handle), false))
+        return treatment;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps recording(keepMinimized, undo_);
     Win32FrameReader frames;
     VisibleFrameOps ops(recording, frames, visibleFrame);
-    const std::vector<WindowRect> monitors = EnumerateMonitorRects();
+    const std::vector<MonitorArea> monitors = EnumerateMonitorAreas();
+    // Read before the first move: the same borders the placement judged the place by.
+    const std::optional<FrameMargins> margins = ops.Margins(due.handle);
     // The period runs from the request: the wait for the window to take it is part of it.
     const std::int64_t placedAt = Now();
     std::optional<PlacementAsk> lastAsk;
@@ -72,14 +79,16 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
                               nullptr, &monitors);
             const PlacementAsk ask = ReadPlacementAsk(rows[index].texts, rows[index].maximize);
             // A place on no monitor left the window where it was: nothing to hold it at.
-            lastAsk = LeavesOffMonitorPlace(ask, &monitors) ? std::nullopt
-                                                            : std::optional<PlacementAsk>(ask);
+            lastAsk = LeavesOffMonitorPlace(ask, &monitors, margins)
+                          ? std::nullopt
+                          : std::optional<PlacementAsk>(ask);
         } catch (const std::exception&) {
             // A bad number: the row is skipped, as a full run skips it.
         }
     }
-    // A minimized window only got its place to restore to: nothing on screen to hold.
-    if (lastAsk && treatment == WindowTreatment::Place) {
+    // A minimized window only got its place to restore to: nothing on screen to hold. Nor is a
+    // window whose calls the system denied.
+    if (lastAsk && treatment == WindowTreatment::Place && !quiet.Settle(due.handle).refused) {
         const bool taken = quiet.TookAsk(due.handle);
         if (again)
             held_.PlacedAgain(due.handle, placedAt, taken);

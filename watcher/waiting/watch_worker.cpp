@@ -270,7 +270,7 @@ void WatchLoop::ApplyAll() {
     const std::vector<SurveyedWindow> survey = Survey();
     VisibleRun run;
     try {
-        run = RunOverVisibleMainWindows(stored_, numbers_, survey, undo_, EnumerateMonitorRects(),
+        run = RunOverVisibleMainWindows(stored_, numbers_, survey, undo_, EnumerateMonitorAreas(),
                                         visibleFrame_);
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.

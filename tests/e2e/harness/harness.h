@@ -230,6 +230,7 @@ private:
 // after anyone moves it, once or twice; KeepsMovingBack: every time; KeepsMovingBackBusy: the
 // same, and its program is busy for 700 ms whenever anyone else moves it, so it takes each
 // placement in late (after it would have answered a message sent after the placement).
+// MovesBackWhenTold: only after TargetProcess::MoveBackAtOnce.
 enum class TargetState {
     Normal,
     Hidden,
@@ -243,6 +244,7 @@ enum class TargetState {
     MovesBackTwice,
     KeepsMovingBack,
     KeepsMovingBackBusy,
+    MovesBackWhenTold,
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
@@ -264,6 +266,9 @@ public:
     // rectangle, "size restored|maximized|minimized" for each WM_SIZE, each with "self " in
     // front when the target made it (a command, or moving itself back).
     std::vector<std::string> Log(const Window& window);
+    // From now on the window (opened MovesBackWhenTold) puts itself back where it stands now
+    // right after anyone moves it, `times` times.
+    void MoveBackAtOnce(const Window& window, int times);
     // The UI thread stops pumping messages for the rest of the process's life.
     void Hang();
     // The same, right after showing `window` without activating it: the window appears hung.

@@ -122,6 +122,8 @@ std::string FlagsOf(TargetState state) {
         return "movesback=1000";
     case TargetState::KeepsMovingBackBusy:
         return "movesback=1000,busy=700";
+    case TargetState::MovesBackWhenTold:
+        return "movesback=0";
     }
     return "-";
 }
@@ -249,6 +251,10 @@ std::vector<std::string> TargetProcess::Log(const Window& window) {
         start = end + 1;
     }
     return entries;
+}
+
+void TargetProcess::MoveBackAtOnce(const Window& window, int times) {
+    Command("movesback\t" + HandleText(window) + "\t" + std::to_string(times));
 }
 
 void TargetProcess::Hang() {

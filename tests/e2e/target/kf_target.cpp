@@ -94,7 +94,8 @@ constexpr UINT kMoveBackDelayMs = 300;
 
 struct MoveBack {
     RECT home{};
-    int timesLeft = 0; // moves back this often more
+    int timesLeft = 0;   // moves back this often more
+    bool atOnce = false; // while handling the move, not 300 ms later
     bool movingItself = false;
     // > 0: busy for this long whenever anyone else moves it, so that it takes a move in late.
     DWORD busyMs = 0;
@@ -102,6 +103,17 @@ struct MoveBack {
     bool Active() const { return timesLeft > 0; }
 };
 std::map<HWND, MoveBack> g_moveBack; // UI thread only
+
+void MoveHome(HWND window, MoveBack& back) {
+    const SelfChange self;
+    back.movingItself = true;
+    if (IsZoomed(window) || IsIconic(window))
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, nullptr, back.home.left, back.home.top, back.home.right - back.home.left,
+                 back.home.bottom - back.home.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    back.movingItself = false;
+    --back.timesLeft;
+}
 
 LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LogMessage(window, message, wParam);
@@ -119,21 +131,16 @@ LRESULT CALLBACK MovesBackWindowProc(HWND window, UINT message, WPARAM wParam, L
                    IsWindowVisible(window)) {
             RECT now{};
             GetWindowRect(window, &now);
-            if (!EqualRect(&now, &back.home) || IsZoomed(window))
-                SetTimer(window, kMoveBackTimer, kMoveBackDelayMs, nullptr);
+            if (!EqualRect(&now, &back.home) || IsZoomed(window)) {
+                if (back.atOnce)
+                    MoveHome(window, back);
+                else
+                    SetTimer(window, kMoveBackTimer, kMoveBackDelayMs, nullptr);
+            }
         } else if (message == WM_TIMER && wParam == kMoveBackTimer) {
             KillTimer(window, kMoveBackTimer);
-            if (back.Active()) {
-                const SelfChange self;
-                back.movingItself = true;
-                if (IsZoomed(window) || IsIconic(window))
-                    ShowWindow(window, SW_SHOWNOACTIVATE);
-                SetWindowPos(window, nullptr, back.home.left, back.home.top,
-                             back.home.right - back.home.left, back.home.bottom - back.home.top,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-                back.movingItself = false;
-                --back.timesLeft;
-            }
+            if (back.Active())
+                MoveHome(window, back);
             return 0;
         } else if (message == WM_NCDESTROY) {
             g_moveBack.erase(found);
@@ -192,9 +199,11 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         std::wstring title = ToWide(fields[6]);
         const bool stubborn = flags.find("stubborn") != std::string::npos;
         const int movesBackTimes = FlagNumber(flags, "movesback");
-        const wchar_t* className = stubborn         ? kStubbornClass
-                                   : movesBackTimes ? kMovesBackClass
-                                                    : kWindowClass;
+        // "movesback=0": moves back only once told where home is ("movesback" command).
+        const bool movesBack = flags.find("movesback=") != std::string::npos;
+        const wchar_t* className = stubborn    ? kStubbornClass
+                                   : movesBack ? kMovesBackClass
+                                               : kWindowClass;
         // "visible": visible from its creation on, as many programs make their windows.
         const DWORD visible = flags.find("visible") != std::string::npos ? WS_VISIBLE : 0;
         const DWORD exStyle = flags.find("tool") != std::string::npos ? WS_EX_TOOLWINDOW : 0;
@@ -204,7 +213,7 @@ std::string RunCommand(const std::vector<std::string>& fields) {
         if (!window) {
             return "error CreateWindowExW failed";
         }
-        if (movesBackTimes) {
+        if (movesBack) {
             MoveBack& back = g_moveBack[window];
             back.home = {x, y, x + width, y + height};
             back.timesLeft = movesBackTimes;
@@ -223,6 +232,15 @@ std::string RunCommand(const std::vector<std::string>& fields) {
             ShowWindow(window, activate ? SW_SHOW : SW_SHOWNOACTIVATE);
         }
         return FormatHandle(window);
+    }
+    if (verb == "movesback" && fields.size() == 3) {
+        const auto found = g_moveBack.find(ParseHandle(fields[1]));
+        if (found == g_moveBack.end())
+            return "error not a window that moves back";
+        GetWindowRect(found->first, &found->second.home);
+        found->second.timesLeft = std::atoi(fields[2].c_str());
+        found->second.atOnce = true;
+        return "ok";
     }
     if (verb == "close" && fields.size() == 2) {
         return DestroyWindow(ParseHandle(fields[1])) ? "ok" : "error DestroyWindow failed";

@@ -11,6 +11,10 @@
 //               with WS_VISIBLE), stubborn (refuses every move and resize once shown), tool
 //               (WS_EX_TOOLWINDOW), movesback=N (puts itself back at its own place 300 ms after
 //               anyone moves it, N times), - (none)
+//        movesback=0 makes a window that moves back only once a "movesback" command says so
+//   movesback <handle> <times>                       -> ok; from now on the window (opened with
+//        movesback=N) puts itself back where it stands now at once after anyone moves it,
+//        <times> times (while it handles the move, not 300 ms later)
 //   close <handle>                                   -> ok
 //   title <handle> <title>                           -> ok
 //   msgbox <type> <caption> <text> [<owner handle>]  -> ok (the box opens on the UI thread)

@@ -1,0 +1,54 @@
+#include "platform/system/process_rights.h"
+
+#include "rules/refusal.h"
+
+#include <vector>
+
+namespace kf {
+namespace {
+
+std::optional<std::uint32_t> IntegrityOfProcess(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return std::nullopt;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    std::optional<std::uint32_t> level;
+    if (size >= sizeof(TOKEN_MANDATORY_LABEL)) {
+        std::vector<unsigned char> buffer(size);
+        if (GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+            const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+            PSID sid = label->Label.Sid;
+            if (sid && IsValidSid(sid) && *GetSidSubAuthorityCount(sid) > 0)
+                level = *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u);
+        }
+    }
+    CloseHandle(token);
+    return level;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> IntegrityOfWindow(HWND window) {
+    DWORD processId = 0;
+    if (!GetWindowThreadProcessId(window, &processId) || processId == 0)
+        return std::nullopt;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return std::nullopt;
+    const std::optional<std::uint32_t> level = IntegrityOfProcess(process);
+    CloseHandle(process);
+    return level;
+}
+
+std::uint32_t OwnIntegrity() {
+    static const std::uint32_t own =
+        IntegrityOfProcess(GetCurrentProcess()).value_or(kIntegrityMedium);
+    return own;
+}
+
+bool RefusedForRightsOf(HWND window, bool callDenied) {
+    return RefusedForRights(IntegrityOfWindow(window), OwnIntegrity(), callDenied);
+}
+
+} // namespace kf
