@@ -4,6 +4,7 @@
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
+#include "core/text.h"
 #include "platform/handles.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
@@ -13,10 +14,11 @@
 #include "platform/system/undo_store.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/window_program.h"
 #include "platform/system/window_undo.h"
 #include "platform/ui/dpi.h"
 #include "platform/wide.h"
-#include "rules/text_match.h"
+#include "rules/row_target.h"
 #include "settings/stored_rules.h"
 #include "watch/ignore_rules.h"
 #include "watch/layout_settler.h"
@@ -116,21 +118,15 @@ public:
     VisibleWindowsOnly(WindowOps& inner, const std::vector<SurveyedWindow>& survey)
         : inner_(inner), survey_(survey) {}
 
-    WindowHandle FindByTitle(std::u16string_view title) override {
-        const std::u16string folded = FoldAsciiCase(title);
-        for (const SurveyedWindow& window : survey_) {
-            if (!window.visible || window.ignored || FoldAsciiCase(window.title) != folded)
-                continue;
-            const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(window.handle)));
-            if (treatment == WindowTreatment::WaitUntilShown)
-                notShownYet_.insert(window.handle);
-            if (treatment == WindowTreatment::Place ||
-                treatment == WindowTreatment::SetRestoredPlace) {
-                actedOn_.insert(window.handle);
-                return window.handle;
-            }
-        }
-        return 0;
+    WindowHandle FindByTitle(std::u16string_view title) override { return Find(title, nullptr); }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        return Find(title, &target);
+    }
+    std::u16string ProgramOf(WindowHandle window) override {
+        for (const SurveyedWindow& surveyed : survey_)
+            if (surveyed.handle == window)
+                return surveyed.program;
+        return {};
     }
     void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -144,6 +140,26 @@ public:
     const std::unordered_set<WindowHandle>& NotShownYet() const { return notShownYet_; }
 
 private:
+    // With a target, only the windows of its program (the survey read their programs).
+    WindowHandle Find(std::u16string_view title, const RowTarget* program) {
+        const std::u16string folded = FoldAsciiCase(title);
+        for (const SurveyedWindow& window : survey_) {
+            if (!window.visible || window.ignored || FoldAsciiCase(window.title) != folded)
+                continue;
+            if (program && !IsRowProgram(*program, window.program))
+                continue;
+            const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(window.handle)));
+            if (treatment == WindowTreatment::WaitUntilShown)
+                notShownYet_.insert(window.handle);
+            if (treatment == WindowTreatment::Place ||
+                treatment == WindowTreatment::SetRestoredPlace) {
+                actedOn_.insert(window.handle);
+                return window.handle;
+            }
+        }
+        return 0;
+    }
+
     WindowOps& inner_;
     const std::vector<SurveyedWindow>& survey_;
     std::unordered_set<WindowHandle> actedOn_;
@@ -200,8 +216,8 @@ private:
     ULONGLONG probeUntil_ = 0;
     std::vector<StoredRow> stored_;
     std::vector<PreparedRow> rows_;
-    std::vector<std::u16string> ruleTitles_;       // per row: its title when it can run, else empty
-    std::vector<std::u16string> foldedRuleTitles_; // the runnable ones, A-Z folded
+    std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
+    std::vector<RowTarget> ruleTargets_;     // the runnable ones, parsed
     // Class and process looked up once per window: an idle survey then asks only for the
     // visibility and the title.
     struct IgnoredEntry {
@@ -210,6 +226,7 @@ private:
     };
     std::unordered_map<HWND, IgnoredEntry> ignored_;
     std::unordered_map<DWORD, bool> kestrafoldProcesses_;
+    WindowPrograms programs_; // asked only where some row names a program
     std::uint32_t surveyCount_ = 0;
     std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
     std::vector<HWINEVENTHOOK> hooks_;
@@ -336,13 +353,13 @@ void WatchLoop::ReadRules(bool markPresent) {
     for (const StoredRow& stored : stored_)
         rows_.push_back(PrepareRow(stored));
     ruleTitles_.clear();
-    foldedRuleTitles_.clear();
+    ruleTargets_.clear();
     WPARAM runnable = 0;
     for (const PreparedRow& row : rows_) {
         const bool runs = !row.skipReason && !row.texts.AnyEmpty();
         ruleTitles_.push_back(runs ? row.texts.title : std::u16string());
         if (runs) {
-            foldedRuleTitles_.push_back(FoldAsciiCase(row.texts.title));
+            ruleTargets_.push_back(ParseRowText(row.texts.title));
             ++runnable;
         }
     }
@@ -388,8 +405,9 @@ SurveyedWindow WatchLoop::Look(HWND window, LookDepth depth) {
         bool Visible() const { return TopLevelVisible(window); }
         bool Ignored() const { return loop.Ignored(window); }
         std::u16string Title() const { return StoredTitle(window); }
+        std::u16string Program() const { return loop.programs_.ProgramOf(window); }
     } facts{*this, window};
-    return LookAtWindow(AsHandle(window), depth, facts, foldedRuleTitles_);
+    return LookAtWindow(AsHandle(window), depth, facts, ruleTargets_);
 }
 
 std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
@@ -413,6 +431,7 @@ std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
                       [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
         kestrafoldProcesses_.clear();
     }
+    programs_.EndPass();
     return windows;
 }
 
@@ -500,9 +519,8 @@ void WatchLoop::ApplyAll() {
         if (!window.visible || window.ignored || ops.ActedOn(window.handle))
             continue;
         PlacementDue due{window.handle, window.title, {}};
-        const std::u16string folded = FoldAsciiCase(window.title);
         for (std::size_t index = 0; index < ruleTitles_.size(); ++index)
-            if (ContainsText(folded, FoldAsciiCase(ruleTitles_[index])))
+            if (RowApplies(ParseRowText(ruleTitles_[index]), window.title, window.program))
                 due.rows.push_back(static_cast<int>(index) + 1);
         if (!due.rows.empty() && Place(due) == WindowTreatment::WaitUntilShown)
             notShownYet.insert(window.handle);
@@ -567,6 +585,7 @@ void WatchLoop::HandleEvents() {
             tracker_.Forget(AsHandle(window));
             settling_.Forget(AsHandle(window));
             ignored_.erase(window);
+            programs_.Forget(window);
             continue;
         }
         if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())

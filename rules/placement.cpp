@@ -32,15 +32,18 @@ bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn) {
 
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
                        std::u16string_view title, WindowOps& ops, RunRecord* record,
-                       PresentMonitors keepOn) {
+                       PresentMonitors keepOn, std::u16string_view program) {
     if (keepOn) {
         // Judged before the window is touched: not even restored when it stays where it is.
         const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
         if (LeavesOffMonitorPlace(ask, keepOn)) {
-            if (record)
-                record->reports.push_back({record->row, std::u16string(title), window, ask,
-                                           PlacementOutcome::NoMonitor, std::nullopt,
-                                           record->whatIf});
+            if (record) {
+                WindowReport report{record->row,   std::u16string(title),       window,
+                                    ask,           PlacementOutcome::NoMonitor, std::nullopt,
+                                    record->whatIf};
+                report.program = program;
+                record->reports.push_back(std::move(report));
+            }
             return;
         }
     }
@@ -61,26 +64,31 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
                             outcome,     std::nullopt,          record->whatIf};
         if (settled.exists)
             report.settledRect = settled.rect;
+        report.program = program;
         record->reports.push_back(std::move(report));
     }
 }
 
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
              WindowOps& ops, RunRecord* record, PresentMonitors keepOn) {
-    const std::u16string foldedTitle = FoldAsciiCase(rule.title);
+    const RowTarget target = ParseRowText(rule.title);
     const bool anyTextEmpty = rule.AnyEmpty();
     const std::size_t lineCount = lines.size();
     for (std::size_t index = 0; index < lineCount; ++index) {
         const std::u16string foldedLine = FoldAsciiCase(lines[index]);
-        if (!ContainsText(foldedLine, foldedTitle)) {
+        const bool byTitle = TitleMatches(target, foldedLine);
+        if (!byTitle && !ProgramTitleMatches(target, foldedLine)) {
             continue;
         }
         // The folded line is looked up; the window manager ignores case in titles anyway.
-        const WindowHandle window = ops.FindByTitle(foldedLine);
+        const WindowHandle window =
+            byTitle ? ops.FindByTitle(foldedLine) : ops.FindByTitleOfProgram(foldedLine, target);
         if (anyTextEmpty) {
             continue;
         }
         if (window == 0) {
+            if (!byTitle)
+                continue; // no window of the program bears this title
             // Listed, but closed (or renamed) since: nothing to act on, which the record says.
             if (record)
                 record->reports.push_back({record->row, lines[index], 0,
@@ -88,7 +96,14 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
                                            PlacementOutcome::Gone, std::nullopt, record->whatIf});
             continue;
         }
-        ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn);
+        // The report names the program wherever the window is the row's program's.
+        std::u16string program;
+        if (target.NamesProgram() && record) {
+            program = ops.ProgramOf(window);
+            if (!IsRowProgram(target, program))
+                program.clear();
+        }
+        ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn, program);
     }
 }
 

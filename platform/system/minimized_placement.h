@@ -20,6 +20,10 @@ public:
     WindowHandle FindByTitle(std::u16string_view title) override {
         return inner_.FindByTitle(title);
     }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        return inner_.FindByTitleOfProgram(title, target);
+    }
+    std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;

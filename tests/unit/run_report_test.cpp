@@ -5,10 +5,9 @@
 namespace kf {
 namespace {
 
-WindowReport Report(int row, std::u16string title, WindowHandle window,
-                    PlacementOutcome outcome) {
-    return {row, std::move(title), window, PlacementAsk{0, 0, 500, 500, false}, outcome,
-            std::nullopt};
+WindowReport Report(int row, std::u16string title, WindowHandle window, PlacementOutcome outcome) {
+    return {row,     std::move(title), window, PlacementAsk{0, 0, 500, 500, false},
+            outcome, std::nullopt};
 }
 
 using P = PlacementOutcome;
@@ -31,7 +30,8 @@ TEST(RunSummary, OneLineForTheWholeRun) {
           Report(1, u"C", 3, P::Placed)},
          u"Placed 2 of 3 windows; not placed: \"Task Manager\" (not responding)."},
         {"a window counts once, by its last row",
-         {Report(1, u"A", 1, P::NotTaken), Report(2, u"A", 1, P::Placed)}, u"Placed 1 window."},
+         {Report(1, u"A", 1, P::NotTaken), Report(2, u"A", 1, P::Placed)},
+         u"Placed 1 window."},
         {"the last row decides the other way too",
          {Report(1, u"A", 1, P::Placed), Report(2, u"A", 1, P::Refused)},
          u"Placed 0 of 1 window; not placed: \"A\" (refused)."},
@@ -82,11 +82,13 @@ TEST(UnlistedMatch, NamesAWindowOpenNowThatARowWouldMatchButNoListedTitleDoes) {
 TEST(ReportLine, SaysWhatWasAskedAndWhatBecameOfIt) {
     WindowReport placed = Report(1, u"Untitled - Notepad", 7, P::Placed);
     placed.ask->maximize = true;
-    EXPECT_EQ(ReportLine(placed), u"Row 1, \"Untitled - Notepad\": 0, 0, 500 x 500, maximized: placed.");
+    EXPECT_EQ(ReportLine(placed),
+              u"Row 1, \"Untitled - Notepad\": 0, 0, 500 x 500, maximized: placed.");
     WindowReport limited = Report(3, u"Fixed", 8, P::NotTaken);
     limited.settledRect = WindowRect{10, 20, 110, 220};
-    EXPECT_EQ(ReportLine(limited),
-              u"Row 3, \"Fixed\": 0, 0, 500 x 500: did not take its place (it is at 10, 20, 100 x 200).");
+    EXPECT_EQ(
+        ReportLine(limited),
+        u"Row 3, \"Fixed\": 0, 0, 500 x 500: did not take its place (it is at 10, 20, 100 x 200).");
     WindowReport gone{2, u"Old", 0, std::nullopt, P::Gone, std::nullopt};
     EXPECT_EQ(ReportLine(gone), u"Row 2, \"Old\": gone.");
     // Where the arrangement present has remembered places, which numbers the row used.
@@ -96,6 +98,14 @@ TEST(ReportLine, SaysWhatWasAskedAndWhatBecameOfIt) {
     limited.numbers = NumbersFrom::RuleOwn;
     EXPECT_EQ(ReportLine(limited), u"Row 3, \"Fixed\": 0, 0, 500 x 500 (the rule's own): did not "
                                    u"take its place (it is at 10, 20, 100 x 200).");
+    // A row that found the window by its program names the program.
+    WindowReport byProgram = Report(1, u"a.txt - Notepad", 9, P::Placed);
+    byProgram.program = u"notepad.exe";
+    EXPECT_EQ(ReportLine(byProgram),
+              u"Row 1, notepad.exe \"a.txt - Notepad\": 0, 0, 500 x 500: placed.");
+    byProgram.whatIf = true;
+    EXPECT_EQ(ReportLine(byProgram),
+              u"Row 1, notepad.exe \"a.txt - Notepad\": would be placed at 0, 0, 500 x 500.");
     EXPECT_EQ(SkippedRowLine(2, u"'12 ' is not a valid integer value"),
               u"Row 2 skipped: '12 ' is not a valid integer value.");
 }
