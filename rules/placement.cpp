@@ -25,6 +25,21 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
     return PlacementAsk{*x, *y, *width, *height, maximize};
 }
 
+ListedMatch MatchListedTitle(const RowTarget& target, std::u16string_view foldedTitle) {
+    if (TitleMatches(target, foldedTitle))
+        return ListedMatch::ByTitle;
+    return ProgramTitleMatches(target, foldedTitle) ? ListedMatch::IfProgram : ListedMatch::None;
+}
+
+WindowHandle FindRowWindow(WindowFinder& windows, const RowTarget& target,
+                           std::u16string_view foldedTitle, ListedMatch match) {
+    if (match == ListedMatch::ByTitle)
+        return windows.FindByTitle(foldedTitle);
+    if (match == ListedMatch::IfProgram)
+        return windows.FindByTitleOfProgram(foldedTitle, target);
+    return 0;
+}
+
 bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn) {
     // No monitor known (the list could not be read) is no reason to leave every window.
     return keepOn && !keepOn->empty() && !AskMeetsAnyMonitor(ask, *keepOn);
@@ -76,13 +91,13 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
     const std::size_t lineCount = lines.size();
     for (std::size_t index = 0; index < lineCount; ++index) {
         const std::u16string foldedLine = FoldAsciiCase(lines[index]);
-        const bool byTitle = TitleMatches(target, foldedLine);
-        if (!byTitle && !ProgramTitleMatches(target, foldedLine)) {
+        const ListedMatch match = MatchListedTitle(target, foldedLine);
+        if (match == ListedMatch::None) {
             continue;
         }
+        const bool byTitle = match == ListedMatch::ByTitle;
         // The folded line is looked up; the window manager ignores case in titles anyway.
-        const WindowHandle window =
-            byTitle ? ops.FindByTitle(foldedLine) : ops.FindByTitleOfProgram(foldedLine, target);
+        const WindowHandle window = FindRowWindow(ops, target, foldedLine, match);
         if (anyTextEmpty) {
             continue;
         }

@@ -16,9 +16,10 @@ namespace kf {
 constexpr int kShowNormal = 1;    // SW_SHOWNORMAL
 constexpr int kShowMaximized = 3; // SW_SHOWMAXIMIZED
 
-class WindowOps {
+// How a run finds the windows of the listed titles.
+class WindowFinder {
 public:
-    virtual ~WindowOps() = default;
+    virtual ~WindowFinder() = default;
     // A top-level window whose whole title equals `title` regardless of case, or 0.
     virtual WindowHandle FindByTitle(std::u16string_view title) = 0;
     // A main window whose whole title equals `title` regardless of case and whose program is the
@@ -30,6 +31,20 @@ public:
     }
     // The file name of the window's program, empty where it cannot be read.
     virtual std::u16string ProgramOf(WindowHandle) { return {}; }
+};
+
+// How a listed title stands to a row: it contains the row's text, or only a window of the
+// row's program would make it the row's (its title containing the rest of the text), or no.
+enum class ListedMatch { None, ByTitle, IfProgram };
+ListedMatch MatchListedTitle(const RowTarget& target, std::u16string_view foldedTitle);
+
+// The window a row meets under a listed title (folded) that MatchListedTitle did not rule out:
+// by title, or by title and the row's program. 0 when there is none.
+WindowHandle FindRowWindow(WindowFinder& windows, const RowTarget& target,
+                           std::u16string_view foldedTitle, ListedMatch match);
+
+class WindowOps : public WindowFinder {
+public:
     virtual void Show(WindowHandle window, int showCommand) = 0;
     // Top of the z-order, moved to (x, y) with outer size width x height.
     virtual void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,

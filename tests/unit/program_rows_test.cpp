@@ -11,6 +11,7 @@
 #include "rules/placement.h"
 #include "rules/row_target.h"
 #include "rules/window_program.h"
+#include "survey/window_lines.h"
 #include "watch/placement_tracker.h"
 
 namespace kf {
@@ -254,6 +255,30 @@ TEST(PlacementTracker, RowsNamingAProgramMatchByTheWindowsProgram) {
     EXPECT_EQ(due[2].rows, (std::vector<int>{3}));
     EXPECT_EQ(due[3].rows, (std::vector<int>{1}));
     EXPECT_EQ(due[3].handle, 4u);
+}
+
+} // namespace
+} // namespace kf
+
+namespace kf {
+namespace {
+
+TEST(WindowListLine, SaysWhatARuleNeedsToNameTheWindowAndPutItBack) {
+    ListedWindow window{u"notepad.exe", u"Untitled - Notepad", 10, -20, 640, 480};
+    window.monitor = 0;
+    EXPECT_EQ(WindowListLine(window),
+              u"notepad.exe \"Untitled - Notepad\": 10, -20, 640 x 480, monitor 0");
+    window.maximized = true;
+    window.minimized = true;
+    window.monitor = 2;
+    EXPECT_EQ(
+        WindowListLine(window),
+        u"notepad.exe \"Untitled - Notepad\": 10, -20, 640 x 480, maximized, minimized, monitor 2");
+    window.program.clear();
+    window.title.clear();
+    window.maximized = window.minimized = false;
+    window.monitor.reset();
+    EXPECT_EQ(WindowListLine(window), u"(program unknown) \"\": 10, -20, 640 x 480, no monitor");
 }
 
 } // namespace
