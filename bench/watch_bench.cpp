@@ -2,6 +2,7 @@
 //
 //   kf_watch_bench.exe --kestrafold PATH --farm PATH [--sizes 100,1000] [--windows 50]
 //                      [--idle-seconds 60] [--renames 5] [--menu-samples 10]
+//                      [--program-rows 0|1]
 //                      [--wineserver-pid PID]
 //
 // For each size N, a window farm (a separate process) opens N visible windows titled
@@ -51,6 +52,7 @@ struct Options {
     int renames = 5;
     int menuSamples = 10;
     unsigned long wineserverPid = 0;
+    bool programRows = false;
 };
 
 void WriteText(const std::wstring& control, const wchar_t* valueName, const std::wstring& text) {
@@ -64,13 +66,23 @@ void WriteText(const std::wstring& control, const wchar_t* valueName, const std:
     RegCloseKey(key);
 }
 
-void StoreRule() {
-    WriteText(L"txtProgram1", L"Text", L"kfwatch bench");
-    WriteText(L"txtTop1", L"Text", std::to_wstring(kX));
-    WriteText(L"txtLeft1", L"Text", std::to_wstring(kY));
-    WriteText(L"txtBottom1", L"Text", std::to_wstring(kWidth));
-    WriteText(L"txtRight1", L"Text", std::to_wstring(kHeight));
-    WriteText(L"chkMax1", L"Checked", L"0");
+// With `programRows`, rows 1 and 2 name this program and the farm's with the title's piece
+// (the new windows are this program's, the renamed ones the farm's), and row 3 a program that
+// has no window here, so that the watcher reads the program of every farm window.
+void StoreRule(bool programRows) {
+    const std::vector<std::wstring> texts =
+        programRows ? std::vector<std::wstring>{L"kf_watch_bench.exe kfwatch bench",
+                                                L"kf_window_farm.exe kfwatch bench", L"notepad.exe"}
+                    : std::vector<std::wstring>{L"kfwatch bench"};
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        const std::wstring row = std::to_wstring(index + 1);
+        WriteText(L"txtProgram" + row, L"Text", texts[index]);
+        WriteText(L"txtTop" + row, L"Text", std::to_wstring(kX));
+        WriteText(L"txtLeft" + row, L"Text", std::to_wstring(kY));
+        WriteText(L"txtBottom" + row, L"Text", std::to_wstring(kWidth));
+        WriteText(L"txtRight" + row, L"Text", std::to_wstring(kHeight));
+        WriteText(L"chkMax" + row, L"Checked", L"0");
+    }
 }
 
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
@@ -545,13 +557,15 @@ int wmain(int argc, wchar_t** argv) {
             options.renames = _wtoi(value);
         else if (name == L"--menu-samples")
             options.menuSamples = _wtoi(value);
+        else if (name == L"--program-rows")
+            options.programRows = _wtoi(value) != 0;
         else if (name == L"--wineserver-pid")
             options.wineserverPid = std::wcstoul(value, nullptr, 10);
     }
     if (options.kestrafold.empty() || options.farm.empty()) {
         std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH --farm PATH [--sizes N,N] "
                              "[--windows N] [--idle-seconds S] [--renames N] [--menu-samples N] "
-                             "[--wineserver-pid PID]\n");
+                             "[--program-rows 0|1] [--wineserver-pid PID]\n");
         return 2;
     }
     SetProcessDPIAware();
@@ -561,7 +575,7 @@ int wmain(int argc, wchar_t** argv) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassW(&windowClass);
-    StoreRule();
+    StoreRule(options.programRows);
 
     std::vector<PathResult> results;
     for (int size : options.sizes) {
