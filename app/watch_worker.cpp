@@ -79,21 +79,8 @@ bool TopLevelVisible(HWND window) {
 }
 
 bool IsKestrafoldImage(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return false;
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = static_cast<DWORD>(std::size(path));
-    const BOOL read = QueryFullProcessImageNameW(process, 0, path, &length);
-    CloseHandle(process);
-    if (!read)
-        return false;
-    std::wstring_view name(path, length);
-    const std::size_t slash = name.find_last_of(L"\\/");
-    if (slash != std::wstring_view::npos)
-        name.remove_prefix(slash + 1);
-    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), L"Kestrafold.exe", -1,
-                                TRUE) == CSTR_EQUAL;
+    const std::optional<std::u16string> path = Win32ProcessQueries().ImagePath(processId);
+    return path && FoldAsciiCase(ProgramFileName(*path)) == u"kestrafold.exe";
 }
 
 MonitorLayout ReadMonitorLayout() {
