@@ -1,11 +1,11 @@
 #include "platform/system/main_windows.h"
 
+#include "core/text.h"
 #include "platform/system/monitors.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_places.h"
 #include "platform/system/window_program.h"
-#include "platform/wide.h"
 
 namespace kf {
 namespace {
@@ -42,8 +42,7 @@ std::vector<ListedWindow> ListVisibleMainWindows() {
     Win32PlaceFinder places;
     std::vector<ListedWindow> listed;
     for (const std::u16string& title : titles.Lines()) {
-        for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, AsWide(title)); window;
-             window = FindWindowExW(nullptr, window, nullptr, AsWide(title))) {
+        for (HWND window : programs.WindowsTitled(FoldAsciiCase(title))) {
             if (!IsVisibleMainWindow(window))
                 continue;
             const std::optional<WindowPlace> place =

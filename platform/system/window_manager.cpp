@@ -1,6 +1,7 @@
 #include "platform/system/window_manager.h"
 
 #include "core/error.h"
+#include "core/text.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
@@ -84,9 +85,7 @@ std::u16string Win32WindowOps::ProgramOf(WindowHandle window) {
 
 WindowHandle Win32WindowOps::FindByTitleOfProgram(std::u16string_view title,
                                                   const RowTarget& target) {
-    const std::u16string whole(title);
-    for (HWND window = FindWindowExW(nullptr, nullptr, nullptr, AsWide(whole)); window;
-         window = FindWindowExW(nullptr, window, nullptr, AsWide(whole))) {
+    for (HWND window : Programs().WindowsTitled(FoldAsciiCase(title))) {
         if (!IsRowProgram(target, Programs().ProgramOf(window)))
             continue;
         const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));

@@ -38,8 +38,9 @@ public:
     ~Win32WindowOps() override;
 
     WindowHandle FindByTitle(std::u16string_view title) override;
-    // The first window with that title, in z-order, that is visible, a main window (see
-    // TreatmentFor) and of the row's program.
+    // The first window with that title (A-Z folded), in z-order, that is visible, a main window
+    // (see TreatmentFor) and of the row's program. The windows' titles are read once per
+    // WindowPrograms (see WindowsTitled).
     WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override;
     std::u16string ProgramOf(WindowHandle window) override;
     void Show(WindowHandle window, int showCommand) override;

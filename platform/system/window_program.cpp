@@ -1,8 +1,12 @@
 #include "platform/system/window_program.h"
 
+#include "core/desktop.h"
+#include "core/text.h"
 #include "platform/handles.h"
 #include "platform/system/enumerate.h"
 #include "platform/wide.h"
+
+#include <algorithm>
 
 namespace kf {
 
@@ -65,6 +69,24 @@ std::u16string WindowPrograms::ProgramOf(HWND window) {
     if (IsStoreFrameHost(known.program))
         return known.program;
     return byWindow_.insert_or_assign(window, std::move(known)).first->second.program;
+}
+
+const std::vector<HWND>& WindowPrograms::WindowsTitled(const std::u16string& foldedTitle) {
+    if (!titlesRead_) {
+        ForEachTopLevelWindow([&](HWND window) {
+            // The title as the system keeps it: no message to the window.
+            wchar_t buffer[kMaxTitleLength + 1] = {};
+            const int length =
+                InternalGetWindowText(window, buffer, static_cast<int>(std::size(buffer)));
+            const std::size_t kept =
+                static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kMaxTitleLength)));
+            byTitle_[FoldAsciiCase(FromWide(buffer, kept))].push_back(window);
+        });
+        titlesRead_ = true;
+    }
+    static const std::vector<HWND> none;
+    const auto found = byTitle_.find(foldedTitle);
+    return found == byTitle_.end() ? none : found->second;
 }
 
 void WindowPrograms::EndPass() {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kf {
 
@@ -41,6 +42,13 @@ public:
 
     ProgramCache& Cache() noexcept { return cache_; }
 
+    // The top-level windows whose title, A-Z folded, is `foldedTitle`, in z-order. The windows
+    // and their titles are read once, at the first call, and kept for as long as this object
+    // lives: for one run, whose window list was made before it started. (Looking a title up with
+    // FindWindowEx walks every window; a run that looks up every listed title would walk them
+    // all once per title.)
+    const std::vector<HWND>& WindowsTitled(const std::u16string& foldedTitle);
+
 private:
     struct Known {
         ProcessId process = 0;
@@ -52,6 +60,8 @@ private:
     ProgramCache cache_{queries_};
     std::unordered_map<HWND, Known> byWindow_;
     std::uint32_t pass_ = 0;
+    bool titlesRead_ = false;
+    std::unordered_map<std::u16string, std::vector<HWND>> byTitle_;
 };
 
 } // namespace kf
