@@ -8,6 +8,11 @@ namespace kf {
 std::u16string ProgramCache::ProgramOf(ProcessId process) {
     if (process == 0)
         return {};
+    if (const auto known = entries_.find(process);
+        known != entries_.end() && known->second.checked) {
+        known->second.used = true;
+        return known->second.program;
+    }
     const std::optional<std::uint64_t> started = queries_.StartTime(process);
     if (!started) {
         entries_.erase(process);
@@ -16,11 +21,13 @@ std::u16string ProgramCache::ProgramOf(ProcessId process) {
     auto found = entries_.find(process);
     if (found != entries_.end() && found->second.startTime == *started) {
         found->second.used = true;
+        found->second.checked = true;
         return found->second.program;
     }
     ++imageReads_;
     const std::optional<std::u16string> path = queries_.ImagePath(process);
-    Entry entry{*started, path ? std::u16string(ProgramFileName(*path)) : std::u16string(), true};
+    Entry entry{*started, path ? std::u16string(ProgramFileName(*path)) : std::u16string(), true,
+                true};
     const std::u16string program = entry.program;
     entries_.insert_or_assign(process, std::move(entry));
     return program;
@@ -33,8 +40,10 @@ void ProgramCache::Touch(ProcessId process) {
 
 void ProgramCache::Sweep() {
     std::erase_if(entries_, [](const auto& item) { return !item.second.used; });
-    for (auto& item : entries_)
+    for (auto& item : entries_) {
         item.second.used = false;
+        item.second.checked = false;
+    }
 }
 
 bool IsStoreFrameHost(std::u16string_view program) {

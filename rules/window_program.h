@@ -31,14 +31,16 @@ public:
     explicit ProgramCache(ProcessQueries& queries) : queries_(queries) {}
 
     // The program's file name as the system spells it, or empty when it cannot be read (a
-    // protected process: only its windows' titles count then).
+    // protected process: only its windows' titles count then). A process's start time is asked
+    // once per pass (until the next Sweep): within one run or survey an id is not handed out
+    // again.
     std::u16string ProgramOf(ProcessId process);
 
     // The process is still in use, without asking the system: its window is known to be alive.
     void Touch(ProcessId process);
 
-    // Forgets every process that was neither asked about nor touched since the last call, so
-    // that the cache holds no more than the processes that still have windows.
+    // Ends a pass: forgets every process that was neither asked about nor touched since the
+    // last call, so that the cache holds no more than the processes that still have windows.
     void Sweep();
 
     std::size_t ImageReads() const noexcept { return imageReads_; }
@@ -48,6 +50,7 @@ private:
         std::uint64_t startTime = 0;
         std::u16string program;
         bool used = true;
+        bool checked = true; // its start time was asked in this pass
     };
     ProcessQueries& queries_;
     std::unordered_map<ProcessId, Entry> entries_;

@@ -105,6 +105,7 @@ public:
     std::map<std::uintptr_t, std::vector<std::uintptr_t>> children;
 
     std::optional<std::uint64_t> StartTime(ProcessId process) override {
+        ++startReads;
         const auto found = processes.find(process);
         if (found == processes.end() || !found->second.path)
             return std::nullopt; // gone, or protected: not even opened
@@ -120,6 +121,7 @@ public:
         return children[window];
     }
     int imageReads = 0;
+    int startReads = 0;
 };
 
 TEST(ProgramCache, ReadsEachProcessOnceAndTellsAReusedIdFromTheProcessBefore) {
@@ -129,15 +131,20 @@ TEST(ProgramCache, ReadsEachProcessOnceAndTellsAReusedIdFromTheProcessBefore) {
     ProgramCache cache(system);
     EXPECT_EQ(cache.ProgramOf(40), u"notepad.exe");
     EXPECT_EQ(cache.ProgramOf(40), u"notepad.exe");
+    cache.Sweep(); // the next pass asks for the start time again, not for the image
+    EXPECT_EQ(cache.ProgramOf(40), u"notepad.exe");
     EXPECT_EQ(system.imageReads, 1);
+    EXPECT_EQ(system.startReads, 2);
     EXPECT_EQ(cache.ProgramOf(41), u""); // only its title counts
     EXPECT_EQ(cache.ProgramOf(0), u"");
     // Notepad ends and its id is handed to another program: a new start time, a new read.
     system.processes[40] = {2000, u"C:\\Tools\\calc.exe"};
+    cache.Sweep();
     EXPECT_EQ(cache.ProgramOf(40), u"calc.exe");
     EXPECT_EQ(system.imageReads, 2);
     // Gone: nothing, and nothing of it is kept.
     system.processes.erase(40);
+    cache.Sweep();
     EXPECT_EQ(cache.ProgramOf(40), u"");
     system.processes[40] = {2000, u"C:\\Tools\\calc.exe"};
     EXPECT_EQ(cache.ProgramOf(40), u"calc.exe");
