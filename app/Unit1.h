@@ -13,6 +13,10 @@
 #include <optional>
 #include <string>
 
+namespace kf {
+class WindowPrograms;
+}
+
 using kf::TButton;
 using kf::TCheckBox;
 using kf::TEdit;
@@ -156,6 +160,8 @@ private:
     kf::RunRecord* runRecord_ = nullptr;
     // Takes down the windows the current run changes, for /undo, while one runs.
     kf::UndoRecorder* undoRecorder_ = nullptr;
+    // Each window's program, read once per run, while one runs.
+    kf::WindowPrograms* programs_ = nullptr;
     void AddRuleRow(int row, TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth,
                     TCheckBox& maximize);
 };

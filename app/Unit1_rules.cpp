@@ -19,16 +19,17 @@
 
 namespace {
 
-// Points the form's run record at a run for as long as the run lasts, also when it stops early.
-class RecordingRun {
+// Points one of the form's slots (the run record, the programs) at a run's for as long as the
+// run lasts, also when it stops early.
+template <typename Kept> class ForTheRun {
 public:
-    RecordingRun(kf::RunRecord*& slot, kf::RunRecord& record) : slot_(slot) { slot_ = &record; }
-    RecordingRun(const RecordingRun&) = delete;
-    RecordingRun& operator=(const RecordingRun&) = delete;
-    ~RecordingRun() { slot_ = nullptr; }
+    ForTheRun(Kept*& slot, Kept& kept) : slot_(slot) { slot_ = &kept; }
+    ForTheRun(const ForTheRun&) = delete;
+    ForTheRun& operator=(const ForTheRun&) = delete;
+    ~ForTheRun() { slot_ = nullptr; }
 
 private:
-    kf::RunRecord*& slot_;
+    Kept*& slot_;
 };
 
 // Points the form's undo recorder at a run's recorder while the rows are applied, and keeps what
@@ -58,7 +59,9 @@ void TForm1::btnKestrafoldClick(TObject&) {
     kf::RunRecord record;
     record.areas = kf::EnumerateMonitorAreas();
     record.monitors = kf::FullRects(record.areas);
-    const RecordingRun recording(runRecord_, record);
+    const ForTheRun recording(runRecord_, record);
+    kf::WindowPrograms programs;
+    const ForTheRun readingPrograms(programs_, programs);
     {
         kf::Win32WindowSnapshots snapshots;
         kf::UndoRecorder undo(snapshots);
@@ -112,7 +115,7 @@ void TForm1::btnKestrafoldClick(TObject&) {
 void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
                        const std::u16string& second, const std::u16string& third,
                        const std::u16string& fourth, bool maximize) {
-    kf::Win32WindowOps windows;
+    kf::Win32WindowOps windows(kf::Activation::Foreground, programs_);
     kf::Win32FrameReader frames;
     if (runRecord_)
         ++runRecord_->row;

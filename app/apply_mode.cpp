@@ -20,7 +20,7 @@
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
-#include "rules/text_match.h"
+#include "rules/row_target.h"
 #include "settings/stored_rules.h"
 #include "watcher/acting/visible_run.h"
 #include "watcher/reading/window_reader.h"
@@ -56,15 +56,15 @@ int RunApplyMode(bool quiet, bool whatIf) {
     const auto recheckWait = [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); };
     if (quiet && !whatIf) {
         // As the watcher's run: visible main windows only, surveyed as the watcher surveys them.
-        std::vector<std::u16string> foldedTitles;
+        std::vector<RowTarget> targets;
         for (const StoredRow& row : rows.rows)
             if (!row.problem && !row.title.empty())
-                foldedTitles.push_back(FoldAsciiCase(row.title));
+                targets.push_back(ParseRowText(row.title));
         WindowReader reader;
         Win32WindowSnapshots snapshots;
         UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
         result = RunOverVisibleMainWindows(rows.rows, rows.numbers,
-                                           reader.Survey(true, LookDepth::Full, foldedTitles), undo,
+                                           reader.Survey(true, LookDepth::Full, targets), undo,
                                            EnumerateMonitorAreas(), visibleFrame, recheckWait)
                      .result;
         kept = KeepForUndo(undo);

@@ -15,6 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunRuleWindow();
         case kf::ProgramMode::Apply:
             return kf::RunApplyMode(command.quiet, command.whatIf);
+        case kf::ProgramMode::List:
+            return kf::RunListMode();
         case kf::ProgramMode::Undo:
             return kf::RunUndoMode();
         case kf::ProgramMode::Remember:

@@ -12,6 +12,8 @@ int RunRuleWindow();
 // minimized window left minimized with the rule's place to restore to. With `whatIf` nothing is
 // changed: the report says what the run would do.
 int RunApplyMode(bool quiet = false, bool whatIf = false);
+// `/list`: every visible main window (program, title, place, monitor), one a line.
+int RunListMode();
 // `/undo`: the windows of the last run that placed any put back where they stood.
 int RunUndoMode();
 // `/remember`: the places of the rows' windows, for the display arrangement present.

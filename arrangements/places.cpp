@@ -2,7 +2,7 @@
 
 #include "core/error.h"
 #include "core/text.h"
-#include "rules/text_match.h"
+#include "rules/row_target.h"
 
 #include <algorithm>
 
@@ -167,20 +167,32 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
         const RememberedPlace* earlier = before ? before->PlaceForRow(row.row) : nullptr;
         std::optional<RememberedPlace> now;
         if (!row.problem && !row.title.empty()) {
-            const std::u16string folded = FoldAsciiCase(row.title);
+            const RowTarget target = ParseRowText(row.title);
             for (const std::u16string& title : titles) {
                 const std::u16string foldedTitle = FoldAsciiCase(title);
-                if (!ContainsText(foldedTitle, folded))
+                const ListedMatch match = MatchListedTitle(target, foldedTitle);
+                if (match == ListedMatch::None)
                     continue;
-                const WindowHandle window = windows.FindByTitle(foldedTitle);
-                if (window == 0)
+                const std::vector<WindowHandle> found =
+                    FindRowWindows(windows, target, foldedTitle, match);
+                if (found.empty())
                     continue;
+                const WindowHandle window = found.front(); // the first, as a run meets it
                 if (const std::optional<WindowPlace> place = windows.PlaceOf(window)) {
                     const WindowRect rect = AskedRect(
                         PlacementAsk{place->x, place->y, place->width, place->height, false});
                     now = RememberedPlace{row.row, row.title, MonitorOf(present, rect), *place};
-                    result.lines.push_back(u"Row " + IntToText(row.row) + u", " + Quoted(title) +
-                                           u": " + PlaceText(*place) + u": remembered.");
+                    std::u16string program;
+                    if (target.NamesProgram()) {
+                        program = windows.ProgramOf(window);
+                        if (IsRowProgram(target, program))
+                            program += u' ';
+                        else
+                            program.clear();
+                    }
+                    result.lines.push_back(u"Row " + IntToText(row.row) + u", " + program +
+                                           Quoted(title) + u": " + PlaceText(*place) +
+                                           u": remembered.");
                     break;
                 }
             }

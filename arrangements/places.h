@@ -5,6 +5,7 @@
 
 #include "arrangements/record.h"
 #include "rules/outcome.h"
+#include "rules/placement.h"
 #include "settings/stored_rules.h"
 
 #include <optional>
@@ -57,12 +58,10 @@ struct PresentPlaces {
 // was read: places remembered meanwhile by another process are kept, and found).
 PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present, bool markPresent);
 
-// What remembering needs of the windows: the window with a title (as the run looks it up), and
-// its restored place, none for a window that is gone or not visible.
-class PlaceFinder {
+// What remembering needs of the windows: the window a row meets under a title (as the run looks
+// it up), and its restored place, none for a window that is gone or not visible.
+class PlaceFinder : public WindowFinder {
 public:
-    virtual ~PlaceFinder() = default;
-    virtual WindowHandle FindByTitle(std::u16string_view title) = 0;
     virtual std::optional<WindowPlace> PlaceOf(WindowHandle window) = 0;
 };
 
@@ -72,7 +71,8 @@ struct PlacesCommandResult {
 };
 
 // Records, for every row with a title text, the place of the first window in `titles` (the
-// window list's order) that the row matches and that is visible; rows with none keep what was
+// window list's order) that the row matches (by title, or by program: see RunRule) and that is
+// visible; rows with none keep what was
 // remembered for them before. Writes the record into the present arrangement's slot, else an
 // empty one (or one that cannot be read), else the slot of the arrangement least recently
 // present. Nothing is remembered when no monitor is present.

@@ -16,7 +16,7 @@
 //   window being shown and the process idle (WaitForInputIdle), then closed with WM_CLOSE.
 //
 // Usage: kf_bench.exe [--runs R] [--warmups W] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
-//                     [--no-startup] [--no-settings] [--raw]
+//                     [--no-startup] [--no-settings] [--raw] [--program-rows]
 //                     [--kestrafold PATH] [--minimal PATH] [--farm PATH]
 // A placement run costs N look-ups by title, each of which walks the windows (FindWindowW), so
 // it grows with N squared for the program and the baseline alike; it has its own run counts,
@@ -565,6 +565,7 @@ struct Options {
     bool startup = true;
     bool settings = true;
     bool raw = false;
+    bool programRows = false; // rows 2 and 3 name programs (no window is theirs)
     std::wstring kestrafold;
     std::wstring minimal;
     std::wstring minimalWithManifest;
@@ -814,9 +815,11 @@ void BenchRefresh(const Options& options, TForm1& form, const WindowFarm& farm, 
     PumpMessages();
 }
 
-// Placement run: row 1 matches every farm window, rows 2 to 8 match none.
+// Placement run: row 1 matches every farm window, rows 2 to 8 match none. With `programRows`,
+// rows 2 and 3 name programs that have no window here, so that every listed title is looked up
+// by program: the run reads the program of every farm window.
 void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placementRuns,
-                    std::vector<Row>& rows) {
+                    std::vector<Row>& rows, bool programRows) {
     std::vector<std::wstring> farmTitles;
     for (const std::u16string& line : form.ListBox1.Lines())
         if (line.find(u"kfbench") != std::u16string::npos)
@@ -824,6 +827,10 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
     for (TEdit* title : {&form.txtProgram2, &form.txtProgram3, &form.txtProgram4, &form.txtProgram5,
                          &form.txtProgram6, &form.txtProgram7, &form.txtProgram8})
         title->SetText(u"no window is called this");
+    if (programRows) {
+        form.txtProgram2.SetText(u"notepad.exe");
+        form.txtProgram3.SetText(u"kf_no_such_program.exe kfbench");
+    }
     form.chkMinimize.SetChecked(false);
 
     // Every run moves every window: each side places them at its own rectangle, and after each
@@ -952,7 +959,7 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
     BenchRefresh(options, form, farm, count, rows);
     ReportNewRows(rows);
     if (placementRuns > 0) // 0 leaves the placement run out for this size
-        BenchPlacement(form, farm, count, placementRuns, rows);
+        BenchPlacement(form, farm, count, placementRuns, rows, options.programRows);
 }
 
 void PrintFooter(const Options& options) {
@@ -1008,6 +1015,10 @@ Options ParseOptions(int argc, wchar_t** argv) {
         }
         if (name == L"--raw") {
             options.raw = true;
+            continue;
+        }
+        if (name == L"--program-rows") {
+            options.programRows = true;
             continue;
         }
         if (index + 1 >= argc)

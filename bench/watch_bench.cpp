@@ -2,6 +2,7 @@
 //
 //   kf_watch_bench.exe --kestrafold PATH --farm PATH [--sizes 100,1000] [--windows 50]
 //                      [--idle-seconds 60] [--renames 5] [--menu-samples 10]
+//                      [--program-rows 0|1]
 //                      [--wineserver-pid PID]
 //
 // For each size N, a window farm (a separate process) opens N visible windows titled
@@ -54,7 +55,20 @@ struct Options {
     int renames = 5;
     int menuSamples = 10;
     unsigned long wineserverPid = 0;
+    bool programRows = false;
 };
+
+// With `programRows`, rows 1 and 2 name this program and the farm's with the title's piece
+// (the new windows are this program's, the renamed ones the farm's), and row 3 a program that
+// has no window here, so that the watcher reads the program of every farm window.
+void StoreRule(bool programRows) {
+    const std::vector<std::wstring> texts =
+        programRows ? std::vector<std::wstring>{L"kf_watch_bench.exe kfwatch bench",
+                                                L"kf_window_farm.exe kfwatch bench", L"notepad.exe"}
+                    : std::vector<std::wstring>{L"kfwatch bench"};
+    for (std::size_t index = 0; index < texts.size(); ++index)
+        StorePlacingRule(texts[index], kX, kY, kWidth, kHeight, static_cast<int>(index) + 1);
+}
 
 // Keeps this thread's windows answering for `milliseconds`, waking only for their messages.
 bool IsPlaced(HWND window) {
@@ -354,17 +368,19 @@ int wmain(int argc, wchar_t** argv) {
             options.renames = _wtoi(value);
         else if (name == L"--menu-samples")
             options.menuSamples = _wtoi(value);
+        else if (name == L"--program-rows")
+            options.programRows = _wtoi(value) != 0;
         else if (name == L"--wineserver-pid")
             options.wineserverPid = std::wcstoul(value, nullptr, 10);
     }
     if (options.kestrafold.empty() || options.farm.empty()) {
         std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH --farm PATH [--sizes N,N] "
                              "[--windows N] [--idle-seconds S] [--renames N] [--menu-samples N] "
-                             "[--wineserver-pid PID]\n");
+                             "[--program-rows 0|1] [--wineserver-pid PID]\n");
         return 2;
     }
     PrepareProcess(kWindowClass, DefWindowProcW);
-    StorePlacingRule(L"kfwatch bench", kX, kY, kWidth, kHeight);
+    StoreRule(options.programRows);
 
     std::vector<PathResult> results;
     for (int size : options.sizes) {

@@ -19,13 +19,14 @@ void WriteStoreText(const std::wstring& control, const wchar_t* valueName,
     RegCloseKey(key);
 }
 
-void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height) {
-    WriteStoreText(L"txtProgram1", L"Text", title);
-    WriteStoreText(L"txtTop1", L"Text", std::to_wstring(x));
-    WriteStoreText(L"txtLeft1", L"Text", std::to_wstring(y));
-    WriteStoreText(L"txtBottom1", L"Text", std::to_wstring(width));
-    WriteStoreText(L"txtRight1", L"Text", std::to_wstring(height));
-    WriteStoreText(L"chkMax1", L"Checked", L"0");
+void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height, int row) {
+    const std::wstring number = std::to_wstring(row);
+    WriteStoreText(L"txtProgram" + number, L"Text", title);
+    WriteStoreText(L"txtTop" + number, L"Text", std::to_wstring(x));
+    WriteStoreText(L"txtLeft" + number, L"Text", std::to_wstring(y));
+    WriteStoreText(L"txtBottom" + number, L"Text", std::to_wstring(width));
+    WriteStoreText(L"txtRight" + number, L"Text", std::to_wstring(height));
+    WriteStoreText(L"chkMax" + number, L"Checked", L"0");
 }
 
 void PrepareProcess(const wchar_t* className, WNDPROC procedure) {

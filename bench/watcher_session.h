@@ -15,7 +15,7 @@ void WriteStoreText(const std::wstring& control, const wchar_t* valueName,
 
 // Row 1 of the store: windows whose title contains `title` go to x, y, width x height (the
 // store keeps them under the names the first version of the program gave its boxes).
-void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height);
+void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height, int row = 1);
 
 // This process's own DPI awareness (the watcher's rectangles are physical pixels) and a window
 // class of its own with `procedure`.

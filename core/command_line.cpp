@@ -78,6 +78,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         {u"?", ProgramMode::Usage},           {u"help", ProgramMode::Usage},
         {u"watch", ProgramMode::Watch},       {u"undo", ProgramMode::Undo},
         {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
+        {u"list", ProgramMode::List},
     };
     for (const Single& single : kSingles) {
         if (name != single.name)
@@ -91,7 +92,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
 
 std::u16string UsageText() {
     return u"Usage: Kestrafold.exe [/apply [/quiet] [/whatif] | /undo | /watch]\r\n"
-           u"       Kestrafold.exe /remember | /forget | /autostart on|off | /?\r\n"
+           u"       Kestrafold.exe /list | /remember | /forget | /autostart on|off | /?\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
@@ -104,6 +105,10 @@ std::u16string UsageText() {
            u"                      restoring minimized ones (for sign-in and unlock tasks).\r\n"
            u"  /apply /whatif      Say what /apply would do to each window; change nothing.\r\n"
            u"                      Exit codes as /apply, for what it would do.\r\n"
+           u"  /list               List every visible main window, one a line, in the order a\r\n"
+           u"                      run meets them: program \"title\": x, y, width x height,\r\n"
+           u"                      maximized or minimized, monitor. A row text may name the\r\n"
+           u"                      program (notepad.exe), with a piece of the title after it.\r\n"
            u"  /undo               Put back the windows that the last run placed (the button,\r\n"
            u"                      /apply or the watcher), where they stood before it.\r\n"
            u"                      Exit code 0: put back (or nothing to undo); 1: not all.\r\n"

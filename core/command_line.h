@@ -7,6 +7,7 @@
 //                                as the watcher does it (no window brought to the front,
 //                                minimized windows left minimized); /whatif: say what it would
 //                                do and change nothing
+//   /list                        print every visible main window: program, title, place, monitor
 //   /undo                        put back the windows the last run placed
 //   /remember                    remember the windows' places for the display arrangement present
 //   /forget                      forget the places remembered for the display arrangement present
@@ -23,6 +24,7 @@ namespace kf {
 enum class ProgramMode {
     RuleWindow,
     Apply,
+    List,
     Undo,
     Remember,
     Forget,

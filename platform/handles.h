@@ -43,7 +43,12 @@ struct WindowTraits {
     static void Close(HWND window) { DestroyWindow(window); }
 };
 
+struct KernelTraits {
+    static void Close(HANDLE handle) { CloseHandle(handle); }
+};
+
 using UniqueKey = UniqueHandle<HKEY, KeyTraits>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, KernelTraits>;
 using UniqueFont = UniqueHandle<HFONT, FontTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 

@@ -108,6 +108,8 @@ struct WindowReport {
     bool whatIf = false;    // from a run that changed nothing: the outcome is what it would be
     bool movedBack = false; // the program moved it back once, and it was placed again
     NumbersFrom numbers = NumbersFrom::Unsaid;
+    // The program of the window, where a row that names it found the window; else empty.
+    std::u16string program = {};
 };
 
 // What one run did, row by row. The run fills it when it is given one.

@@ -25,6 +25,22 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
     return PlacementAsk{*x, *y, *width, *height, maximize};
 }
 
+ListedMatch MatchListedTitle(const RowTarget& target, std::u16string_view foldedTitle) {
+    if (TitleMatches(target, foldedTitle))
+        return ListedMatch::ByTitle;
+    return ProgramTitleMatches(target, foldedTitle) ? ListedMatch::IfProgram : ListedMatch::None;
+}
+
+std::vector<WindowHandle> FindRowWindows(WindowFinder& windows, const RowTarget& target,
+                                         std::u16string_view foldedTitle, ListedMatch match) {
+    if (match == ListedMatch::ByTitle)
+        return windows.FindAllByTitle(foldedTitle);
+    if (match == ListedMatch::IfProgram)
+        if (const WindowHandle window = windows.FindByTitleOfProgram(foldedTitle, target))
+            return {window};
+    return {};
+}
+
 bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn,
                            const std::optional<FrameMargins>& margins) {
     // No monitor known (the list could not be read) is no reason to leave every window.
@@ -33,7 +49,7 @@ bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn,
 
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
                        std::u16string_view title, WindowOps& ops, RunRecord* record,
-                       PresentMonitors keepOn) {
+                       PresentMonitors keepOn, std::u16string_view program) {
     if (keepOn) {
         // Judged before the window is touched: not even restored when it stays where it is.
         const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
@@ -50,9 +66,12 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
             }
         }
         if (untouched) {
-            if (record)
-                record->reports.push_back({record->row, std::u16string(title), window, ask,
-                                           *untouched, standing, record->whatIf});
+            if (record) {
+                WindowReport report{record->row, std::u16string(title), window, ask, *untouched,
+                                    standing,    record->whatIf};
+                report.program = program;
+                record->reports.push_back(std::move(report));
+            }
             return;
         }
     }
@@ -73,26 +92,31 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
                             outcome,     std::nullopt,          record->whatIf};
         if (settled.exists)
             report.settledRect = settled.rect;
+        report.program = program;
         record->reports.push_back(std::move(report));
     }
 }
 
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
              WindowOps& ops, RunRecord* record, PresentMonitors keepOn) {
-    const std::u16string foldedTitle = FoldAsciiCase(rule.title);
+    const RowTarget target = ParseRowText(rule.title);
     const bool anyTextEmpty = rule.AnyEmpty();
     const std::size_t lineCount = lines.size();
     for (std::size_t index = 0; index < lineCount; ++index) {
         const std::u16string foldedLine = FoldAsciiCase(lines[index]);
-        if (!ContainsText(foldedLine, foldedTitle)) {
+        const ListedMatch match = MatchListedTitle(target, foldedLine);
+        if (match == ListedMatch::None) {
             continue;
         }
+        const bool byTitle = match == ListedMatch::ByTitle;
         // The folded line is looked up; the window manager ignores case in titles anyway.
-        const std::vector<WindowHandle> windows = ops.FindAllByTitle(foldedLine);
+        const std::vector<WindowHandle> windows = FindRowWindows(ops, target, foldedLine, match);
         if (anyTextEmpty) {
             continue;
         }
         if (windows.empty()) {
+            if (!byTitle)
+                continue; // no window of the program bears this title
             // Listed, but closed (or renamed) since: nothing to act on, which the record says.
             if (record)
                 record->reports.push_back({record->row, lines[index], 0,
@@ -100,8 +124,16 @@ void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16str
                                            PlacementOutcome::Gone, std::nullopt, record->whatIf});
             continue;
         }
-        for (const WindowHandle window : windows)
-            ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn);
+        for (const WindowHandle window : windows) {
+            // The report names the program wherever the window is the row's program's.
+            std::u16string program;
+            if (target.NamesProgram() && record) {
+                program = ops.ProgramOf(window);
+                if (!IsRowProgram(target, program))
+                    program.clear();
+            }
+            ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn, program);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // so that the order of calls can be checked without Windows.
 
 #include "rules/outcome.h"
+#include "rules/row_target.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,9 +16,10 @@ namespace kf {
 constexpr int kShowNormal = 1;    // SW_SHOWNORMAL
 constexpr int kShowMaximized = 3; // SW_SHOWMAXIMIZED
 
-class WindowOps {
+// How a run finds the windows of the listed titles.
+class WindowFinder {
 public:
-    virtual ~WindowOps() = default;
+    virtual ~WindowFinder() = default;
     // A top-level window whose whole title equals `title` regardless of case, or 0.
     virtual WindowHandle FindByTitle(std::u16string_view title) = 0;
     // Every window a run acts on for a listed title: the one FindByTitle finds (none when it
@@ -26,6 +28,29 @@ public:
         const WindowHandle window = FindByTitle(title);
         return window ? std::vector<WindowHandle>{window} : std::vector<WindowHandle>{};
     }
+    // A main window whose whole title equals `title` regardless of case and whose program is the
+    // row's program, or 0. Unless a window manager knows better: the window FindByTitle finds,
+    // when it is that program's.
+    virtual WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) {
+        const WindowHandle window = FindByTitle(title);
+        return window != 0 && IsRowProgram(target, ProgramOf(window)) ? window : 0;
+    }
+    // The file name of the window's program, empty where it cannot be read.
+    virtual std::u16string ProgramOf(WindowHandle) { return {}; }
+};
+
+// How a listed title stands to a row: it contains the row's text, or only a window of the
+// row's program would make it the row's (its title containing the rest of the text), or no.
+enum class ListedMatch { None, ByTitle, IfProgram };
+ListedMatch MatchListedTitle(const RowTarget& target, std::u16string_view foldedTitle);
+
+// The windows a row meets under a listed title (folded) that MatchListedTitle did not rule out:
+// by title (FindAllByTitle), or by title and the row's program. None when there is none.
+std::vector<WindowHandle> FindRowWindows(WindowFinder& windows, const RowTarget& target,
+                                         std::u16string_view foldedTitle, ListedMatch match);
+
+class WindowOps : public WindowFinder {
+public:
     virtual void Show(WindowHandle window, int showCommand) = 0;
     // Top of the z-order, moved to (x, y) with outer size width x height.
     virtual void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -71,21 +96,26 @@ std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maxi
 // reported PlacementOutcome::AlreadyInPlace. The button passes none and places as asked.
 using PresentMonitors = const std::vector<MonitorArea>*;
 
-// Applies one rule to every listed title that contains the rule's title text (A-Z folded).
-// For each such title: look the folded title up (FindAllByTitle); skip when any text is empty
-// or there is no window; then ApplyRuleToWindow to each window found. A bad number throws kf::Error
-// and ends everything. With a record, every window acted on is reported under record->row, also a
-// listed window that is gone, and each placed window's outcome is judged once it has settled.
+// Applies one rule to every listed title that contains the rule's title text (A-Z folded), and
+// where the text names a program (see ParseRowText), to every listed title that a window of
+// that program bears (containing the rest of the text, if there is any rest).
+// For each such title: look the folded title up (FindRowWindows: by title, or by title and
+// program); skip when any text is empty or there is no window; then ApplyRuleToWindow to each
+// window found. A title that only a window of the program would match, and that no such window
+// bears, is no match at all. A bad number throws kf::Error and ends everything. With a record,
+// every window acted on is reported under record->row, also a listed window that is gone, and
+// each placed window's outcome is judged once it has settled.
 void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
              WindowOps& ops, RunRecord* record = nullptr, PresentMonitors keepOn = nullptr);
 
 // One window: show normal; convert fourth, third, second, first; place; maximize if asked; bring
-// to the foreground. With a record, the outcome is judged and reported. With `keepOn`, the
-// numbers are read first, and a place on none of those monitors, or a window already in place
-// (see JudgeWhatIf), leaves the window alone.
+// to the foreground. With a record, the outcome is judged and reported (naming `program`, the
+// program a row that names one found the window by). With `keepOn`, the numbers are read first,
+// and a place on none of those monitors, or a window already in place (see JudgeWhatIf), leaves
+// the window alone.
 void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
                        std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr,
-                       PresentMonitors keepOn = nullptr);
+                       PresentMonitors keepOn = nullptr, std::u16string_view program = {});
 
 // Whether an unattended run leaves the window where it is rather than place it at `ask`;
 // `margins` are the window's invisible borders before the move.

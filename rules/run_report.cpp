@@ -199,7 +199,8 @@ UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16stri
 
 std::u16string ReportLine(const WindowReport& report) {
     std::u16string line =
-        Concat({u"Row ", IntToText(report.row), u", ", Quoted(report.title), u": "});
+        Concat({u"Row ", IntToText(report.row), u", ", report.program,
+                report.program.empty() ? u"" : u" ", Quoted(report.title), u": "});
     if (report.whatIf)
         return line + WhatIfVerdict(report);
     if (report.ask) {

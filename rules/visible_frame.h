@@ -37,6 +37,10 @@ public:
     std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
         return inner_.FindAllByTitle(title);
     }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        return inner_.FindByTitleOfProgram(title, target);
+    }
+    std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;

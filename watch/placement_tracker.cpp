@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "core/error.h"
-#include "rules/text_match.h"
+#include "core/text.h"
+#include "rules/row_target.h"
 
 namespace kf {
 
@@ -21,14 +22,30 @@ PlacementDue MakeDue(const SurveyedWindow& window, std::uint32_t rows) {
 
 } // namespace
 
-bool MatchesAnyRule(std::u16string_view title,
-                    const std::vector<std::u16string>& foldedRuleTitles) {
+TitleVerdict JudgeTitle(std::u16string_view title, const std::vector<RowTarget>& targets) {
     const std::u16string foldedTitle = FoldAsciiCase(title);
-    for (const auto& ruleTitle : foldedRuleTitles) {
-        if (ContainsText(foldedTitle, ruleTitle)) {
-            return true;
-        }
+    TitleVerdict verdict = TitleVerdict::None;
+    for (const RowTarget& target : targets) {
+        if (TitleMatches(target, foldedTitle))
+            return TitleVerdict::ByTitle;
+        if (ProgramTitleMatches(target, foldedTitle))
+            verdict = TitleVerdict::IfProgram;
     }
+    return verdict;
+}
+
+bool AnyNamesProgram(const std::vector<RowTarget>& targets) {
+    for (const RowTarget& target : targets)
+        if (target.NamesProgram())
+            return true;
+    return false;
+}
+
+bool MatchesAnyRule(std::u16string_view title, std::u16string_view program,
+                    const std::vector<RowTarget>& targets) {
+    for (const RowTarget& target : targets)
+        if (RowApplies(target, title, program))
+            return true;
     return false;
 }
 
@@ -65,18 +82,21 @@ void PlacementTracker::UseRules(const std::vector<std::u16string>& ruleTitles) {
     // Folded once per change of the rules rather than once per window matched.
     if (ruleTitles != ruleTitles_) {
         ruleTitles_ = ruleTitles;
-        foldedRuleTitles_.clear();
+        targets_.clear();
         for (const auto& title : ruleTitles_) {
-            foldedRuleTitles_.push_back(FoldAsciiCase(title));
+            targets_.push_back(ParseRowText(title));
         }
     }
 }
 
-PlacementTracker::RowSet PlacementTracker::MatchingRows(std::u16string_view title) const {
+PlacementTracker::RowSet PlacementTracker::MatchingRows(std::u16string_view title,
+                                                        std::u16string_view program) const {
     RowSet rows = 0;
     const std::u16string foldedTitle = FoldAsciiCase(title);
-    for (std::size_t index = 0; index < foldedRuleTitles_.size(); ++index) {
-        if (ContainsText(foldedTitle, foldedRuleTitles_[index])) {
+    for (std::size_t index = 0; index < targets_.size(); ++index) {
+        const RowTarget& target = targets_[index];
+        if (TitleMatches(target, foldedTitle) ||
+            (IsRowProgram(target, program) && ProgramTitleMatches(target, foldedTitle))) {
             rows |= RowSet{1} << index;
         }
     }
@@ -102,7 +122,7 @@ std::optional<PlacementDue> PlacementTracker::Track(const SurveyedWindow& window
     if (!inserted && mode == Mode::Report && known.title == window.title) {
         return std::nullopt;
     }
-    const RowSet rows = MatchingRows(window.title);
+    const RowSet rows = MatchingRows(window.title, window.program);
     const bool due = mode == Mode::Report && rows != 0 && (inserted || rows != known.rows);
     if (known.title != window.title) {
         known.title = window.title;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rules/placement.h"
+#include "rules/row_target.h"
 
 namespace kf {
 
@@ -22,6 +23,9 @@ struct SurveyedWindow {
     // Never placed: the watcher's own windows, Kestrafold's rule window, the system's shell and
     // tray windows (see IsIgnoredWindow).
     bool ignored = false;
+    // The file name of its program, read only where some row names a program; empty otherwise
+    // and where it cannot be read.
+    std::u16string program = {};
 };
 
 struct PlacementDue {
@@ -32,8 +36,9 @@ struct PlacementDue {
     friend bool operator==(const PlacementDue&, const PlacementDue&) = default;
 };
 
-// `ruleTitles` holds the rows' title texts in row order (index 0 is row 1). A row matches a
-// title when the title contains the row's text with A-Z folded; an empty text matches nothing.
+// `ruleTitles` holds the rows' texts in row order (index 0 is row 1). A row matches a window
+// when its title contains the row's text with A-Z folded, or when the text names the window's
+// program (see ParseRowText); an empty text matches nothing.
 // The rule titles may differ from one call to the next (rules saved in the meantime): a window
 // is judged by the rules given with the call that sees it appear or renamed (a rename is due
 // when the rows it matches now differ from those it matched when last judged); a window whose
@@ -46,9 +51,18 @@ struct PlacementDue {
 // A window reported due counts as placed for this appearance whether or not the placement took
 // (a hung or refusing window is not retried); it is due again only after it has been hidden or
 // gone, or after a rename that changes its matching rows.
-// Whether `title`, folded with FoldAsciiCase, contains any of `foldedRuleTitles` (folded alike):
-// whether the tracker would find any row matching it.
-bool MatchesAnyRule(std::u16string_view title, const std::vector<std::u16string>& foldedRuleTitles);
+// How a window's title alone stands against the rows' targets: some row matches it by its
+// text, some row would match it if the window were that row's program's, or none would.
+enum class TitleVerdict { None, ByTitle, IfProgram };
+TitleVerdict JudgeTitle(std::u16string_view title, const std::vector<RowTarget>& targets);
+
+// Whether any of `targets` names a program (the survey reads programs only then).
+bool AnyNamesProgram(const std::vector<RowTarget>& targets);
+
+// Whether any row matches a window with this title and program: whether the tracker would find
+// any row matching it.
+bool MatchesAnyRule(std::u16string_view title, std::u16string_view program,
+                    const std::vector<RowTarget>& targets);
 
 class PlacementTracker {
 public:
@@ -93,15 +107,15 @@ private:
     enum class Mode { Report, MarkOnly };
 
     void UseRules(const std::vector<std::u16string>& ruleTitles);
-    RowSet MatchingRows(std::u16string_view title) const;
+    RowSet MatchingRows(std::u16string_view title, std::u16string_view program) const;
     std::optional<PlacementDue> Track(const SurveyedWindow& window, Mode mode, bool& newlySeen);
     void SurveyAll(const std::vector<SurveyedWindow>& windows, Mode mode,
                    std::vector<PlacementDue>* due);
 
     std::unordered_map<WindowHandle, KnownWindow> known_;
     std::uint32_t surveyCount_ = 0;
-    std::vector<std::u16string> ruleTitles_;       // as last given
-    std::vector<std::u16string> foldedRuleTitles_; // the same, A-Z folded
+    std::vector<std::u16string> ruleTitles_; // as last given
+    std::vector<RowTarget> targets_;         // the same, parsed
 };
 
 } // namespace kf

@@ -17,23 +17,38 @@ enum class LookDepth {
     TitleFirst // title, and the rest only for a title that matches a rule
 };
 
-// `facts` answers Visible(), Ignored() (asked only of a visible window) and Title().
-// `foldedRuleTitles`: the rules' title texts, A-Z folded.
+// `facts` answers Visible(), Ignored() (asked only of a visible window), Title() and Program()
+// (asked only where some row names a program; it is read once per window, so asking it again
+// is cheap). `targets`: the runnable rows' parsed texts.
+// With TitleFirst, a title that only a row naming a program could match asks for the program
+// next, before the visibility.
 template <typename Facts>
 SurveyedWindow LookAtWindow(WindowHandle handle, LookDepth depth, Facts& facts,
-                            const std::vector<std::u16string>& foldedRuleTitles) {
-    SurveyedWindow looked{handle, true, {}, false};
+                            const std::vector<RowTarget>& targets) {
+    SurveyedWindow looked{handle, true, {}, false, {}};
+    const bool programs = AnyNamesProgram(targets);
     if (depth == LookDepth::TitleFirst) {
         looked.title = facts.Title();
-        if (!MatchesAnyRule(looked.title, foldedRuleTitles))
+        const TitleVerdict verdict = JudgeTitle(looked.title, targets);
+        if (verdict == TitleVerdict::None)
             return looked;
+        if (verdict == TitleVerdict::IfProgram) {
+            looked.program = facts.Program();
+            if (!MatchesAnyRule(looked.title, looked.program, targets))
+                return looked;
+        }
     }
     looked.visible = facts.Visible();
     looked.ignored = looked.visible && facts.Ignored();
-    if (!looked.visible || looked.ignored)
+    if (!looked.visible || looked.ignored) {
         looked.title.clear(); // nothing of these is placed, whatever their title
-    else if (depth == LookDepth::Full)
+        looked.program.clear();
+        return looked;
+    }
+    if (depth == LookDepth::Full)
         looked.title = facts.Title();
+    if (programs && looked.program.empty())
+        looked.program = facts.Program();
     return looked;
 }
 

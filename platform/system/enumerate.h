@@ -61,6 +61,14 @@ template <typename Visit> void ForEachThreadWindow(DWORD threadId, Visit&& visit
     walk.RethrowFailure();
 }
 
+// visit(HWND) for every child window of `parent` and their children, in the system's order.
+template <typename Visit> void ForEachChildWindow(HWND parent, Visit&& visit) {
+    enumerate_detail::Walk<std::remove_reference_t<Visit>> walk{visit, nullptr};
+    EnumChildWindows(parent, &enumerate_detail::WindowStep<std::remove_reference_t<Visit>>,
+                     reinterpret_cast<LPARAM>(&walk));
+    walk.RethrowFailure();
+}
+
 // visit(HMONITOR) for every display monitor, in the system's order.
 template <typename Visit> void ForEachMonitor(Visit&& visit) {
     enumerate_detail::Walk<std::remove_reference_t<Visit>> walk{visit, nullptr};

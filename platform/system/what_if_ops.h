@@ -12,6 +12,10 @@ public:
     WindowHandle FindByTitle(std::u16string_view title) override {
         return lookup_.FindByTitle(title);
     }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        return lookup_.FindByTitleOfProgram(title, target);
+    }
+    std::u16string ProgramOf(WindowHandle window) override { return lookup_.ProgramOf(window); }
     void Show(WindowHandle, int) override {}
     void Place(WindowHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
     void BringToForeground(WindowHandle) override {}

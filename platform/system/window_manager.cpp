@@ -1,6 +1,7 @@
 #include "platform/system/window_manager.h"
 
 #include "core/error.h"
+#include "core/text.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
@@ -108,6 +109,30 @@ Win32WindowOps::~Win32WindowOps() {
 WindowHandle Win32WindowOps::FindByTitle(std::u16string_view title) {
     const std::u16string whole(title); // never a null pointer: the empty title is ""
     return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, AsWide(whole)));
+}
+
+WindowPrograms& Win32WindowOps::Programs() {
+    if (!programs_) {
+        ownPrograms_ = std::make_unique<WindowPrograms>();
+        programs_ = ownPrograms_.get();
+    }
+    return *programs_;
+}
+
+std::u16string Win32WindowOps::ProgramOf(WindowHandle window) {
+    return Programs().ProgramOf(AsHwnd(window));
+}
+
+WindowHandle Win32WindowOps::FindByTitleOfProgram(std::u16string_view title,
+                                                  const RowTarget& target) {
+    for (HWND window : Programs().WindowsTitled(FoldAsciiCase(title))) {
+        if (!IsRowProgram(target, Programs().ProgramOf(window)))
+            continue;
+        const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
+        if (treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace)
+            return reinterpret_cast<WindowHandle>(window);
+    }
+    return 0;
 }
 
 // Remembers whether the system denied a call on the window the run is at: a window of a

@@ -2,11 +2,13 @@
 // The window-manager calls the program makes on other programs' top-level windows.
 
 #include "core/desktop.h"
+#include "platform/system/window_program.h"
 #include "rules/placement.h"
 #include "survey/title_list.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,8 +26,11 @@ enum class Activation {
 
 class Win32WindowOps final : public WindowOps {
 public:
-    explicit Win32WindowOps(Activation activation = Activation::Foreground)
-        : activation_(activation) {}
+    // `programs`, where given, keeps the windows' programs for longer than this object lives
+    // (a run makes one per row); otherwise it keeps its own.
+    explicit Win32WindowOps(Activation activation = Activation::Foreground,
+                            WindowPrograms* programs = nullptr)
+        : activation_(activation), programs_(programs) {}
     Win32WindowOps(const Win32WindowOps&) = delete;
     Win32WindowOps& operator=(const Win32WindowOps&) = delete;
     // A run that stops half-way (a bad number) still lets the last window take in its changes,
@@ -33,6 +38,11 @@ public:
     ~Win32WindowOps() override;
 
     WindowHandle FindByTitle(std::u16string_view title) override;
+    // The first window with that title (A-Z folded), in z-order, that is visible, a main window
+    // (see TreatmentFor) and of the row's program. The windows' titles are read once per
+    // WindowPrograms (see WindowsTitled).
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override;
+    std::u16string ProgramOf(WindowHandle window) override;
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;
@@ -52,7 +62,11 @@ private:
     // Waits until `window` has taken `ask` (see AwaitPlacement); false when it did not answer.
     bool AwaitAsk(HWND window, const PlacementAsk& ask);
 
+    WindowPrograms& Programs();
+
     Activation activation_;
+    WindowPrograms* programs_;
+    std::unique_ptr<WindowPrograms> ownPrograms_;
     HWND unsettled_ = nullptr; // another program's window with changes not yet taken in
     HWND current_ = nullptr;   // the window the calls are about, and what they met
     bool currentRefused_ = false;

@@ -2,6 +2,7 @@
 // Where other programs' windows stand, for remembering their places.
 
 #include "arrangements/places.h"
+#include "platform/system/window_manager.h"
 
 namespace kf {
 
@@ -14,10 +15,15 @@ class Win32PlaceFinder final : public PlaceFinder {
 public:
     explicit Win32PlaceFinder(bool visibleFrame = false) : visibleFrame_(visibleFrame) {}
     WindowHandle FindByTitle(std::u16string_view title) override;
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        return lookup_.FindByTitleOfProgram(title, target);
+    }
+    std::u16string ProgramOf(WindowHandle window) override { return lookup_.ProgramOf(window); }
     std::optional<WindowPlace> PlaceOf(WindowHandle window) override;
 
 private:
     bool visibleFrame_;
+    Win32WindowOps lookup_; // used for looking windows up only
 };
 
 } // namespace kf

@@ -3,6 +3,7 @@
 #include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/window_program.h"
 #include "platform/wide.h"
 #include "rules/settle.h"
 
@@ -25,16 +26,7 @@ std::optional<PutBackOutcome> AnswerHinders(HWND window) {
 }
 
 std::uint64_t ProcessStart(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return 0;
-    FILETIME created{};
-    FILETIME unused[3]{};
-    const BOOL read = GetProcessTimes(process, &created, &unused[0], &unused[1], &unused[2]);
-    CloseHandle(process);
-    if (!read)
-        return 0;
-    return std::uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime;
+    return Win32ProcessQueries().StartTime(processId).value_or(0);
 }
 
 // The show command that brings the recorded state back without activating the window where

@@ -21,11 +21,22 @@ struct FakeWindow {
 
 class FakeWindowOps : public WindowOps {
 public:
-    WindowHandle AddWindow(std::u16string title) {
+    // `program`: the file name of the window's program; empty: it cannot be read.
+    WindowHandle AddWindow(std::u16string title, std::u16string program = {}) {
         const WindowHandle handle = nextHandle_++;
-        titles_[FoldAsciiCase(title)] = handle;
+        titles_.try_emplace(FoldAsciiCase(title), handle); // the first of a title is found
+        all_.emplace_back(FoldAsciiCase(title), handle);
+        programs[handle] = std::move(program);
         return handle;
     }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        log.push_back("find of " + ToUtf8(target.foldedProgram) + " " + ToUtf8(title));
+        for (const auto& [folded, handle] : all_)
+            if (folded == FoldAsciiCase(title) && IsRowProgram(target, programs[handle]))
+                return handle;
+        return 0;
+    }
+    std::u16string ProgramOf(WindowHandle window) override { return programs[window]; }
 
     WindowHandle FindByTitle(std::u16string_view title) override {
         log.push_back("find " + ToUtf8(title));
@@ -71,9 +82,11 @@ public:
     std::map<WindowHandle, FakeWindow> windows;
     std::map<WindowHandle, SettledWindow> settled;
     std::map<WindowHandle, SettledWindow> standing; // before the run's first call on it
+    std::map<WindowHandle, std::u16string> programs;
 
 private:
     std::map<std::u16string, WindowHandle> titles_;
+    std::vector<std::pair<std::u16string, WindowHandle>> all_;
     WindowHandle nextHandle_ = 101;
 };
 

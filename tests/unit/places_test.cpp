@@ -40,10 +40,12 @@ public:
 // Windows by title, each with a place; a window without one is hidden.
 class FakeWindows : public PlaceFinder {
 public:
-    void Add(std::u16string title, std::optional<WindowPlace> place) {
+    void Add(std::u16string title, std::optional<WindowPlace> place, std::u16string program = {}) {
         handles[FoldAsciiCase(title)] = places.size() + 1;
         places.push_back(place);
+        programs.push_back(std::move(program));
     }
+    std::u16string ProgramOf(WindowHandle window) override { return programs.at(window - 1); }
     WindowHandle FindByTitle(std::u16string_view title) override {
         const auto found = handles.find(std::u16string(title));
         return found == handles.end() ? 0 : found->second;
@@ -53,6 +55,7 @@ public:
     }
     std::map<std::u16string, WindowHandle> handles;
     std::vector<std::optional<WindowPlace>> places;
+    std::vector<std::u16string> programs;
 };
 
 Arrangement Docked() {
@@ -114,6 +117,28 @@ TEST(Places, RememberedForEachArrangementAndFoundAgainThere) {
     EXPECT_EQ(FindPresentPlaces(store, Undocked(), false).record->places[0].place,
               (WindowPlace{300, 200, 800, 600, true}));
     EXPECT_FALSE(FindPresentPlaces(store, Numbered(1), false).record);
+}
+
+// A row naming a program remembers the place of the first listed window of that program.
+TEST(Places, ARowNamingAProgramRemembersItsProgramsWindow) {
+    FakePlacesStore store;
+    FakeWindows windows;
+    windows.Add(u"Notepad tips - Browser", WindowPlace{5, 5, 50, 50, false}, u"browser.exe");
+    windows.Add(u"a.txt - Editor", WindowPlace{10, 20, 300, 400, false}, u"NOTEPAD.EXE");
+    std::vector<StoredRow> rows = Rows();
+    rows[0].title = u"notepad.exe";
+    rows[1].title = u"notepad.exe Untitled";
+    const PlacesCommandResult result = RememberPlaces(
+        store, rows, {u"a.txt - Editor", u"Notepad tips - Browser"}, windows, Docked());
+    EXPECT_EQ(Joined(result.lines),
+              u"Row 1, NOTEPAD.EXE \"a.txt - Editor\": 10, 20, 300 x 400: remembered.\n"
+              u"Row 2, \"notepad.exe Untitled\": no window; nothing remembered.\n"
+              u"Remembered 1 window place for this display arrangement (2 monitors); 1 row with "
+              u"a remembered place.\n");
+    const PresentPlaces found = FindPresentPlaces(store, Docked(), false);
+    ASSERT_TRUE(found.record);
+    ASSERT_EQ(found.record->places.size(), 1u);
+    EXPECT_EQ(found.record->places[0].title, u"notepad.exe");
 }
 
 TEST(Places, ARowWithNoWindowKeepsWhatWasRememberedBefore) {

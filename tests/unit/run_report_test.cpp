@@ -102,6 +102,14 @@ TEST(ReportLine, SaysWhatWasAskedAndWhatBecameOfIt) {
     limited.numbers = NumbersFrom::RuleOwn;
     EXPECT_EQ(ReportLine(limited), u"Row 3, \"Fixed\": 0, 0, 500 x 500 (the rule's own): did not "
                                    u"take its place (it is at 10, 20, 100 x 200).");
+    // A row that found the window by its program names the program.
+    WindowReport byProgram = Report(1, u"a.txt - Notepad", 9, P::Placed);
+    byProgram.program = u"notepad.exe";
+    EXPECT_EQ(ReportLine(byProgram),
+              u"Row 1, notepad.exe \"a.txt - Notepad\": 0, 0, 500 x 500: placed.");
+    byProgram.whatIf = true;
+    EXPECT_EQ(ReportLine(byProgram),
+              u"Row 1, notepad.exe \"a.txt - Notepad\": would be placed at 0, 0, 500 x 500.");
     EXPECT_EQ(SkippedRowLine(2, u"'12 ' is not a valid integer value"),
               u"Row 2 skipped: '12 ' is not a valid integer value.");
 }

@@ -6,7 +6,7 @@
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
-#include "rules/text_match.h"
+#include "rules/row_target.h"
 #include "survey/title_list.h"
 #include "watch/window_kind.h"
 
@@ -20,18 +20,19 @@ HWND AsHwnd(WindowHandle window) {
 }
 
 // The windows of the run: the visible ones of the survey that are not ignored and that a rule
-// may act on. A window whose title no row matches is listed as it is (no rule acts on it);
-// one whose title a row matches is judged by its kind first, and listed only as a main window.
+// may act on. A window that no row matches (by its title or its program) is listed as it is (no
+// rule acts on it); one that a row matches is judged by its kind first, and listed only as a
+// main window.
 class VisibleMainWindows final : public WindowOps {
 public:
     VisibleMainWindows(WindowOps& inner, const std::vector<SurveyedWindow>& survey,
-                       const std::vector<std::u16string>& foldedRowTitles)
+                       const std::vector<RowTarget>& targets)
         : inner_(inner) {
         for (const SurveyedWindow& window : survey) {
             if (!window.visible || window.ignored)
                 continue;
             std::u16string folded = FoldAsciiCase(window.title);
-            if (!MatchesAnyRule(window.title, foldedRowTitles)) {
+            if (!MatchesAnyRule(window.title, window.program, targets)) {
                 titles_.push_back(window.title);
                 continue;
             }
@@ -40,6 +41,7 @@ public:
             case WindowTreatment::SetRestoredPlace:
                 titles_.push_back(window.title);
                 byTitle_[std::move(folded)].push_back(window.handle);
+                programs_[window.handle] = window.program;
                 break;
             case WindowTreatment::WaitUntilShown:
                 notShownYet_.push_back(window.handle);
@@ -61,6 +63,17 @@ public:
         const auto found = byTitle_.find(FoldAsciiCase(title));
         return found == byTitle_.end() ? std::vector<WindowHandle>{} : found->second;
     }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        for (const WindowHandle window : FindAllByTitle(title))
+            if (IsRowProgram(target, ProgramOf(window)))
+                return window;
+        return 0;
+    }
+    // As the survey read it: only where some row names a program.
+    std::u16string ProgramOf(WindowHandle window) override {
+        const auto found = programs_.find(window);
+        return found == programs_.end() ? std::u16string() : found->second;
+    }
     void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override {
@@ -77,6 +90,7 @@ private:
     WindowOps& inner_;
     std::vector<std::u16string> titles_;
     std::unordered_map<std::u16string, std::vector<WindowHandle>> byTitle_; // A-Z folded
+    std::unordered_map<WindowHandle, std::u16string> programs_;
     std::vector<WindowHandle> notShownYet_;
 };
 
@@ -87,14 +101,14 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait) {
-    std::vector<std::u16string> foldedRowTitles;
+    std::vector<RowTarget> targets;
     for (const StoredRow& row : rows)
         if (!row.problem && !row.title.empty())
-            foldedRowTitles.push_back(FoldAsciiCase(row.title));
+            targets.push_back(ParseRowText(row.title));
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps recording(keepMinimized, undo);
-    VisibleMainWindows windows(recording, survey, foldedRowTitles);
+    VisibleMainWindows windows(recording, survey, targets);
     Win32FrameReader frames;
     VisibleFrameOps inFrameNumbers(windows, frames, visibleFrame);
     // The window list as the run's rows meet it: sorted and without repeats, as every run's is;

@@ -1,6 +1,7 @@
 #include "watcher/reading/window_reader.h"
 
 #include "core/desktop.h"
+#include "core/text.h"
 #include "platform/system/enumerate.h"
 #include "platform/wide.h"
 #include "watch/ignore_rules.h"
@@ -15,21 +16,8 @@ WindowHandle AsHandle(HWND window) {
 }
 
 bool IsKestrafoldImage(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return false;
-    wchar_t path[MAX_PATH * 2] = {};
-    DWORD length = static_cast<DWORD>(std::size(path));
-    const BOOL read = QueryFullProcessImageNameW(process, 0, path, &length);
-    CloseHandle(process);
-    if (!read)
-        return false;
-    std::wstring_view name(path, length);
-    const std::size_t slash = name.find_last_of(L"\\/");
-    if (slash != std::wstring_view::npos)
-        name.remove_prefix(slash + 1);
-    return CompareStringOrdinal(name.data(), static_cast<int>(name.size()), L"Kestrafold.exe", -1,
-                                TRUE) == CSTR_EQUAL;
+    const std::optional<std::u16string> path = Win32ProcessQueries().ImagePath(processId);
+    return path && FoldAsciiCase(ProgramFileName(*path)) == u"kestrafold.exe";
 }
 
 } // namespace
@@ -75,15 +63,16 @@ bool WindowReader::Ignored(HWND window) {
 }
 
 SurveyedWindow WindowReader::Look(HWND window, LookDepth depth,
-                                  const std::vector<std::u16string>& foldedRuleTitles) {
+                                  const std::vector<RowTarget>& ruleTargets) {
     struct Facts {
         WindowReader& reader;
         HWND window;
         bool Visible() const { return TopLevelVisible(window); }
         bool Ignored() const { return reader.Ignored(window); }
         std::u16string Title() const { return StoredTitle(window); }
+        std::u16string Program() const { return reader.programs_.ProgramOf(window); }
     } facts{*this, window};
-    return LookAtWindow(AsHandle(window), depth, facts, foldedRuleTitles);
+    return LookAtWindow(AsHandle(window), depth, facts, ruleTargets);
 }
 
 void WindowReader::Created(HWND window) {
@@ -91,9 +80,8 @@ void WindowReader::Created(HWND window) {
         listed_.push_back(window);
 }
 
-std::vector<SurveyedWindow>
-WindowReader::Survey(bool listAll, LookDepth depth,
-                     const std::vector<std::u16string>& foldedRuleTitles) {
+std::vector<SurveyedWindow> WindowReader::Survey(bool listAll, LookDepth depth,
+                                                 const std::vector<RowTarget>& ruleTargets) {
     std::vector<SurveyedWindow> windows;
     windows.reserve(listed_.size() + 64);
     ++surveyCount_;
@@ -103,7 +91,7 @@ WindowReader::Survey(bool listAll, LookDepth depth,
         ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
     }
     for (HWND window : listed_)
-        windows.push_back(Look(window, depth, foldedRuleTitles));
+        windows.push_back(Look(window, depth, ruleTargets));
     // Forgets what it knew of windows that are gone, hidden or no longer looked up, so that a
     // reused handle is looked up afresh; usually every known window was looked up again and
     // there is nothing to sweep.
@@ -112,6 +100,7 @@ WindowReader::Survey(bool listAll, LookDepth depth,
                       [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
         kestrafoldProcesses_.clear();
     }
+    programs_.EndPass();
     return windows;
 }
 

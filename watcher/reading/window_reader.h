@@ -6,6 +6,8 @@
 // class and process are looked up once, and an idle survey reads titles first
 // (watch/window_look.h). No window is ever sent a message.
 
+#include "platform/system/window_program.h"
+#include "rules/row_target.h"
 #include "watch/placement_tracker.h"
 #include "watch/window_look.h"
 
@@ -29,16 +31,19 @@ bool TopLevelVisible(HWND window);
 class WindowReader {
 public:
     // Looks at every listed window; with `listAll` the top-level windows are listed afresh first.
-    // `foldedRuleTitles`: the rules' title texts, A-Z folded (for LookDepth::TitleFirst).
+    // `ruleTargets`: the runnable rows' texts, parsed (for LookDepth::TitleFirst, and for reading
+    // programs only where some row names one).
     std::vector<SurveyedWindow> Survey(bool listAll, LookDepth depth,
-                                       const std::vector<std::u16string>& foldedRuleTitles);
+                                       const std::vector<RowTarget>& ruleTargets);
     // One window, as a survey looks at it.
-    SurveyedWindow Look(HWND window, LookDepth depth,
-                        const std::vector<std::u16string>& foldedRuleTitles);
+    SurveyedWindow Look(HWND window, LookDepth depth, const std::vector<RowTarget>& ruleTargets);
     // A window reported created: looked at by every survey from now on.
     void Created(HWND window);
     // A window reported destroyed: its handle may come back as another window.
-    void Destroyed(HWND window) { ignored_.erase(window); }
+    void Destroyed(HWND window) {
+        ignored_.erase(window);
+        programs_.Forget(window);
+    }
 
 private:
     bool Ignored(HWND window);
@@ -53,6 +58,7 @@ private:
     };
     std::unordered_map<HWND, IgnoredEntry> ignored_;
     std::unordered_map<DWORD, bool> kestrafoldProcesses_;
+    WindowPrograms programs_; // asked only where some row names a program
     std::uint32_t surveyCount_ = 0;
     std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
 };

@@ -2,6 +2,7 @@
 
 #include "apply/stored_run.h"
 #include "core/error.h"
+#include "core/text.h"
 #include "platform/handles.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
@@ -10,7 +11,7 @@
 #include "platform/system/undo_store.h"
 #include "platform/system/window_undo.h"
 #include "platform/wide.h"
-#include "rules/text_match.h"
+#include "rules/row_target.h"
 #include "settings/stored_rules.h"
 #include "watch/layout_settler.h"
 #include "watch/placement_tracker.h"
@@ -78,9 +79,7 @@ private:
     void CheckNewWindows(ULONGLONG now);
     void PlaceDue(const PlacementDue& due);
     std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
-    SurveyedWindow Look(HWND window) {
-        return reader_.Look(window, LookDepth::Full, foldedRuleTitles_);
-    }
+    SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
 
     static WatchLoop* current_;
 
@@ -100,8 +99,8 @@ private:
     std::vector<StoredRow> stored_;
     std::vector<NumbersFrom> numbers_;
     std::vector<PreparedRow> rows_;
-    std::vector<std::u16string> ruleTitles_;       // per row: its title when it can run, else empty
-    std::vector<std::u16string> foldedRuleTitles_; // the runnable ones, A-Z folded
+    std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
+    std::vector<RowTarget> ruleTargets_;     // the runnable ones, parsed
     std::vector<HWINEVENTHOOK> hooks_;
     std::vector<std::pair<DWORD, HWND>> events_;
     std::vector<std::pair<HWND, ULONGLONG>> newWindows_; // created, not yet visible; until when
@@ -233,13 +232,13 @@ void WatchLoop::ReadRules(bool markPresent) {
     for (const StoredRow& stored : stored_)
         rows_.push_back(PrepareRow(stored));
     ruleTitles_.clear();
-    foldedRuleTitles_.clear();
+    ruleTargets_.clear();
     WPARAM runnable = 0;
     for (const PreparedRow& row : rows_) {
         const bool runs = !row.skipReason && !row.texts.AnyEmpty();
         ruleTitles_.push_back(runs ? row.texts.title : std::u16string());
         if (runs) {
-            foldedRuleTitles_.push_back(FoldAsciiCase(row.texts.title));
+            ruleTargets_.push_back(ParseRowText(row.texts.title));
             ++runnable;
         }
     }
@@ -250,7 +249,7 @@ void WatchLoop::ReadRules(bool markPresent) {
 std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
     const auto now = static_cast<std::int64_t>(GetTickCount64());
     const bool listing = listAll || pacer_.MustListWindows(now);
-    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, foldedRuleTitles_);
+    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, ruleTargets_);
     if (listing)
         pacer_.Listed(now);
     return windows;
