@@ -30,7 +30,7 @@ int RunRuleWindow() {
         Application.Initialize();
         Application.SetTitle(u"Kestrafold");
         Application.CreateForm(Form1);
-        AddKeepInPlaceItem(Form1->Handle());
+        AddKeepInPlaceItem(Form1->Handle(), [] { Form1->SaveSettings(); });
     } catch (const std::exception& error) {
         // Without its main window the program cannot go on.
         Application.ShowException(error);

@@ -1,5 +1,5 @@
-// The rule window's system menu starts the watcher ("Keep windows in place now"): one watcher,
-// one icon, and the item greyed for as long as a watcher runs.
+// The rule window's system menu starts the watcher ("Keep windows in place now") with the rows
+// as the window shows them: one watcher, one icon, and the item greyed while a watcher runs.
 
 #include "watch_support.h"
 
@@ -88,14 +88,21 @@ protected:
 };
 
 TEST_F(WatchFromTheRuleWindow, TheSystemMenuStartsOneWatcherAndIsGreyedWhileItRuns) {
-    StoreRow(1, Placing(L"kept", kRuleRect));
     const Window window = target.Open(L"Kept in place", kStart);
     Kestrafold app;
-    app.Start({.clearSettings = false});
+    app.Start();
     ASSERT_TRUE(WatcherWindows().empty());
     ASSERT_TRUE(TrayIconWindows().empty());
+    // A rule typed into the window and not saved yet: the item saves it for the watcher.
+    const RowTexts rule = Placing(L"kept", kRuleRect);
+    app.Control("txtProgram1").SetText(rule.title);
+    app.Control("txtTop1").SetText(rule.first);
+    app.Control("txtLeft1").SetText(rule.second);
+    app.Control("txtBottom1").SetText(rule.third);
+    app.Control("txtRight1").SetText(rule.fourth);
+    app.Control("chkMax1").SetChecked(false);
 
-    // Chosen: the watcher starts, shows its icon and places the window by its rule.
+    // Chosen: the watcher starts, shows its icon and places the window by the rule.
     StartedWatcher watcher;
     ChooseKeepInPlace(app);
     ASSERT_TRUE(watcher.WaitUntilWatching()) << "no watcher started from the system menu";
