@@ -11,8 +11,8 @@
 namespace {
 
 // A system menu command of our own: below 0xF000, the low four bits left to the system.
-constexpr UINT kVisibleFrameCommand = 0x0A10;
-constexpr UINT_PTR kSubclassId = 0x0A10;
+constexpr UINT kVisibleFrameCommand = 0x0A20;
+constexpr UINT_PTR kSubclassId = 0x0A20;
 
 void TickItem(HWND window, bool ticked) {
     CheckMenuItem(GetSystemMenu(window, FALSE), kVisibleFrameCommand,

@@ -15,6 +15,7 @@
 #include "platform/system/run_key.h"
 #include "platform/system/session_notice.h"
 #include "platform/system/single_instance.h"
+#include "platform/system/start_program.h"
 #include "platform/system/tray_icon.h"
 #include "platform/system/undo_store.h"
 #include "platform/ui/window_binding.h"
@@ -113,22 +114,6 @@ void AppendUndoItem(HMENU menu) {
     const std::u16string text = UndoMenuText(record);
     AppendMenuW(menu, MF_STRING | (record.entries.empty() ? MF_GRAYED : MF_ENABLED), kMenuUndo,
                 AsWide(text));
-}
-
-// Starts the rule window as a plain start of this program would.
-void OpenRuleWindow() {
-    const std::u16string path = ThisProgramPath();
-    std::u16string commandLine = u"\"" + path + u"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (CreateProcessW(AsWide(path), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr,
-                       nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        // It may bring itself (or the copy already open) to the front.
-        AllowSetForegroundWindow(process.dwProcessId);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
 }
 
 class Watcher {
@@ -258,7 +243,7 @@ void Watcher::ShowMenu() {
     AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
                 L"&Forget window places for this display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit");
+    AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit (stop keeping windows in place)");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
     const UINT command = TrackTrayMenu(window_, menu);
     DestroyMenu(menu);
@@ -270,7 +255,7 @@ void Watcher::ShowMenu() {
         worker_->UndoLast();
         break;
     case kMenuOpenRuleWindow:
-        OpenRuleWindow();
+        StartThisProgram({});
         break;
     case kMenuStartWithWindows:
         try {

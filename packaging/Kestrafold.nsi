@@ -249,6 +249,10 @@ Section "Kestrafold" SecProgram
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Kestrafold.lnk" "$INSTDIR\Kestrafold.exe" "" \
     "$INSTDIR\Kestrafold.exe" 0 SW_SHOWNORMAL "" "Move and resize windows by rules"
+  ; The watcher, for anyone who did not choose "Start with Windows": one click in the Start menu.
+  CreateShortcut "$SMPROGRAMS\Kestrafold - keep windows in place.lnk" "$INSTDIR\Kestrafold.exe" \
+    "/watch" "$INSTDIR\Kestrafold.exe" 0 SW_SHOWNORMAL "" \
+    "Keep windows where your rules put them, from the notification area"
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Kestrafold"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -285,7 +289,7 @@ Section "-Start the watcher again"
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Installs Kestrafold for you, with a Start-menu shortcut and an entry in Settings > Apps."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "Installs Kestrafold for you, with Start-menu shortcuts and an entry in Settings > Apps."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecAutostart} "Starts Kestrafold in the background when you sign in, to put windows where your rules say as they open."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
@@ -326,6 +330,7 @@ Section "un.Kestrafold" SecUnProgram
   ${EndIf}
   Delete "$INSTDIR\Kestrafold.com"
   Delete "$SMPROGRAMS\Kestrafold.lnk"
+  Delete "$SMPROGRAMS\Kestrafold - keep windows in place.lnk"
   Call un.RemoveOurRunValue
   ; Windows' record of our start turned off, left behind by a start with Windows removed earlier.
   ReadRegStr $1 HKCU "${RUN_KEY}" "${RUN_VALUE}"
@@ -367,7 +372,7 @@ Section "-un.Uninstall entry"
 SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Removes Kestrafold, its Start-menu shortcut and its start with Windows."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecUnProgram} "Removes Kestrafold, its Start-menu shortcuts and its start with Windows."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecRemoveRules} "Removes your rules and remembered window places from the registry too; leave it off to keep them."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 

@@ -4,21 +4,24 @@
 #   docs/rule-window.png           the rule window with a few filled rows and both lists
 #   docs/tray-menu.png             the watcher's icon menu in the notification area
 #   docs/installer-components.png  the installer's components page, a description shown
+#   docs/system-menu.png           the rule window's system menu with "Keep windows in place now"
 # and, for checking by eye, every installer and uninstaller page at 96 and 144 DPI in
-# build/screenshots/ (installer-<dpi>-<n>-<page>.png).
+# build/screenshots/ (installer-<dpi>-<n>-<page>.png), and the README's quick start followed as
+# written in a prefix of its own (quickstart-<step>-<what>.png).
 #
 # Builds what it needs, then runs Kestrafold, Wine's Notepad, Registry Editor and WordPad,
 # the watcher and the installer under Wine on a virtual display of its own, in fresh prefixes
 # that it deletes afterwards. Pictures are cropped to what they show and reduced to 64 colours.
 #
-# Usage: scripts/screenshots.sh [--no-build]
+# Usage: scripts/screenshots.sh [--no-build] [--quick-start]   (--quick-start: that walk alone)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=1
+build=1 quick_start_only=0
 while (($#)); do
   case "$1" in
     --no-build) build=0; shift ;;
-    *) echo "usage: $0 [--no-build]" >&2; exit 2 ;;
+    --quick-start) quick_start_only=1; shift ;;
+    *) echo "usage: $0 [--no-build] [--quick-start]" >&2; exit 2 ;;
   esac
 done
 
@@ -78,8 +81,8 @@ wine_quietly() { # wine_quietly COMMAND...
 }
 
 # A fresh prefix for all the pictures.
-new_prefix() {
-  export WINEPREFIX=$work/prefix
+new_prefix() { # new_prefix [NAME]
+  export WINEPREFIX=$work/${1:-prefix}
   timeout 120 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (see $work/wineboot.log)"
   timeout 120 wineserver -w || true
   # Without a window manager, windows go exactly where they are put.
@@ -155,6 +158,7 @@ key_and_settle() { # key_and_settle ID KEY
   settle
 }
 
+if ((!quick_start_only)); then
 # ---- The rule window --------------------------------------------------------------------------
 say "the rule window"
 new_prefix
@@ -224,6 +228,8 @@ left=$((BASH_REMATCH[3] - 16)) top=$((BASH_REMATCH[4] - 16))
 shoot_area "$((800 - left))x$((600 - top))+${left}+${top}" "$docs/tray-menu.png"
 xdotool key Escape
 
+fi
+
 # ---- The installer and the uninstaller, every page ------------------------------------------
 # Next is each page's default button, so Return walks through them. On the components page Down
 # selects the second component, which shows its description.
@@ -240,6 +246,7 @@ walk_pages() { # walk_pages TITLE PREFIX PAGE-NAME...: shoots each page, then pr
     key_and_settle "$id" Return
   done
 }
+if ((!quick_start_only)); then
 for dpi in 96 144; do
   say "the installer at $dpi DPI"
   restart_at_dpi "$dpi"
@@ -253,5 +260,153 @@ for dpi in 96 144; do
   walk_pages "Kestrafold Uninstall" "uninstaller-$dpi" confirm components finished
 done
 cp "$check/installer-96-2-components.png" "$docs/installer-components.png"
+fi
+
+# ---- The quick start, followed as the README says --------------------------------------------
+# A fresh prefix, the installer's pages with their defaults, then each step of the README's quick
+# start by mouse and keyboard; each step leaves a picture to compare with what the text says.
+say "the quick start"
+timeout 20 wineserver -k >/dev/null 2>&1 || true
+timeout 20 wineserver -w >/dev/null 2>&1 || true
+new_prefix prefix-quickstart
+restart_at_dpi 96
+qs() { echo "$check/quickstart-$1.png"; }
+# A point of the rule window's client area (96 DPI layout), for xdotool: Wine draws the frame and
+# caption inside the X window.
+client_click() { # client_click WINDOW X Y [BUTTON]
+  xdotool mousemove --window "$1" "$((frame_x + $2))" "$((frame_y + $3))" click "${4:-1}"
+}
+# 1 and 2: the installer with its defaults; its last page starts Kestrafold.
+wine "$installer" >/dev/null 2>&1 &
+walk_pages "Kestrafold Setup" quickstart-2-installer welcome components directory finish
+rule_window=$(window_of "Kestrafold")
+settle
+# The client area's corner inside the X window: the frame's width and the caption's height.
+eval "$(xdotool getwindowgeometry --shell "$rule_window")"
+frame_x=$(((WIDTH - 1196) / 2)) frame_y=$((HEIGHT - 380 - (WIDTH - 1196) / 2))
+shoot_window "$rule_window" "$(qs 2-rule-window)"
+# 3: Notepad where it should go (dragged by its caption), captured into row 1, the title
+# shortened, Maximize unticked; then dragged away, and put back by the Kestrafold button.
+drag_caption() { # drag_caption WINDOW X Y: drags the window's caption until its corner is at X, Y
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove "$((X + 100))" "$((Y + 8))" mousedown 1
+  sleep 0.3
+  xdotool mousemove "$(($2 + 50))" "$(($3 + 8))" sleep 0.3 mousemove "$(($2 + 100))" "$(($3 + 8))"
+  sleep 0.3
+  xdotool mouseup 1
+  settle
+}
+where() { # where WINDOW: its corner and size, for the log
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "${X},${Y} ${WIDTH}x${HEIGHT}"
+}
+close_box() { # close_box WINDOW: clicks the close box at the caption's right end
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove "$((X + WIDTH - 10))" "$((Y + 9))" click 1
+  settle
+}
+wine notepad >/dev/null 2>&1 &
+notepad=$(window_of "Untitled - Notepad")
+settle
+drag_caption "$notepad" 700 420
+say "Notepad where it should go: $(where "$notepad")"
+xdotool windowactivate --sync "$rule_window" 2>/dev/null || xdotool windowfocus --sync "$rule_window"
+client_click "$rule_window" 1150 15            # Refresh beside the window list
+settle
+client_click "$rule_window" 1000 200           # the list, below its last line
+key_and_settle "$rule_window" u                # "Untitled - Notepad"
+client_click "$rule_window" 757 34             # <=== in row 1
+settle
+shoot_window "$rule_window" "$(qs 3-captured)"
+client_click "$rule_window" 200 34             # the title box of row 1
+xdotool key End shift+Home
+xdotool type Notepad
+client_click "$rule_window" 648 34             # Maximize of row 1
+settle
+shoot_window "$rule_window" "$(qs 3-rule)"
+drag_caption "$notepad" 300 600
+say "Notepad dragged away: $(where "$notepad")"
+xdotool windowactivate --sync "$rule_window" 2>/dev/null || true
+client_click "$rule_window" 757 304            # Kestrafold
+settle
+say "Notepad after the Kestrafold button: $(where "$notepad")"
+shoot_area 1920x1080+0+0 "$(qs 3-placed)"
+xdotool key Return
+settle
+# 4: the rule window back (a second start brings it back, as its taskbar button does), then its
+# system menu with Alt+Space and the item chosen.
+wine "C:\\users\\$(id -un)\\AppData\\Local\\Programs\\Kestrafold\\Kestrafold.exe" >/dev/null 2>&1 &
+settle
+xdotool windowactivate --sync "$rule_window" 2>/dev/null || true
+xdotool key alt+space
+settle
+shoot_area 1920x1080+0+0 "$work/system-menu-screen.png"
+# The menu opens at the window's top-left corner: the picture is that corner with the menu.
+eval "$(xdotool getwindowgeometry --shell "$rule_window")"
+convert "$work/system-menu-screen.png" -crop "250x215+$X+$Y" +repage "$work/system-menu.png"
+save_small "$work/system-menu.png" "$docs/system-menu.png"
+xdotool key k
+settle
+tray=$(xdotool search --name "Wine System Tray" 2>/dev/null | head -1)
+[[ -n $tray ]] || fail "no notification area with the watcher's icon"
+xdotool windowraise "$tray"
+settle
+shoot_area 1920x1080+0+0 "$(qs 4-watching)"
+# Closed and opened again: Notepad opens where it was closed, and the watcher moves it.
+drag_caption "$notepad" 900 100
+say "Notepad dragged away before closing it: $(where "$notepad")"
+close_box "$notepad"
+wine notepad >/dev/null 2>&1 &
+notepad=$(window_of "Untitled - Notepad")
+sleep 2
+settle
+say "Notepad opened again, with the watcher: $(where "$notepad")"
+shoot_area 1920x1080+0+0 "$(qs 4-reopened)"
+# The icon's tooltip, pointed at.
+xdotool windowraise "$tray"
+eval "$(xdotool getwindowgeometry --shell "$tray")"
+icon_x=$((X + 12)) icon_y=$((Y + HEIGHT - 12))
+xdotool mousemove "$icon_x" "$icon_y"
+sleep 3
+shoot_area "400x120+$X+$Y" "$(qs 4-tooltip)"
+# 5 to 7: the icon's menu (right click on the icon); its items clicked with the mouse. The menu
+# is what changes on the screen; its eight items are of one height, with a separator (8 px at
+# 96 DPI) after the fourth and the seventh.
+open_icon_menu() { # open_icon_menu PICTURE: sets menu_top, menu_left, item_height
+  import -window root "$work/before-menu.png"
+  xdotool mousemove "$icon_x" "$icon_y" click 3
+  settle
+  import -window root "$work/menu.png"
+  save_small "$work/menu.png" "$1"
+  local changed
+  changed=$(convert "$work/before-menu.png" "$work/menu.png" -compose difference -composite -trim -format '%@' info:)
+  [[ $changed =~ ^([1-9][0-9]+)x([1-9][0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "the icon's menu did not open ($changed)"
+  menu_left=${BASH_REMATCH[3]} menu_top=${BASH_REMATCH[4]}
+  item_height=$(((BASH_REMATCH[2] - 6 - 16) / 8))
+}
+click_item() { # click_item N: the Nth of the menu's eight items
+  local separators=0
+  (($1 > 4)) && separators=1
+  (($1 > 7)) && separators=2
+  xdotool mousemove "$((menu_left + 40))" "$((menu_top + 3 + 8 * separators + item_height * ($1 - 1) + item_height / 2))" click 1
+  settle
+}
+open_icon_menu "$(qs 5-icon-menu)"
+click_item 6                                   # Remember window places for this display arrangement
+open_icon_menu "$(qs 5-remembered)"
+xdotool mousemove 1900 1070 click 1            # closes the menu, as a click beside it does
+settle
+# 6: Undo last placement: the reopened Notepad goes back to where it opened.
+open_icon_menu "$work/undo-menu.png"
+click_item 2
+say "Notepad after Undo last placement: $(where "$notepad")"
+# 7: Exit, the last item: the icon goes.
+open_icon_menu "$work/exit-menu.png"
+click_item 8
+say "the notification area after Exit: $(xdotool search --onlyvisible --name 'Wine System Tray' 2>/dev/null | wc -l) windows shown"
+shoot_area 1920x1080+0+0 "$(qs 7-stopped)"
 
 say "all pictures in docs/ together: $(cat "$docs"/*.png | wc -c) bytes"

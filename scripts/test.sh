@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
+#   0. every relative link and picture in the documentation points to a file that exists;
 #   1. the core's unit tests, natively, under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. a bounded run of each fuzz target (KF_FUZZ_SECONDS, default 60 s each);
 #   3. the end-to-end suites: the real Kestrafold.exe under Wine on a virtual display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+echo "== Links and pictures in the documentation"
+"$root/scripts/check-links.sh" --self-test
+"$root/scripts/check-links.sh"
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" all
 

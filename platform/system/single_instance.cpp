@@ -5,8 +5,16 @@
 
 namespace kf {
 
+namespace {
+
+std::u16string MutexName(const std::u16string& name) {
+    return u"Local\\Kestrafold." + name;
+}
+
+} // namespace
+
 SingleInstance::SingleInstance(const std::u16string& name) : property_(u"Kestrafold." + name) {
-    const std::u16string mutexName = u"Local\\Kestrafold." + name;
+    const std::u16string mutexName = MutexName(name);
     mutex_ = CreateMutexW(nullptr, FALSE, AsWide(mutexName));
     first_ = !(mutex_ && GetLastError() == ERROR_ALREADY_EXISTS);
 }
@@ -51,6 +59,15 @@ HWND SingleInstance::FindFirst(DWORD timeoutMs) const {
 
 HWND SingleInstance::FindRunning(const std::u16string& name) {
     return FindMarkedWindow(u"Kestrafold." + name);
+}
+
+bool SingleInstance::IsRunning(const std::u16string& name) {
+    const std::u16string mutexName = MutexName(name);
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, AsWide(mutexName));
+    if (!mutex)
+        return false;
+    CloseHandle(mutex);
+    return true;
 }
 
 UINT SingleInstance::HandOverMessage() {

@@ -29,6 +29,9 @@ public:
     // The window the running copy of the mode `name` marked, looked for once without taking
     // part in the mode's one-copy rule. Null when none runs.
     static HWND FindRunning(const std::u16string& name);
+    // Whether a copy of the mode `name` runs in the session, from its start (before its window
+    // is marked) until its process ends.
+    static bool IsRunning(const std::u16string& name);
     // The message a later copy posts to the first copy's window to hand over.
     static UINT HandOverMessage();
 

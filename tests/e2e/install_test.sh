@@ -115,6 +115,13 @@ install_dir_win="$local_app_data\\Programs\\Kestrafold"
 install_dir=$(winepath -u "$install_dir_win" 2>/dev/null)
 installed_exe_win="$install_dir_win\\Kestrafold.exe"
 shortcut=$(winepath -u "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Kestrafold.lnk" 2>/dev/null)
+watch_shortcut=$(winepath -u "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Kestrafold - keep windows in place.lnk" 2>/dev/null)
+# A shortcut's arguments are kept as UTF-16 text.
+shortcut_has_arguments() { # shortcut_has_arguments FILE TEXT
+  local utf16
+  utf16=$(printf %s "$2" | iconv -f UTF-8 -t UTF-16LE | od -An -tx1 | tr -d ' \n' | sed 's/../\\x&/g')
+  LC_ALL=C grep -qaP "$utf16" "$1"
+}
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold'
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 # Where Task Manager's Startup tab records a Run value turned off (first byte 03).
@@ -147,6 +154,7 @@ expect_program_installed() {
 expect_nothing_left_but_rules() {
   expect "the install folder is gone" test ! -e "$install_dir"
   expect "the Start-menu shortcut is gone" test ! -e "$shortcut"
+  expect "the watcher's Start-menu shortcut is gone" test ! -e "$watch_shortcut"
   expect "the Run value is gone" reg_value_missing "$run_key" Kestrafold
   expect "Windows' record of it turned off is gone" reg_value_missing "$startup_approved_key" Kestrafold
   expect "the uninstall entry is gone" reg_key_missing "$uninstall_key"
@@ -170,6 +178,9 @@ expect_program_installed
 [[ -f $install_dir/Kestrafold.exe ]] || { echo "install_test.sh: nothing installed, stopping here"; exit 1; }
 expect "the Start-menu shortcut is there" test -f "$shortcut"
 expect "the shortcut starts the installed exe" grep -qaF "$installed_exe_win" "$shortcut"
+expect "the watcher's Start-menu shortcut is there" test -f "$watch_shortcut"
+expect "the watcher's shortcut starts the installed exe" grep -qaF "$installed_exe_win" "$watch_shortcut"
+expect "the watcher's shortcut passes /watch" shortcut_has_arguments "$watch_shortcut" /watch
 expect "no Run value without the component" reg_value_missing "$run_key" Kestrafold
 expect_equal "DisplayName" "$(reg_value "$uninstall_key" DisplayName)" "Kestrafold"
 expect_equal "DisplayVersion" "$(reg_value "$uninstall_key" DisplayVersion)" "$version"
@@ -237,10 +248,10 @@ expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rul
 expect "no watcher started where none ran" no_installed_watcher
 
 # ---- Silent uninstallation: the rules stay ------------------------------------------------------
-step "Silent uninstallation while the watcher runs"
-start "$installed_exe_win" /watch
-watcher=$started
-expect "the installed watcher runs" wait_until 30 installed_watcher_running
+step "Silent uninstallation while the watcher runs, started from its Start-menu shortcut"
+wine start /unix "$watch_shortcut" >/dev/null 2>&1 || true
+expect "the shortcut starts the installed watcher" wait_until 30 installed_watcher_running
+watcher=$(pgrep -f "$installed_watcher" | head -1)
 turn_off_in_task_manager
 run_uninstaller /S
 expect "the watcher has ended" wait_until 10 process_ended "$watcher"
