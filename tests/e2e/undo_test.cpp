@@ -127,9 +127,10 @@ protected:
     // Opens a window at `start` and waits until the running watcher has placed it at `wanted`
     // and kept the record of that turn, which it does once the turn is over, a few milliseconds
     // after the window has moved.
-    Window OpenPlacedByWatcher(const std::wstring& title, const Rect& start, const Rect& wanted) {
+    Window OpenPlacedByWatcher(const std::wstring& title, const Rect& start, const Rect& wanted,
+                               TargetState state = TargetState::Normal) {
         registry::DeleteTree(kUndoKey);
-        const Window window = target.Open(title, start);
+        const Window window = target.Open(title, start, state);
         if (!WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s))
             throw HarnessError("the watcher did not place the window");
         if (!WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s))
@@ -315,12 +316,8 @@ TEST_F(Undo, TheWatchersMenuKeepsWhatItCouldNotPutBack) {
     StoreRow(1, Placing(L"undo menu restless", wanted));
     Watcher watcher;
     watcher.Start();
-    registry::DeleteTree(kUndoKey);
-    const Window window =
-        target.Open(L"Undo menu restless target", start, TargetState::MovesBackWhenTold);
-    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 5s));
-    ASSERT_TRUE(WaitUntil([&] { return registry::KeyExists(kUndoKey); }, 5s));
-    watcher.WaitForRounds(8); // past the settling of its placement
+    const Window window = OpenPlacedByWatcher(L"Undo menu restless target", start, wanted,
+                                              TargetState::MovesBackWhenTold);
     target.MoveBackAtOnce(window, 1);
 
     watcher.OpenMenu();
