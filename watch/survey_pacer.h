@@ -1,16 +1,18 @@
 #pragma once
 // When the watcher surveys the top-level windows, and whether it may rely on window events.
 //
-// Where the system reports windows being shown and renamed (Windows does; Wine 8 reports only
-// their creation), the events say everything and the survey is only a rare safety net. Where
+// Where the system reports windows being created, renamed and brought to the front (Windows
+// does; Wine 8 reports only their creation), the events say nearly everything (a window created
+// hidden is looked at again for a while, as most programs show theirs at once) and the survey is
+// only a rare safety net. Where
 // it does not, the survey is the only way to notice a window shown or renamed: it runs at a
 // fast period while things change and backs off, step by step, while nothing does, but never
 // so far that a renamed window waits more than about a second. A survey never takes more than
 // a small share of the time: on a slow system, or with very many windows, its period grows
 // with its own duration.
 //
-// Whether events arrive is learned at run time, never assumed: one report of a window shown or
-// renamed (a probe of the watcher's own, or any other program's window) is enough.
+// Whether events arrive is learned at run time, never assumed: one report of a window renamed
+// (a probe of the watcher's own, or any other program's window) is enough.
 
 #include <algorithm>
 #include <cstdint>
@@ -46,7 +48,7 @@ public:
 
     explicit SurveyPacer(std::int64_t nowMs);
 
-    // A window was reported shown or renamed: the system delivers these events.
+    // A window was reported renamed: the system delivers these events.
     void EventsArrive() { eventsTrusted_ = true; }
     bool EventsTrusted() const { return eventsTrusted_; }
 
