@@ -69,6 +69,39 @@ public:
     virtual std::optional<FrameMargins> Margins(WindowHandle) { return std::nullopt; }
 };
 
+// Passes every call on to `inner`: the base of the window managers that change a few of a run's
+// calls (keep a record, keep a window minimized, work in other numbers) and leave the rest as
+// they are, so that a call added to WindowOps reaches every layer without each repeating it.
+class ForwardingWindowOps : public WindowOps {
+public:
+    explicit ForwardingWindowOps(WindowOps& inner) : inner_(inner) {}
+
+    WindowHandle FindByTitle(std::u16string_view title) override {
+        return inner_.FindByTitle(title);
+    }
+    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
+        return inner_.FindAllByTitle(title);
+    }
+    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
+        return inner_.FindByTitleOfProgram(title, target);
+    }
+    std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
+    void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
+    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
+               std::int32_t height) override {
+        inner_.Place(window, x, y, width, height);
+    }
+    void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
+    SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
+    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
+    std::optional<FrameMargins> Margins(WindowHandle window) override {
+        return inner_.Margins(window);
+    }
+
+protected:
+    WindowOps& inner_;
+};
+
 // The five texts of a rule row, exactly as typed.
 struct RuleTexts {
     std::u16string title;

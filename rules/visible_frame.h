@@ -26,21 +26,11 @@ SettledWindow InVisibleFrame(const SettledWindow& settled, const FrameReading& n
 // taken it (the last call for it, BringToForeground) the margins are read again where it ended:
 // if it changed monitor or DPI on the way, or was still maximized when it was first placed,
 // and they differ, it is placed once more with those.
-class VisibleFrameOps final : public WindowOps {
+class VisibleFrameOps final : public ForwardingWindowOps {
 public:
     VisibleFrameOps(WindowOps& inner, FrameReader& frames, bool numbersAreVisibleFrame)
-        : inner_(inner), frames_(frames), on_(numbersAreVisibleFrame) {}
+        : ForwardingWindowOps(inner), frames_(frames), on_(numbersAreVisibleFrame) {}
 
-    WindowHandle FindByTitle(std::u16string_view title) override {
-        return inner_.FindByTitle(title);
-    }
-    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
-        return inner_.FindAllByTitle(title);
-    }
-    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
-        return inner_.FindByTitleOfProgram(title, target);
-    }
-    std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;
@@ -53,7 +43,6 @@ public:
     }
 
 private:
-    WindowOps& inner_;
     FrameReader& frames_;
     bool on_;
     // The placement being made: its window, its place in the visible frame's numbers, and the

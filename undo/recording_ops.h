@@ -47,21 +47,11 @@ private:
 };
 
 // WindowOps that tells the recorder before every call that changes a window, then makes it.
-class RecordingWindowOps final : public WindowOps {
+class RecordingWindowOps final : public ForwardingWindowOps {
 public:
     RecordingWindowOps(WindowOps& inner, UndoRecorder& recorder)
-        : inner_(inner), recorder_(recorder) {}
+        : ForwardingWindowOps(inner), recorder_(recorder) {}
 
-    WindowHandle FindByTitle(std::u16string_view title) override {
-        return inner_.FindByTitle(title);
-    }
-    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
-        return inner_.FindAllByTitle(title);
-    }
-    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
-        return inner_.FindByTitleOfProgram(title, target);
-    }
-    std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
     void Show(WindowHandle window, int showCommand) override {
         recorder_.BeforeChange(window);
         inner_.Show(window, showCommand);
@@ -75,14 +65,8 @@ public:
         recorder_.BeforeChange(window);
         inner_.BringToForeground(window);
     }
-    SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
-    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
-    std::optional<FrameMargins> Margins(WindowHandle window) override {
-        return inner_.Margins(window);
-    }
 
 private:
-    WindowOps& inner_;
     UndoRecorder& recorder_;
 };
 

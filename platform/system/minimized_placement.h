@@ -12,34 +12,20 @@
 
 namespace kf {
 
-// Passes every call to `inner`, except for a window that is minimized when the run comes to it:
+// Passes every call on, except for a window that is minimized when the run comes to it:
 // that one's calls are gathered, and its last one sets its restored place instead.
-class KeepMinimizedOps final : public WindowOps {
+class KeepMinimizedOps final : public ForwardingWindowOps {
 public:
-    explicit KeepMinimizedOps(WindowOps& inner) : inner_(inner) {}
+    explicit KeepMinimizedOps(WindowOps& inner) : ForwardingWindowOps(inner) {}
 
-    WindowHandle FindByTitle(std::u16string_view title) override {
-        return inner_.FindByTitle(title);
-    }
-    std::vector<WindowHandle> FindAllByTitle(std::u16string_view title) override {
-        return inner_.FindAllByTitle(title);
-    }
-    WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
-        return inner_.FindByTitleOfProgram(title, target);
-    }
-    std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;
     void BringToForeground(WindowHandle window) override;
     SettledWindow Settle(WindowHandle window) override;
     SettledWindow Look(WindowHandle window) override;
-    std::optional<FrameMargins> Margins(WindowHandle window) override {
-        return inner_.Margins(window);
-    }
 
 private:
-    WindowOps& inner_;
     WindowHandle minimized_ = 0; // the window at hand, when it was minimized
     std::optional<PlacementAsk> ask_;
     // Every window of the run given its restored place, with how it stood then.

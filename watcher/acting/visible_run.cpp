@@ -23,11 +23,11 @@ HWND AsHwnd(WindowHandle window) {
 // may act on. A window that no row matches (by its title or its program) is listed as it is (no
 // rule acts on it); one that a row matches is judged by its kind first, and listed only as a
 // main window.
-class VisibleMainWindows final : public WindowOps {
+class VisibleMainWindows final : public ForwardingWindowOps {
 public:
     VisibleMainWindows(WindowOps& inner, const std::vector<SurveyedWindow>& survey,
                        const std::vector<RowTarget>& targets)
-        : inner_(inner) {
+        : ForwardingWindowOps(inner) {
         for (const SurveyedWindow& window : survey) {
             if (!window.visible || window.ignored)
                 continue;
@@ -74,20 +74,8 @@ public:
         const auto found = programs_.find(window);
         return found == programs_.end() ? std::u16string() : found->second;
     }
-    void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
-    void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height) override {
-        inner_.Place(window, x, y, width, height);
-    }
-    void BringToForeground(WindowHandle window) override { inner_.BringToForeground(window); }
-    SettledWindow Settle(WindowHandle window) override { return inner_.Settle(window); }
-    SettledWindow Look(WindowHandle window) override { return inner_.Look(window); }
-    std::optional<FrameMargins> Margins(WindowHandle window) override {
-        return inner_.Margins(window);
-    }
 
 private:
-    WindowOps& inner_;
     std::vector<std::u16string> titles_;
     std::unordered_map<std::u16string, std::vector<WindowHandle>> byTitle_; // A-Z folded
     std::unordered_map<WindowHandle, std::u16string> programs_;
