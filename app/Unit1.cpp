@@ -12,6 +12,8 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
     OnCreate = [this](TObject& sender) { FormCreate(sender); };
     OnDestroy = [this](TObject& sender) { FormDestroy(sender); };
     OnClick = [this](TObject& sender) { FormClick(sender); };
+    OnSystemCommand = [this](TObject&, UINT command) { HandleVisibleFrameCommand(*this, command); };
+    OnSystemMenuPopup = [this](TObject&) { RefreshVisibleFrameItem(*this); };
     btnKestrafold.OnClick = [this](TObject& sender) { btnKestrafoldClick(sender); };
     btnCopy1.OnClick = [this](TObject& sender) { btnCopy1Click(sender); };
     btnCopy2.OnClick = [this](TObject& sender) { btnCopy2Click(sender); };
