@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/keep_in_place_item.h"
 #include "app/visible_frame_menu.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/ui/application.h"
@@ -12,6 +13,14 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
     OnCreate = [this](TObject& sender) { FormCreate(sender); };
     OnDestroy = [this](TObject& sender) { FormDestroy(sender); };
     OnClick = [this](TObject& sender) { FormClick(sender); };
+    OnSystemCommand = [this](TObject&, UINT command) {
+        if (!HandleVisibleFrameCommand(*this, command))
+            kf::HandleKeepInPlaceCommand(Handle(), command, [this] { SaveSettings(); });
+    };
+    OnSystemMenuPopup = [this](TObject&) {
+        RefreshVisibleFrameItem(*this);
+        kf::RefreshKeepInPlaceItem(Handle());
+    };
     btnKestrafold.OnClick = [this](TObject& sender) { btnKestrafoldClick(sender); };
     btnCopy1.OnClick = [this](TObject& sender) { btnCopy1Click(sender); };
     btnCopy2.OnClick = [this](TObject& sender) { btnCopy2Click(sender); };
@@ -38,6 +47,7 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
 void TForm1::FormCreate(TObject&) {
     numbersAreVisibleFrame = kf::SettleNumbersAreVisibleFrame();
     AddVisibleFrameMenuItem(*this);
+    kf::AddKeepInPlaceItem(Handle());
     LoadSettings();
     WL_RefreshClick(*this);
     ML_RefreshClick(*this);

@@ -8,11 +8,17 @@
 
 namespace kf {
 
-// Adds the item to `form`'s system menu and answers it from then on. `saveRules` runs before
-// the watcher starts: the watcher reads the rules from the store, and the rows being edited
-// would otherwise reach it only when the window closes; a kf::Error from it is shown and the
-// watcher not started. False when the menu or the window could not take the item (the rule
-// window works on without it).
-bool AddKeepInPlaceItem(HWND form, std::function<void()> saveRules);
+// Adds the item to `form`'s system menu; false when the menu could not take it (the rule window
+// works on without it).
+bool AddKeepInPlaceItem(HWND form);
+
+// The form's system command `command`: true when it was the item's, which then starts the
+// watcher unless one runs already. `saveRules` runs first: the watcher reads the rules from the
+// store, and the rows being edited would otherwise reach it only when the window closes; a
+// kf::Error from it is shown and the watcher not started.
+bool HandleKeepInPlaceCommand(HWND form, UINT command, const std::function<void()>& saveRules);
+
+// As the system menu opens: whether a watcher runs is asked now, not when the menu was made.
+void RefreshKeepInPlaceItem(HWND form);
 
 } // namespace kf

@@ -1,7 +1,6 @@
 // The rule window: the application object, the main window and its message loop.
 
 #include "app/Unit1.h"
-#include "app/keep_in_place_item.h"
 #include "app/modes.h"
 #include "core/error.h"
 #include "platform/system/single_instance.h"
@@ -30,7 +29,6 @@ int RunRuleWindow() {
         Application.Initialize();
         Application.SetTitle(u"Kestrafold");
         Application.CreateForm(Form1);
-        AddKeepInPlaceItem(Form1->Handle(), [] { Form1->SaveSettings(); });
     } catch (const std::exception& error) {
         // Without its main window the program cannot go on.
         Application.ShowException(error);

@@ -330,7 +330,16 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (TButton* button = DefaultButton())
             return MAKELRESULT(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
         return 0;
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lParam) && OnSystemMenuPopup)
+            application_.Guard([this] { OnSystemMenuPopup(*this); });
+        break;
     case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) < 0xF000 && OnSystemCommand) {
+            const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+            application_.Guard([this, command] { OnSystemCommand(*this, command); });
+            return 0;
+        }
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
             application_.Minimize();
             return 0;

@@ -2,8 +2,8 @@
 // A form: a top-level window that owns its controls, scales them to the display's pixel density,
 // moves the focus with Tab and answers Enter with its default button.
 
-#include "platform/ui/controls.h"
 #include "platform/handles.h"
+#include "platform/ui/controls.h"
 
 #include <windows.h>
 
@@ -39,6 +39,11 @@ public:
     std::function<void(TObject&)> OnCreate;
     std::function<void(TObject&)> OnDestroy;
     std::function<void(TObject&)> OnClick;
+    // Items of the form's own in the window's system menu: OnSystemCommand gets each command
+    // chosen there that is not one of the system's (those are 0xF000 and above), and
+    // OnSystemMenuPopup runs as the menu is about to open, to tick or grey the items.
+    std::function<void(TObject&, UINT command)> OnSystemCommand;
+    std::function<void(TObject&)> OnSystemMenuPopup;
 
     int CurrentDpi() const noexcept { return dpi_; }
 
