@@ -217,7 +217,10 @@ TEST_F(Watch, PlacesWithoutTakingTheFocusOrChangingTheZOrder) {
     WaitUntil([&] { return false; }, 500ms);
     EXPECT_EQ(ForegroundWindow(), typing);
     EXPECT_EQ(order(), orderBefore);
-    // Maximized where the row placed it: restoring gives the row's rectangle.
+    // Maximized where the row placed it: restoring gives the row's rectangle. Restored by its
+    // program while the watcher still holds it, it would be maximized again (as it should), so
+    // the restore waits until the hold is over.
+    WaitUntil([] { return false; }, kSettlingPeriod);
     target.Show(quiet, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(EndsAt(quiet, kRuleRect)) << quiet.ScreenRect();
 }
