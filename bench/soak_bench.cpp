@@ -20,9 +20,9 @@
 // watcher's private bytes (GetProcessMemoryInfo, PrivateUsage), handle count
 // (GetProcessHandleCount), GDI and USER objects (GetGuiResources) and, from Linux, its resident
 // anonymous memory. Prints the per-minute series, then a markdown table: start, 5 min, 30 min,
-// the end, the largest value after 5 min and its growth against the value at 5 min (the goal:
-// at most 5 %), and the windows placed and missed. Exits 1 when the watcher cannot be started
-// or exits during the run.
+// the end, the level of the last five minutes and its growth against the value at 5 min (the
+// goal: at most 5 %), the largest value after 5 min, and the windows placed and missed. Exits 1
+// when the watcher cannot be started or exits during the run.
 
 #include "watcher_session.h"
 
@@ -540,8 +540,10 @@ bool Soak::Run() {
     return true;
 }
 
-// One row of the table: a series' growth after the first five minutes, the largest value from
-// then on against the value at minute 5.
+// One row of the table: a series' growth after the first five minutes, its level over the last
+// five minutes (their median, so that one sample taken while the watcher was in the middle of
+// a run does not count as growth) against the value at minute 5. The largest value after
+// minute 5 is shown beside it.
 struct Series {
     const char* name;
     const char* unit;
@@ -570,16 +572,23 @@ bool PrintRow(const std::vector<Sample>& samples, const Series& series) {
         if (sample.minute >= 5)
             largest = std::max(largest, series.get(sample));
     const double last = samples.empty() ? -1 : series.get(samples.back());
+    std::vector<double> lastFive;
+    for (std::size_t index = samples.size() >= 5 ? samples.size() - 5 : 0; index < samples.size();
+         ++index)
+        lastFive.push_back(series.get(samples[index]));
+    std::sort(lastFive.begin(), lastFive.end());
+    const double level = lastFive.empty() ? -1 : lastFive[lastFive.size() / 2];
     const bool known = five > 0;
-    const double growth = known ? (largest - five) / five * 100 : 0;
+    const double growth = known ? (level - five) / five * 100 : 0;
     const bool ok = !known || growth <= 5.0;
     char growthText[32] = "not reported";
     if (known)
         std::snprintf(growthText, sizeof growthText, "%+.1f %%", growth);
-    std::printf("| %s | %s | %s | %s | %s (min %d) | %s | %s | <= 5 %% | %s |\n", series.name,
+    std::printf("| %s | %s | %s | %s | %s (min %d) | %s | %s | %s | <= 5 %% | %s |\n", series.name,
                 Value(at(0), series.unit).c_str(), Value(five).c_str(), Value(at(30)).c_str(),
                 Value(last).c_str(), samples.empty() ? 0 : samples.back().minute,
-                Value(largest).c_str(), growthText, known ? (ok ? "met" : "**missed**") : "-");
+                Value(level).c_str(), Value(largest).c_str(), growthText,
+                known ? (ok ? "met" : "**missed**") : "-");
     return ok;
 }
 
@@ -591,8 +600,8 @@ void Soak::Print() const {
                     sample.minute, sample.privateKb, sample.handles, sample.gdi, sample.user,
                     sample.workingSetKb, sample.listedHandles, sample.windows, sample.rssAnonKb,
                     sample.monitors, sample.opened, sample.placed, sample.missed);
-    std::printf("\n| watcher | start | 5 min | 30 min | end | largest after 5 min | growth | goal "
-                "| result |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n| watcher | start | 5 min | 30 min | end | last 5 min (median) | largest after "
+                "5 min | growth | goal | result |\n|---|---|---|---|---|---|---|---|---|---|\n");
     // Under Wine the first four are 0 for another process: the calls are answered, the
     // counts not kept. The rows after them are what Wine does give.
     const Series series[] = {
