@@ -54,17 +54,26 @@ int RunApplyMode(bool quiet, bool whatIf) {
     Win32FrameReader frames;
     const bool visibleFrame = ReadNumbersAreVisibleFrame();
     const auto recheckWait = [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); };
-    if (quiet && !whatIf) {
-        // As the watcher's run: visible main windows only, surveyed as the watcher surveys them.
+    if (quiet) {
+        // As the watcher's run: visible main windows only, surveyed as the watcher surveys them;
+        // with /whatif, what that run would do.
         std::vector<RowTarget> targets;
         for (const StoredRow& row : rows.rows)
             if (!row.problem && !row.title.empty())
                 targets.push_back(ParseRowText(row.title));
         WindowReader reader;
+        const std::vector<SurveyedWindow> survey = reader.Survey(true, LookDepth::Full, targets);
+        if (whatIf) {
+            WhatIfWindowOps windows;
+            result =
+                RunOverVisibleMainWindows(rows.rows, rows.numbers, survey, windows,
+                                          EnumerateMonitorAreas(), visibleFrame, RunKind::WhatIf)
+                    .result;
+            return Report(output, result, kept);
+        }
         Win32WindowSnapshots snapshots;
         UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
-        result = RunOverVisibleMainWindows(rows.rows, rows.numbers,
-                                           reader.Survey(true, LookDepth::Full, targets), undo,
+        result = RunOverVisibleMainWindows(rows.rows, rows.numbers, survey, undo,
                                            EnumerateMonitorAreas(), visibleFrame, recheckWait)
                      .result;
         kept = KeepForUndo(undo);

@@ -1,5 +1,6 @@
 #pragma once
-// Putting back the windows of the last run that placed any (`/undo`, and the watcher's menu).
+// Putting back the windows of the last run that changed any (`/undo`, and the watcher's menu): a
+// run that found every window in place keeps the record of the one before.
 
 #include <string>
 #include <vector>

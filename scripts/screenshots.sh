@@ -346,7 +346,7 @@ settle
 shoot_area 1920x1080+0+0 "$work/system-menu-screen.png"
 # The menu opens at the window's top-left corner: the picture is that corner with the menu.
 eval "$(xdotool getwindowgeometry --shell "$rule_window")"
-convert "$work/system-menu-screen.png" -crop "250x215+$X+$Y" +repage "$work/system-menu.png"
+convert "$work/system-menu-screen.png" -crop "250x250+$X+$Y" +repage "$work/system-menu.png"
 save_small "$work/system-menu.png" "$docs/system-menu.png"
 xdotool key k
 settle

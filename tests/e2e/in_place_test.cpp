@@ -63,6 +63,13 @@ TEST_F(InPlace, ApplyQuietLeavesAHiddenHelperTitledLikeItsProgramHidden) {
     const Window main = target.Open(L"Untitled - Paint", kStart);
     const Window helper = target.Open(L"GDI+ Window (Paint)", kStart, TargetState::Hidden);
 
+    // Asked first what it would do, it speaks of the main window alone.
+    const SwitchRun preview = RunWithSwitch(L"/apply /quiet /whatif");
+    EXPECT_EQ(preview.exitCode, 0u) << Shown(preview.lines);
+    EXPECT_EQ(preview.lines.size(), 2u) << Shown(preview.lines);
+    EXPECT_TRUE(Contains(preview.lines, L"Would place 1 window.")) << Shown(preview.lines);
+    EXPECT_EQ(main.ScreenRect(), kStart);
+
     const SwitchRun run = RunWithSwitch(L"/apply /quiet");
     EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
     EXPECT_EQ(main.ScreenRect(), kRuleRect);

@@ -86,17 +86,14 @@ private:
 
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
-                                     const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
+                                     const std::vector<SurveyedWindow>& survey, WindowOps& ops,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
-                                     const std::function<void()>& recheckWait) {
+                                     RunKind kind, const std::function<void()>& recheckWait) {
     std::vector<RowTarget> targets;
     for (const StoredRow& row : rows)
         if (!row.problem && !row.title.empty())
             targets.push_back(ParseRowText(row.title));
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps recording(keepMinimized, undo);
-    VisibleMainWindows windows(recording, survey, targets);
+    VisibleMainWindows windows(ops, survey, targets);
     Win32FrameReader frames;
     VisibleFrameOps inFrameNumbers(windows, frames, visibleFrame);
     // The window list as the run's rows meet it: sorted and without repeats, as every run's is;
@@ -105,10 +102,22 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
     for (const std::u16string& title : windows.Titles())
         titles.Add(title);
     VisibleRun run;
-    run.result = RunStoredRows(rows, titles.Lines(), inFrameNumbers, std::move(monitors),
-                               RunKind::Place, recheckWait, numbers);
+    run.result = RunStoredRows(rows, titles.Lines(), inFrameNumbers, std::move(monitors), kind,
+                               recheckWait, numbers);
     run.notShownYet = windows.NotShownYet();
     return run;
+}
+
+VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
+                                     const std::vector<NumbersFrom>& numbers,
+                                     const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
+                                     std::vector<MonitorArea> monitors, bool visibleFrame,
+                                     const std::function<void()>& recheckWait) {
+    Win32WindowOps quiet(Activation::Quiet);
+    KeepMinimizedOps keepMinimized(quiet);
+    RecordingWindowOps recording(keepMinimized, undo);
+    return RunOverVisibleMainWindows(rows, numbers, survey, recording, std::move(monitors),
+                                     visibleFrame, RunKind::Place, recheckWait);
 }
 
 } // namespace kf

@@ -34,4 +34,12 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait = {});
 
+// The same run over the same windows through `ops`, as `kind` says: with RunKind::WhatIf and
+// calls that change nothing, what the run would do (`/apply /quiet /whatif`).
+VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
+                                     const std::vector<NumbersFrom>& numbers,
+                                     const std::vector<SurveyedWindow>& survey, WindowOps& ops,
+                                     std::vector<MonitorArea> monitors, bool visibleFrame,
+                                     RunKind kind, const std::function<void()>& recheckWait = {});
+
 } // namespace kf

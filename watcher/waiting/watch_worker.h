@@ -43,10 +43,11 @@ public:
     bool Start();
     // Apply all rules now (the menu, a double-click, a second /watch).
     void ApplyNow();
-    // The monitors may have changed, or the machine resumed: apply all rules once the layout
-    // has settled.
+    // The monitors may have changed (a display, DPI or work-area change, a resume, an unlock, a
+    // remote session): the layout is sampled until it settles, and all rules are applied only
+    // when the settled monitors differ from those of the last run.
     void LayoutHint();
-    // Put back the windows of the last run that placed any (the menu).
+    // Put back the windows of the last run that changed any (the menu).
     void UndoLast();
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
