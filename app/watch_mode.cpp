@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kf {
@@ -116,6 +117,27 @@ void AppendUndoItem(HMENU menu) {
                 AsWide(text));
 }
 
+// What the menu's undo could not put back, handed from the worker to the icon's window. The
+// message that says it is there carries nothing: any program may post a message to the window.
+class UndoReport {
+public:
+    void Put(std::u16string summary) {
+        AcquireSRWLockExclusive(&lock_);
+        summary_ = std::move(summary);
+        ReleaseSRWLockExclusive(&lock_);
+    }
+    std::optional<std::u16string> Take() {
+        AcquireSRWLockExclusive(&lock_);
+        std::optional<std::u16string> taken = std::exchange(summary_, std::nullopt);
+        ReleaseSRWLockExclusive(&lock_);
+        return taken;
+    }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::optional<std::u16string> summary_;
+};
+
 class Watcher {
 public:
     bool Create();
@@ -134,6 +156,8 @@ private:
     TrayIcon icon_;
     SessionNotice session_;
     std::unique_ptr<WatchWorker> worker_;
+    // Shared with the worker, which may outlive this window when it does not end in time.
+    std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
     bool ending_ = false;
 };
 
@@ -171,13 +195,12 @@ bool Watcher::Create() {
         return RowsForPresentArrangement(std::move(rows), markPresent);
     };
     // What the menu's undo could not put back is said in the icon's balloon.
-    options.undoLast = [owner = window_] {
+    options.undoLast = [owner = window_, report = undoReport_] {
         const UndoOutcome outcome = UndoLastRun();
         if (outcome.exitCode == 0 || outcome.lines.empty())
             return;
-        auto summary = std::make_unique<std::u16string>(outcome.lines.back());
-        if (PostMessageW(owner, kUndoReportMessage, 0, reinterpret_cast<LPARAM>(summary.get())))
-            static_cast<void>(summary.release()); // the window has it now
+        report->Put(outcome.lines.back());
+        PostMessageW(owner, kUndoReportMessage, 0, 0);
     };
     worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
@@ -323,7 +346,7 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         icon_.SetTooltip(Tooltip(wParam));
         return 0;
     case kUndoReportMessage: {
-        const std::unique_ptr<std::u16string> summary(reinterpret_cast<std::u16string*>(lParam));
+        const std::optional<std::u16string> summary = undoReport_->Take();
         if (summary && !ending_)
             icon_.ShowBalloon(u"Kestrafold: undo last placement", *summary);
         return 0;

@@ -6,7 +6,11 @@ SettledWindow InVisibleFrame(const SettledWindow& settled, const FrameReading& n
     if (!settled.exists || settled.maximized || settled.minimized)
         return settled;
     SettledWindow inFrame = settled;
-    inFrame.rect = VisibleFrameOf(settled.rect, TrustedMargins(now));
+    const std::optional<FrameMargins> margins = TrustedMargins(now);
+    inFrame.rect = VisibleFrameOf(settled.rect, margins);
+    // The rectangle is the frame now: its borders are not to be taken off again.
+    if (margins)
+        inFrame.margins = FrameMargins{};
     return inFrame;
 }
 

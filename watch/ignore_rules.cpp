@@ -11,7 +11,7 @@ namespace kf {
 namespace {
 
 // A-Z folded already.
-constexpr std::array<std::u16string_view, 8> kIgnoredClasses = {
+constexpr std::array<std::u16string_view, 10> kIgnoredClasses = {
     u"shell_traywnd",                       // the taskbar
     u"shell_secondarytraywnd",              // the taskbar on other monitors
     u"progman",                             // the desktop
@@ -19,6 +19,8 @@ constexpr std::array<std::u16string_view, 8> kIgnoredClasses = {
     u"notifyiconoverflowwindow",            // hidden tray icons (Windows 10)
     u"toplevelwindowforoverflowxamlisland", // hidden tray icons (Windows 11)
     u"__winex11_standalone_tray",           // Wine's "Wine System Tray"
+    u"ime",                                 // every GUI thread's hidden "Default IME"
+    u"msctfime ui",                         // the text services' hidden window beside it
     u"kestrafoldwatcher",                   // ours, wherever it shows up
 };
 

@@ -1,6 +1,7 @@
 #include "platform/system/main_windows.h"
 
 #include "core/text.h"
+#include "platform/system/frame_setting_store.h"
 #include "platform/system/monitors.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_manager.h"
@@ -39,7 +40,8 @@ std::vector<ListedWindow> ListVisibleMainWindows() {
     const std::vector<WindowRect> monitors = EnumerateMonitorRects();
     const SortedTitleList titles = SurveyWindowTitles();
     WindowPrograms programs;
-    Win32PlaceFinder places;
+    // The numbers a rule takes, in the setting's terms, so that a line can be typed into a row.
+    Win32PlaceFinder places(ReadNumbersAreVisibleFrame());
     std::vector<ListedWindow> listed;
     for (const std::u16string& title : titles.Lines()) {
         for (HWND window : programs.WindowsTitled(FoldAsciiCase(title))) {

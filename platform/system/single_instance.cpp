@@ -16,7 +16,10 @@ std::u16string MutexName(const std::u16string& name) {
 SingleInstance::SingleInstance(const std::u16string& name) : property_(u"Kestrafold." + name) {
     const std::u16string mutexName = MutexName(name);
     mutex_ = CreateMutexW(nullptr, FALSE, AsWide(mutexName));
-    first_ = !(mutex_ && GetLastError() == ERROR_ALREADY_EXISTS);
+    // A copy running as administrator made the mutex with a DACL that keeps this one out: it
+    // exists all the same.
+    first_ =
+        mutex_ ? GetLastError() != ERROR_ALREADY_EXISTS : GetLastError() != ERROR_ACCESS_DENIED;
 }
 
 SingleInstance::~SingleInstance() {
@@ -65,7 +68,8 @@ bool SingleInstance::IsRunning(const std::u16string& name) {
     const std::u16string mutexName = MutexName(name);
     HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, AsWide(mutexName));
     if (!mutex)
-        return false;
+        return GetLastError() == ERROR_ACCESS_DENIED; // one running as administrator
+
     CloseHandle(mutex);
     return true;
 }

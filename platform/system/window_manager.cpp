@@ -353,11 +353,9 @@ std::int32_t RoundingSlackOf(HWND window) {
 }
 
 std::optional<FrameMargins> FrameMarginsOf(HWND window) {
-    RECT rect{};
-    if (!GetWindowRect(window, &rect))
-        return std::nullopt;
-    return MarginsBetween({rect.left, rect.top, rect.right, rect.bottom},
-                          ExtendedFrameBounds(window));
+    // Only borders that can be relied on: none for a maximized or minimized window, or for one
+    // that draws its own frame wider than the system would.
+    return TrustedMargins(ReadWindowFrame(window));
 }
 
 std::u16string WindowTitle(HWND window) {

@@ -60,6 +60,19 @@ RECT NormalRectOnScreen(HWND window, const WindowRect& normal) {
     return rect;
 }
 
+// `rect` on screen in the placement's workspace coordinates: NormalRectOnScreen the other way.
+RECT ScreenRectToWorkspace(HWND window, const RECT& rect) {
+    RECT workspace = rect;
+    if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+        return workspace;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        OffsetRect(&workspace, monitor.rcMonitor.left - monitor.rcWork.left,
+                   monitor.rcMonitor.top - monitor.rcWork.top);
+    return workspace;
+}
+
 // The same with the calls a run makes, for a system that changes the placement of its own
 // windows only (Wine): restored, sized, then minimized, maximized or hidden again. Asynchronous
 // calls, taken in by the window in this order.
@@ -151,9 +164,15 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     saved.minY = placement.ptMinPosition.y;
     saved.maxX = placement.ptMaxPosition.x;
     saved.maxY = placement.ptMaxPosition.y;
-    saved.normal = {placement.rcNormalPosition.left, placement.rcNormalPosition.top,
-                    placement.rcNormalPosition.right, placement.rcNormalPosition.bottom};
+    RECT normal = placement.rcNormalPosition;
     saved.visible = IsWindowVisible(window) != FALSE;
+    // A window snapped to an edge or a layout (Aero Snap, Win+arrow keys) is shown normal, but
+    // its placement keeps where it stood before the snap: where it stands now is what is put
+    // back, and judged by.
+    RECT standing{};
+    if (saved.visible && !IsIconic(window) && !IsZoomed(window) && GetWindowRect(window, &standing))
+        normal = ScreenRectToWorkspace(window, standing);
+    saved.normal = {normal.left, normal.top, normal.right, normal.bottom};
     return entry;
 }
 

@@ -18,6 +18,8 @@ TEST(IsIgnoredWindow, ShellWindowsAndKestrafoldsOwn) {
         {u"NotifyIconOverflowWindow", false, true},
         {u"TopLevelWindowForOverflowXamlIsland", false, true},
         {u"__winex11_standalone_tray", false, true},
+        {u"IME", false, true},           // every GUI thread's hidden "Default IME"
+        {u"MSCTFIME UI", false, true},   // and the text services' window beside it
         {u"shell_traywnd", false, true}, // class names are compared ignoring A-Z case
         {kWatcherWindowClass, false, true},
         {u"TForm1", true, true},

@@ -64,6 +64,18 @@ struct Desk {
     WindowHandle window = 0;
 };
 
+// A rectangle turned into the visible frame has no borders left to take off: the judgement of
+// whether it can be reached must not take them off a second time.
+TEST(InVisibleFrame, LeavesNoBordersToTakeOffAgain) {
+    SettledWindow settled;
+    settled.rect = {93, 100, 1047, 1047};
+    settled.margins = FrameMargins{7, 0, 7, 7};
+    const FrameReading now{settled.rect, WindowRect{100, 100, 1040, 1040}, false, false, 8};
+    const SettledWindow inFrame = InVisibleFrame(settled, now);
+    EXPECT_EQ(inFrame.rect, (WindowRect{100, 100, 1040, 1040}));
+    EXPECT_EQ(inFrame.margins, FrameMargins{});
+}
+
 TEST(VisibleFrameOps, PlacesTheVisibleFrameWhereTheNumbersSay) {
     Desk desk;
     const PlacementAsk ask{0, 0, 960, 1040, false};

@@ -44,9 +44,11 @@ public:
         ignored_.erase(window);
         programs_.Forget(window);
     }
+    // Never placed (the shell's, the input method's, this program's own windows): its class and
+    // process looked up once.
+    bool Ignored(HWND window);
 
 private:
-    bool Ignored(HWND window);
     bool InKestrafold(DWORD processId);
 
     std::vector<HWND> listed_; // every top-level window as last listed, and those created since

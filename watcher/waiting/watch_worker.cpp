@@ -347,8 +347,10 @@ void WatchLoop::HandleEvents() {
         }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
-            // No event reports it shown: it is looked at again for a while.
-            newWindows_.emplace_back(window, now + kNewWindowWatchMs);
+            // No event reports it shown: it is looked at again for a while, unless it is one of
+            // those never placed (every GUI thread makes a hidden input-method window).
+            if (!reader_.Ignored(window))
+                newWindows_.emplace_back(window, now + kNewWindowWatchMs);
             continue;
         }
         if (auto due = tracker_.Observe(looked, ruleTitles_))
