@@ -46,30 +46,33 @@ UINT PutBackShowCommand(const SavedPlacement& placement) {
     }
 }
 
-// The restored rectangle in screen coordinates: the placement keeps it in workspace
-// coordinates (relative to the work area) unless the window is a tool window.
-RECT NormalRectOnScreen(HWND window, const WindowRect& normal) {
-    RECT rect{normal.left, normal.top, normal.right, normal.bottom};
+// How far the placement's workspace coordinates (relative to the work area of the monitor at
+// `rect`) lie from screen coordinates; none for a tool window, whose placement is on screen.
+POINT WorkspaceOffset(HWND window, const RECT& rect) {
+    POINT offset{0, 0};
     if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-        return rect;
+        return offset;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
-                   monitor.rcWork.top - monitor.rcMonitor.top);
+        offset = {monitor.rcWork.left - monitor.rcMonitor.left,
+                  monitor.rcWork.top - monitor.rcMonitor.top};
+    return offset;
+}
+
+// The restored rectangle in screen coordinates.
+RECT NormalRectOnScreen(HWND window, const WindowRect& normal) {
+    RECT rect{normal.left, normal.top, normal.right, normal.bottom};
+    const POINT offset = WorkspaceOffset(window, rect);
+    OffsetRect(&rect, offset.x, offset.y);
     return rect;
 }
 
-// `rect` on screen in the placement's workspace coordinates: NormalRectOnScreen the other way.
+// `rect` on screen in the placement's workspace coordinates.
 RECT ScreenRectToWorkspace(HWND window, const RECT& rect) {
     RECT workspace = rect;
-    if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-        return workspace;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        OffsetRect(&workspace, monitor.rcMonitor.left - monitor.rcWork.left,
-                   monitor.rcMonitor.top - monitor.rcWork.top);
+    const POINT offset = WorkspaceOffset(window, rect);
+    OffsetRect(&workspace, -offset.x, -offset.y);
     return workspace;
 }
 
