@@ -20,7 +20,6 @@
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
-#include "rules/row_target.h"
 #include "settings/stored_rules.h"
 #include "watcher/acting/visible_run.h"
 #include "watcher/reading/window_reader.h"
@@ -57,12 +56,9 @@ int RunApplyMode(bool quiet, bool whatIf) {
     if (quiet) {
         // As the watcher's run: visible main windows only, surveyed as the watcher surveys them;
         // with /whatif, what that run would do.
-        std::vector<RowTarget> targets;
-        for (const StoredRow& row : rows.rows)
-            if (!row.problem && !row.title.empty())
-                targets.push_back(ParseRowText(row.title));
         WindowReader reader;
-        const std::vector<SurveyedWindow> survey = reader.Survey(true, LookDepth::Full, targets);
+        const std::vector<SurveyedWindow> survey =
+            reader.Survey(true, LookDepth::Full, RowTargetsOf(rows.rows));
         if (whatIf) {
             WhatIfWindowOps windows;
             result =

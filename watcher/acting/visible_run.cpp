@@ -84,16 +84,20 @@ private:
 
 } // namespace
 
+std::vector<RowTarget> RowTargetsOf(const std::vector<StoredRow>& rows) {
+    std::vector<RowTarget> targets;
+    for (const StoredRow& row : rows)
+        if (!row.problem && !row.title.empty())
+            targets.push_back(ParseRowText(row.title));
+    return targets;
+}
+
 VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
                                      const std::vector<NumbersFrom>& numbers,
                                      const std::vector<SurveyedWindow>& survey, WindowOps& ops,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      RunKind kind, const std::function<void()>& recheckWait) {
-    std::vector<RowTarget> targets;
-    for (const StoredRow& row : rows)
-        if (!row.problem && !row.title.empty())
-            targets.push_back(ParseRowText(row.title));
-    VisibleMainWindows windows(ops, survey, targets);
+    VisibleMainWindows windows(ops, survey, RowTargetsOf(rows));
     Win32FrameReader frames;
     VisibleFrameOps inFrameNumbers(windows, frames, visibleFrame);
     // The window list as the run's rows meet it: sorted and without repeats, as every run's is;

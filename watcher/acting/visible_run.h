@@ -24,6 +24,9 @@ struct VisibleRun {
     std::vector<WindowHandle> notShownYet;
 };
 
+// The texts of the rows that can run, parsed: what a survey for the run is to look for.
+std::vector<RowTarget> RowTargetsOf(const std::vector<StoredRow>& rows);
+
 // Runs `rows` (with `numbers`, as RunStoredRows) over the visible windows of `survey` that are
 // not ignored, with the quiet calls (no window brought to the front, no focus taken, a
 // minimized window kept minimized with the rule's place to restore to), every change taken
