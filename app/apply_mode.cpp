@@ -21,8 +21,8 @@
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
 #include "settings/stored_rules.h"
-#include "watcher/acting/visible_run.h"
-#include "watcher/reading/window_reader.h"
+#include "watcher_win32/acting/visible_run.h"
+#include "watcher_win32/reading/window_reader.h"
 
 namespace kf {
 namespace {

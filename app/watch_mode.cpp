@@ -21,8 +21,8 @@
 #include "platform/ui/window_binding.h"
 #include "platform/wide.h"
 #include "undo/undo_report.h"
-#include "watch/ignore_rules.h"
-#include "watcher/waiting/watch_worker.h"
+#include "watcher_decisions/ignore_rules.h"
+#include "watcher_win32/waiting/watch_worker.h"
 
 #include <windows.h>
 

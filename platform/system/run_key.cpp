@@ -3,7 +3,7 @@
 #include "core/error.h"
 #include "platform/handles.h"
 #include "platform/wide.h"
-#include "watch/run_command.h"
+#include "watcher_decisions/run_command.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/system/shell.h"
 #include "platform/wide.h"
-#include "watch/icon_presence.h"
+#include "watcher_decisions/icon_presence.h"
 
 #include <shellapi.h>
 

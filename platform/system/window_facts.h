@@ -1,8 +1,8 @@
 #pragma once
 // What the system says of a top-level window when a run that nobody watches is about to place
-// it: the facts the watcher's window-kind decision (watch/window_kind.h) is made on.
+// it: the facts the watcher's window-kind decision (watcher_decisions/window_kind.h) is made on.
 
-#include "watch/window_kind.h"
+#include "watcher_decisions/window_kind.h"
 
 #include "core/desktop.h"
 

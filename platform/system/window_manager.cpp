@@ -13,7 +13,7 @@
 #include "platform/wide.h"
 #include "rules/dpi_rounding.h"
 #include "rules/settle.h"
-#include "watch/quiet_maximize.h"
+#include "watcher_decisions/quiet_maximize.h"
 
 #include <exception>
 #include <string>
@@ -194,7 +194,7 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
 // WPF_ASYNCWINDOWPLACEMENT, or ShowWindowAsync where the system refuses that for another
 // process's window. It then maximizes on the monitor it was placed on, at that monitor's DPI.
 // Where the maximize took the foreground, the window that had it is given it back; the maximized
-// window then goes back to its place in the z-order (see watch/quiet_maximize.h).
+// window then goes back to its place in the z-order (see watcher_decisions/quiet_maximize.h).
 void Win32WindowOps::MaximizeQuietly(HWND target) {
     if (target == current_ && currentRefused_)
         return; // the system denied the calls before: this one would wait for nothing

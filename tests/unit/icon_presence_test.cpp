@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "watch/icon_presence.h"
+#include "watcher_decisions/icon_presence.h"
 
 namespace kf {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "watch/ignore_rules.h"
+#include "watcher_decisions/ignore_rules.h"
 
 namespace kf {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "watch/layout_settler.h"
+#include "watcher_decisions/layout_settler.h"
 
 namespace kf {
 namespace {

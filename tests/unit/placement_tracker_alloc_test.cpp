@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 namespace kf {
 namespace {

@@ -12,7 +12,7 @@
 #include "rules/row_target.h"
 #include "rules/window_program.h"
 #include "survey/window_lines.h"
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 namespace kf {
 namespace {

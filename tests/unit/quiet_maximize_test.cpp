@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "watch/quiet_maximize.h"
+#include "watcher_decisions/quiet_maximize.h"
 
 namespace kf {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "watch/run_command.h"
+#include "watcher_decisions/run_command.h"
 
 namespace kf {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "watch/settling.h"
+#include "watcher_decisions/settling.h"
 
 #include <map>
 

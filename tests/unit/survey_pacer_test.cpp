@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "watch/survey_pacer.h"
+#include "watcher_decisions/survey_pacer.h"
 
 namespace kf {
 namespace {

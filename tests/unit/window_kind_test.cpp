@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "watch/window_kind.h"
+#include "watcher_decisions/window_kind.h"
 
 namespace kf {
 namespace {

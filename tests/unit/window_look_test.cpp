@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "watch/window_look.h"
+#include "watcher_decisions/window_look.h"
 
 namespace kf {
 namespace {

@@ -1,4 +1,4 @@
-#include "watch/survey_pacer.h"
+#include "watcher_decisions/survey_pacer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 #include <utility>
 

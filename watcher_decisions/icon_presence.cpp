@@ -1,4 +1,4 @@
-#include "watch/icon_presence.h"
+#include "watcher_decisions/icon_presence.h"
 
 namespace kf {
 

@@ -1,4 +1,4 @@
-#include "watcher/reading/monitor_layout.h"
+#include "watcher_win32/reading/monitor_layout.h"
 
 #include "platform/system/enumerate.h"
 #include "platform/ui/dpi.h"

@@ -1,4 +1,4 @@
-#include "watch/settling.h"
+#include "watcher_decisions/settling.h"
 
 #include "rules/settle.h"
 

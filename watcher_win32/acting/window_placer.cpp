@@ -1,4 +1,4 @@
-#include "watcher/acting/window_placer.h"
+#include "watcher_win32/acting/window_placer.h"
 
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"

@@ -2,7 +2,7 @@
 // The monitors as the watcher compares them between runs: each one's rectangle and DPI, in the
 // order the system reports them.
 
-#include "watch/layout_settler.h"
+#include "watcher_decisions/layout_settler.h"
 
 namespace kf {
 

@@ -1,4 +1,4 @@
-#include "watcher/waiting/watch_worker.h"
+#include "watcher_win32/waiting/watch_worker.h"
 
 #include "apply/stored_run.h"
 #include "core/error.h"
@@ -13,15 +13,15 @@
 #include "platform/wide.h"
 #include "rules/row_target.h"
 #include "settings/stored_rules.h"
-#include "watch/layout_settler.h"
-#include "watch/placement_tracker.h"
-#include "watch/survey_pacer.h"
-#include "watch/window_kind.h"
-#include "watch/window_look.h"
-#include "watcher/acting/visible_run.h"
-#include "watcher/acting/window_placer.h"
-#include "watcher/reading/monitor_layout.h"
-#include "watcher/reading/window_reader.h"
+#include "watcher_decisions/layout_settler.h"
+#include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/survey_pacer.h"
+#include "watcher_decisions/window_kind.h"
+#include "watcher_decisions/window_look.h"
+#include "watcher_win32/acting/visible_run.h"
+#include "watcher_win32/acting/window_placer.h"
+#include "watcher_win32/reading/monitor_layout.h"
+#include "watcher_win32/reading/window_reader.h"
 
 #include <algorithm>
 #include <string>

@@ -16,7 +16,7 @@
 // person's anyway.
 
 #include "rules/outcome.h"
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "watch/quiet_maximize.h"
+#include "watcher_decisions/quiet_maximize.h"
 
 namespace kf {
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 namespace kf {
 

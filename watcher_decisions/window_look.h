@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 namespace kf {
 

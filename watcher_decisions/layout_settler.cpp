@@ -1,4 +1,4 @@
-#include "watch/layout_settler.h"
+#include "watcher_decisions/layout_settler.h"
 
 #include <algorithm>
 #include <utility>

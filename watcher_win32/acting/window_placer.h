@@ -1,15 +1,15 @@
 #pragma once
 // The watcher's placement of one window as it appears (newly shown, renamed to match), and the
 // hold that follows: while the program settles, a window that goes back to its own place is
-// placed again (watch/settling.h). Only a program's main window is placed, with the quiet calls:
+// placed again (watcher_decisions/settling.h). Only a program's main window is placed, with the quiet calls:
 // no window brought to the front, a minimized one kept minimized; a window already where its
 // rule wants it is left untouched.
 
 #include "apply/stored_run.h"
 #include "undo/recording_ops.h"
-#include "watch/placement_tracker.h"
-#include "watch/settling.h"
-#include "watch/window_kind.h"
+#include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/settling.h"
+#include "watcher_decisions/window_kind.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,12 +4,12 @@
 // program's window is a round trip to its server, so the reader asks as little as it can: the
 // list of windows is kept between surveys (windows reported created are added to it), a window's
 // class and process are looked up once, and an idle survey reads titles first
-// (watch/window_look.h). No window is ever sent a message.
+// (watcher_decisions/window_look.h). No window is ever sent a message.
 
 #include "platform/system/window_program.h"
 #include "rules/row_target.h"
-#include "watch/placement_tracker.h"
-#include "watch/window_look.h"
+#include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/window_look.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "watch/ignore_rules.h"
+#include "watcher_decisions/ignore_rules.h"
 
 #include <algorithm>
 #include <array>

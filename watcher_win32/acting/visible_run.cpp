@@ -1,4 +1,4 @@
-#include "watcher/acting/visible_run.h"
+#include "watcher_win32/acting/visible_run.h"
 
 #include "core/text.h"
 #include "platform/system/locale.h"
@@ -8,7 +8,7 @@
 #include "platform/system/window_manager.h"
 #include "rules/row_target.h"
 #include "survey/title_list.h"
-#include "watch/window_kind.h"
+#include "watcher_decisions/window_kind.h"
 
 #include <unordered_map>
 

@@ -1,4 +1,4 @@
-#include "watch/run_command.h"
+#include "watcher_decisions/run_command.h"
 
 #include "core/text.h"
 

@@ -10,7 +10,7 @@
 
 #include "apply/stored_run.h"
 #include "undo/recording_ops.h"
-#include "watch/placement_tracker.h"
+#include "watcher_decisions/placement_tracker.h"
 
 #include <functional>
 #include <vector>

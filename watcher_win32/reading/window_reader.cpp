@@ -1,10 +1,10 @@
-#include "watcher/reading/window_reader.h"
+#include "watcher_win32/reading/window_reader.h"
 
 #include "core/desktop.h"
 #include "core/text.h"
 #include "platform/system/enumerate.h"
 #include "platform/wide.h"
-#include "watch/ignore_rules.h"
+#include "watcher_decisions/ignore_rules.h"
 
 #include <algorithm>
 

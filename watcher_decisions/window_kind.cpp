@@ -1,4 +1,4 @@
-#include "watch/window_kind.h"
+#include "watcher_decisions/window_kind.h"
 
 namespace kf {
 
