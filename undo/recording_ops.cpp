@@ -14,8 +14,26 @@ void UndoRecorder::BeforeChange(WindowHandle window) {
     }
 }
 
+bool UndoRecorder::DropUnchanged() {
+    std::vector<UndoEntry> kept;
+    for (UndoEntry& entry : record_.entries) {
+        const WindowHandle window = entry.identity.window;
+        if (unanswered_.count(window)) {
+            kept.push_back(std::move(entry));
+            continue;
+        }
+        const std::optional<UndoEntry> now = snapshots_.Take(window);
+        if (now && IsSameWindow(entry.identity, now->identity) &&
+            now->placement != entry.placement)
+            kept.push_back(std::move(entry));
+    }
+    record_.entries = std::move(kept);
+    return !record_.entries.empty();
+}
+
 UndoRecord UndoRecorder::Take() {
     seen_.clear();
+    unanswered_.clear();
     return std::exchange(record_, UndoRecord{});
 }
 

@@ -33,6 +33,13 @@ public:
 
     // Called before a call that changes `window`; the first call per window takes it down.
     void BeforeChange(WindowHandle window);
+    // The window did not answer the run's calls in time: it may still take them in later, so
+    // its entry is kept whatever it looks like at the end.
+    void Unanswered(WindowHandle window) { unanswered_.insert(window); }
+    // At the end of the run: keeps only the windows whose place it really changed (their
+    // placement now differs from the one taken down) and those that did not answer; a window
+    // gone since is dropped too, as nothing could put it back. Returns whether any is left.
+    bool DropUnchanged();
 
     bool Empty() const { return record_.entries.empty(); }
     const UndoRecord& Record() const { return record_; }
@@ -44,6 +51,7 @@ private:
     KeepEarly keepEarly_;
     UndoRecord record_;
     std::unordered_set<WindowHandle> seen_;
+    std::unordered_set<WindowHandle> unanswered_;
 };
 
 // WindowOps that tells the recorder before every call that changes a window, then makes it.
@@ -64,6 +72,12 @@ public:
     void BringToForeground(WindowHandle window) override {
         recorder_.BeforeChange(window);
         inner_.BringToForeground(window);
+    }
+    SettledWindow Settle(WindowHandle window) override {
+        SettledWindow settled = inner_.Settle(window);
+        if (settled.exists && !settled.responded)
+            recorder_.Unanswered(window);
+        return settled;
     }
 
 private:
