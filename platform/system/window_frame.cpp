@@ -1,7 +1,10 @@
 #include "platform/system/window_frame.h"
 
 #include "platform/system/window_facts.h"
+#include "platform/system/enumerate.h"
 #include "platform/ui/dpi.h"
+
+#include <vector>
 
 namespace kf {
 
@@ -23,8 +26,56 @@ FrameReading ReadWindowFrame(HWND window) {
     return reading;
 }
 
+namespace {
+
+// The styles that make a window's frame: windows that share them get the same borders from the
+// system at the same DPI.
+constexpr LONG kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_POPUP;
+constexpr LONG kFrameExStyles =
+    WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
+
+bool SameFrameStyles(HWND a, HWND b) {
+    return (GetWindowLongW(a, GWL_STYLE) & kFrameStyles) ==
+               (GetWindowLongW(b, GWL_STYLE) & kFrameStyles) &&
+           (GetWindowLongW(a, GWL_EXSTYLE) & kFrameExStyles) ==
+               (GetWindowLongW(b, GWL_EXSTYLE) & kFrameExStyles);
+}
+
+} // namespace
+
+std::optional<FrameMargins> RestoreMarginsOf(HWND window, const WindowRect& at) {
+    FrameReading own = ReadWindowFrame(window);
+    own.maximized = IsZoomed(window) != FALSE;
+    own.minimized = IsIconic(window) != FALSE;
+    if (!own.maximized && !own.minimized)
+        return TrustedMargins(own); // none where the system gives no frame bounds
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    const RECT there{at.left, at.top, at.right, at.bottom};
+    const auto dpiThere = static_cast<std::uint32_t>(DpiNearestTo(there));
+    // Only the windows of its own process are read further (no message is sent to any).
+    std::vector<MarginPeer> peers;
+    ForEachTopLevelWindow([&](HWND other) {
+        DWORD otherProcess = 0;
+        if (other == window || !GetWindowThreadProcessId(other, &otherProcess) ||
+            otherProcess != process || !IsWindowVisible(other))
+            return;
+        MarginPeer peer;
+        peer.reading = ReadWindowFrame(other);
+        if (!peer.reading.frame)
+            return;
+        const RECT rect{peer.reading.window.left, peer.reading.window.top,
+                        peer.reading.window.right, peer.reading.window.bottom};
+        peer.dpi = static_cast<std::uint32_t>(DpiNearestTo(rect));
+        peer.sameProgram = true;
+        peer.sameFrame = SameFrameStyles(window, other);
+        peers.push_back(std::move(peer));
+    });
+    return RestoreMargins(own, dpiThere, peers);
+}
+
 WindowRect RectInSettingsNumbers(HWND window, const WindowRect& rect, bool visibleFrame) {
-    return visibleFrame ? VisibleFrameOf(rect, TrustedMargins(ReadWindowFrame(window))) : rect;
+    return visibleFrame ? VisibleFrameOf(rect, RestoreMarginsOf(window, rect)) : rect;
 }
 
 } // namespace kf

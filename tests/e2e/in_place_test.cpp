@@ -179,6 +179,21 @@ TEST_F(InPlace, TwoRowsMatchingOneWindowDecideOnceByTheLaterRow) {
         << Joined(target.Log(elsewhere));
 }
 
+// The watcher too: a new window that two rows match is placed once, at the later row's place.
+TEST_F(InPlace, TheWatcherPlacesAWindowTwoRowsMatchOnceByTheLaterRow) {
+    const Rect later = Rect::FromSize(700, 300, 400, 250);
+    StoreRow(1, Placing(L"overlap watched", kRuleRect));
+    StoreRow(2, Placing(L"kf_target.exe overlap watched", later));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Overlap watched target", kStart);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == later; }, 5s)) << window;
+    watcher.WaitForRounds(2);
+    window.Send(WM_NULL);
+    EXPECT_EQ(Moves(target.Log(window)), std::vector<std::string>{"moved 700,300,1100,550"})
+        << Joined(target.Log(window));
+}
+
 // A taskbar that moves, an app bar, a resume or an unlock with the same monitors: the windows
 // the person has moved since stay where they are.
 TEST_F(InPlace, AWorkAreaChangeAResumeOrAnUnlockWithTheSameMonitorsMovesNothing) {

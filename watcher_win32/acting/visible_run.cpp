@@ -6,6 +6,7 @@
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
+#include "rules/recheck.h"
 #include "rules/row_target.h"
 #include "survey/title_list.h"
 #include "watcher_decisions/window_kind.h"
@@ -111,14 +112,42 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
     return run;
 }
 
+namespace {
+
+// The calls of a run nobody watches: quiet, a minimized window kept minimized, every change
+// taken down for undo first.
+struct QuietRecordedOps {
+    explicit QuietRecordedOps(UndoRecorder& undo) : recording(keepMinimized, undo) {}
+    Win32WindowOps quiet{Activation::Quiet};
+    KeepMinimizedOps keepMinimized{quiet};
+    RecordingWindowOps recording;
+};
+
+} // namespace
+
+std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests,
+                                                   UndoRecorder& undo,
+                                                   std::vector<MonitorArea> monitors,
+                                                   bool visibleFrame,
+                                                   const std::function<void()>& recheckWait) {
+    QuietRecordedOps calls(undo);
+    Win32FrameReader frames;
+    VisibleFrameOps ops(calls.recording, frames, visibleFrame);
+    RunRecord record;
+    record.monitors = FullRects(monitors);
+    record.areas = std::move(monitors);
+    PlaceWindows(requests, ops, record, Watching::Unwatched);
+    if (recheckWait)
+        RecheckPlaced(record.reports, ops, record.monitors, recheckWait);
+    return std::move(record.reports);
+}
+
 VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait) {
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps recording(keepMinimized, undo);
-    return RunOverVisibleMainWindows(rules, survey, recording, std::move(monitors),
+    QuietRecordedOps calls(undo);
+    return RunOverVisibleMainWindows(rules, survey, calls.recording, std::move(monitors),
                                      visibleFrame, RunKind::Place, recheckWait);
 }
 

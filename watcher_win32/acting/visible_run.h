@@ -9,6 +9,7 @@
 // (RunRules), so rows, order, reports and skipped rows are as `/apply`'s.
 
 #include "apply/stored_run.h"
+#include "rules/window_run.h"
 #include "undo/recording_ops.h"
 #include "watcher_decisions/placement_tracker.h"
 
@@ -42,5 +43,18 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
                                      const std::vector<SurveyedWindow>& survey, WindowOps& ops,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      RunKind kind, const std::function<void()>& recheckWait = {});
+
+// The run over given windows (rules/window_run.h) as a run nobody watches makes it, for
+// features that put windows back at places they know (a layout, remembered places, lost
+// windows): the quiet calls, a minimized window kept minimized with its place to restore to,
+// the asks in the visible frame's numbers with `visibleFrame`, every change taken down in `undo`
+// first, a window already in place or out of reach left alone; with `recheckWait`, one more
+// look at the windows placed (RecheckPlaced). Returns a report per request, in their order.
+// Keep the record afterwards with KeepForUndo (platform/system/undo_store.h).
+std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests,
+                                                   UndoRecorder& undo,
+                                                   std::vector<MonitorArea> monitors,
+                                                   bool visibleFrame,
+                                                   const std::function<void()>& recheckWait = {});
 
 } // namespace kf
