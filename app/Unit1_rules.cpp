@@ -121,9 +121,8 @@ void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
         ++runRecord_->row;
     // The row parsed into its rule as every run parses it; its run keeps the button's order of
     // calls (a bad number is met after the first window is restored).
-    const kf::Rule rule =
-        kf::RuleFromTexts(runRecord_ ? runRecord_->row : 0, {title, first, second, third, fourth},
-                          maximize);
+    const kf::Rule rule = kf::RuleFromTexts(runRecord_ ? runRecord_->row : 0,
+                                            {title, first, second, third, fourth}, maximize);
     if (undoRecorder_) {
         kf::RecordingWindowOps recording(windows, *undoRecorder_);
         kf::VisibleFrameOps numbers(recording, frames, numbersAreVisibleFrame);

@@ -82,8 +82,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
     if (whatIf) {
         WhatIfWindowOps windows;
         VisibleFrameOps numbers(windows, frames, visibleFrame);
-        result = RunRules(rules, titles.Lines(), numbers, EnumerateMonitorAreas(),
-                          RunKind::WhatIf);
+        result = RunRules(rules, titles.Lines(), numbers, EnumerateMonitorAreas(), RunKind::WhatIf);
     } else {
         Win32WindowSnapshots snapshots;
         // Kept as the run goes, each window before its first change: a run ended half-way

@@ -68,18 +68,21 @@ StoredRunResult RunRules(std::vector<Rule> rules, const std::vector<std::u16stri
                                           PlacementOutcome::Gone, std::nullopt, record.whatIf});
                 record.reports.back().numbers = rule.numbers;
             } else if (match.decidedBy != next) {
-                WindowReport report{rule.row,    match.title,
-                                    match.window, rule.ask,
-                                    PlacementOutcome::Overridden, std::nullopt,
+                WindowReport report{rule.row,
+                                    match.title,
+                                    match.window,
+                                    rule.ask,
+                                    PlacementOutcome::Overridden,
+                                    std::nullopt,
                                     record.whatIf};
                 report.program = match.program;
                 report.numbers = rule.numbers;
                 report.overriddenBy = rules[matches[match.decidedBy].rule].row;
                 record.reports.push_back(std::move(report));
             } else {
-                PlaceWindow({match.window, match.title, *rule.ask, rule.row, match.program,
-                             rule.numbers},
-                            ops, record, Watching::Unwatched);
+                PlaceWindow(
+                    {match.window, match.title, *rule.ask, rule.row, match.program, rule.numbers},
+                    ops, record, Watching::Unwatched);
             }
         }
         // Lines are made after the second look below, which may change an outcome; here only

@@ -58,7 +58,7 @@ std::optional<FrameMargins> TrustedMargins(const FrameReading& reading);
 // restored: a maximized or minimized window's own rectangle tells nothing of its borders.
 struct MarginPeer {
     FrameReading reading;
-    std::uint32_t dpi = 96; // of the monitor it stands on
+    std::uint32_t dpi = 96;   // of the monitor it stands on
     bool sameProgram = false; // the same process as the window asked about
     bool sameFrame = false;   // the same frame styles (caption, resize border, extended styles)
 };

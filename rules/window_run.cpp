@@ -35,8 +35,7 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
             const SettledWindow now = ops.Look(window);
             if (now.exists && JudgeWhatIf(ask, now, FullRects(record.areas), record.areas) ==
                                   PlacementOutcome::AlreadyInPlace) {
-                WindowReport report =
-                    ReportOf(request, record, PlacementOutcome::AlreadyInPlace);
+                WindowReport report = ReportOf(request, record, PlacementOutcome::AlreadyInPlace);
                 report.settledRect = now.rect;
                 record.reports.push_back(std::move(report));
                 return record.reports.back();
@@ -59,8 +58,8 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
     return record.reports.back();
 }
 
-void PlaceWindows(const std::vector<PlacementRequest>& requests, WindowOps& ops,
-                  RunRecord& record, Watching watching) {
+void PlaceWindows(const std::vector<PlacementRequest>& requests, WindowOps& ops, RunRecord& record,
+                  Watching watching) {
     for (const PlacementRequest& request : requests)
         PlaceWindow(request, ops, record, watching);
 }

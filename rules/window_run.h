@@ -61,7 +61,7 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
 
 // Every request in order, through PlaceWindow. A window asked for twice is placed twice:
 // callers that hold several asks for one window decide first (DecideOnce in rules/rule.h).
-void PlaceWindows(const std::vector<PlacementRequest>& requests, WindowOps& ops,
-                  RunRecord& record, Watching watching);
+void PlaceWindows(const std::vector<PlacementRequest>& requests, WindowOps& ops, RunRecord& record,
+                  Watching watching);
 
 } // namespace kf

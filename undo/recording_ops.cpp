@@ -23,8 +23,7 @@ bool UndoRecorder::DropUnchanged() {
             continue;
         }
         const std::optional<UndoEntry> now = snapshots_.Take(window);
-        if (now && IsSameWindow(entry.identity, now->identity) &&
-            now->placement != entry.placement)
+        if (now && IsSameWindow(entry.identity, now->identity) && now->placement != entry.placement)
             kept.push_back(std::move(entry));
     }
     record_.entries = std::move(kept);

@@ -1,7 +1,7 @@
 #include "platform/system/window_frame.h"
 
-#include "platform/system/window_facts.h"
 #include "platform/system/enumerate.h"
+#include "platform/system/window_facts.h"
 #include "platform/ui/dpi.h"
 
 #include <vector>

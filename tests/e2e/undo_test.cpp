@@ -186,8 +186,8 @@ TEST_F(Undo, ARunThatChangedNoWindowKeepsTheRecordOfTheRunBefore) {
         registry::DeleteTree(kUndoKey);
         const Rect start = Rect::FromSize(60, 70, 300, 200);
         const Window first = target.Open(L"Undo kept first target", start);
-        const Window stubborn = target.Open(L"Undo kept stubborn target",
-                                            Rect::FromSize(80, 90, 300, 200), TargetState::Stubborn);
+        const Window stubborn = target.Open(
+            L"Undo kept stubborn target", Rect::FromSize(80, 90, 300, 200), TargetState::Stubborn);
         StoreRow(1, Placing(L"undo kept first", wanted));
         const SwitchRun apply = RunWithSwitch(L"/apply");
         ASSERT_EQ(apply.exitCode, 0u) << Shown(apply.lines);

@@ -342,8 +342,7 @@ TEST(RunStoredRows, EachWindowIsDecidedOnceByTheLastRowThatMatchesIt) {
             ops.standing[editor] = {true, true, false, *c.standing, false};
             ops.settled[editor] = ops.standing[editor];
         }
-        const StoredRunResult result =
-            RunStoredRows(c.rows, {u"Editor"}, ops, monitors, c.kind);
+        const StoredRunResult result = RunStoredRows(c.rows, {u"Editor"}, ops, monitors, c.kind);
         EXPECT_EQ(Changes(ops.log), c.changes) << c.name;
         EXPECT_EQ(result.lines, c.lines) << c.name;
         EXPECT_EQ(result.ExitCode(), c.exitCode) << c.name;
@@ -360,7 +359,8 @@ TEST(RunStoredRows, ARefusedWindowIsToldBeforeTheFirstCall) {
     const StoredRunResult result =
         RunStoredRows({Stored(1, u"admin", u"10"), Stored(2, u"editor", u"30")},
                       {u"Admin tool", u"Editor"}, ops, WholeMonitors({{0, 0, 1920, 1080}}));
-    EXPECT_EQ(Changes(ops.log), (std::vector<std::string>{"show 102 1", "place 102 30 20 300 400"}));
+    EXPECT_EQ(Changes(ops.log),
+              (std::vector<std::string>{"show 102 1", "place 102 30 20 300 400"}));
     EXPECT_EQ(result.lines.front(),
               u"Row 1, \"Admin tool\": 10, 20, 300 x 400: refused: it runs as administrator.");
     EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);

@@ -51,9 +51,8 @@ std::int64_t LastInputTick() {
     return Now() - static_cast<std::int64_t>(since);
 }
 
-WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
-                                        const std::vector<Rule>& rows, bool visibleFrame,
-                                        bool again) {
+WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due, const std::vector<Rule>& rows,
+                                        bool visibleFrame, bool again) {
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
@@ -106,8 +105,7 @@ WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<R
     return PlaceRows(due, rows, visibleFrame, false);
 }
 
-void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<Rule>& rows,
-                              bool visibleFrame) {
+void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<Rule>& rows, bool visibleFrame) {
     const auto look = [visibleFrame](WindowHandle window) {
         return LookAtHeldWindow(window, visibleFrame);
     };

@@ -96,7 +96,7 @@ private:
     HWND probe_ = nullptr;
     HWINEVENTHOOK probeHook_ = nullptr;
     ULONGLONG probeUntil_ = 0;
-    std::vector<Rule> rows_; // the stored rows parsed once, with their numbers
+    std::vector<Rule> rows_;                 // the stored rows parsed once, with their numbers
     std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
     std::vector<RowTarget> ruleTargets_;     // the runnable ones, parsed
     std::vector<HWINEVENTHOOK> hooks_;
@@ -262,8 +262,8 @@ void WatchLoop::ApplyAll() {
     const std::vector<SurveyedWindow> survey = Survey();
     VisibleRun run;
     try {
-        run = RunOverVisibleMainWindows(rows_, survey, undo_, EnumerateMonitorAreas(),
-                                        visibleFrame_);
+        run =
+            RunOverVisibleMainWindows(rows_, survey, undo_, EnumerateMonitorAreas(), visibleFrame_);
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
