@@ -28,8 +28,8 @@ constexpr UINT kExportCommand = 0x0A80;
 constexpr UINT kImportCommand = 0x0A90;
 
 std::string ReadWholeFile(const std::u16string& path) {
-    HANDLE opened = CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE opened = CreateFileW(AsWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
         throw Error(u"Not imported: " + path + u" cannot be opened.");
     UniqueKernelHandle file(opened);
@@ -56,10 +56,9 @@ void WriteWholeFile(const std::u16string& path, const std::string& bytes) {
             throw Error(u"Not exported: " + path + u" cannot be written.");
         UniqueKernelHandle file(created);
         DWORD written = 0;
-        const bool whole =
-            WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                      nullptr) &&
-            written == bytes.size() && FlushFileBuffers(file.Get());
+        const bool whole = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                     &written, nullptr) &&
+                           written == bytes.size() && FlushFileBuffers(file.Get());
         if (!whole) {
             file.Reset();
             DeleteFileW(AsWide(partial));
@@ -116,8 +115,8 @@ std::u16string AskForFile(HWND owner, bool save) {
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     dialog.lpstrDefExt = L"txt";
     dialog.lpstrTitle = save ? L"Export settings" : L"Import settings";
-    dialog.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                   (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    dialog.Flags =
+        OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     return chosen ? FromWide(name.data(), wcslen(name.data())) : std::u16string();
 }

@@ -399,18 +399,18 @@ SettingsSnapshot ReadSettingsFile(std::string_view bytes) {
                 !ReadCount(fields[2], SIZE_MAX, valueCount))
                 Fail(number, "the end line is damaged");
             if (keyCount != snapshot.keys.size() || valueCount != values)
-                Fail(number, "the file has lost lines: the end line counts " +
-                                 std::to_string(keyCount) + " keys and " +
-                                 std::to_string(valueCount) + " values, the file holds " +
-                                 std::to_string(snapshot.keys.size()) + " and " +
-                                 std::to_string(values));
+                Fail(number,
+                     "the file has lost lines: the end line counts " + std::to_string(keyCount) +
+                         " keys and " + std::to_string(valueCount) + " values, the file holds " +
+                         std::to_string(snapshot.keys.size()) + " and " + std::to_string(values));
             ended = true;
         } else {
             Fail(number, "the line is not a key, a value or the end");
         }
     }
     if (number < 2)
-        Fail(number + 1, number == 0 ? "the file is empty" : "the file is cut short after its first line");
+        Fail(number + 1,
+             number == 0 ? "the file is empty" : "the file is cut short after its first line");
     if (!ended)
         Fail(number + 1, "the file is cut short: the end line is missing");
     return snapshot;

@@ -12,8 +12,8 @@
 //
 // A `key` line names a key below HKCU\Software\Quorvell, a key below that in a further field
 // (`key<TAB>Kestrafold Layouts<TAB>Work` is "Kestrafold Layouts\Work"); the value lines after it
-// are its values. `text` is a REG_SZ and `expand` a REG_EXPAND_SZ value (name, text), each stored with
-// one terminating zero; `data` is any other value exactly as its bytes stand (type number,
+// are its values. `text` is a REG_SZ and `expand` a REG_EXPAND_SZ value (name, text), each stored
+// with one terminating zero; `data` is any other value exactly as its bytes stand (type number,
 // name, the data in hexadecimal), also a text value whose data is not a text with its zero.
 // Names and texts are written with \\, \t, \n, \r, \0 and \uXXXX (any other control character
 // and any unpaired surrogate) for the code units that cannot stand in the line. The `end` line

@@ -10,8 +10,8 @@
 namespace kf {
 
 struct StoredValueData {
-    std::u16string name;          // may be empty: the key's default value
-    std::uint32_t type = 0;       // winnt.h numbering (1 REG_SZ, 2 REG_EXPAND_SZ, 4 REG_DWORD...)
+    std::u16string name;    // may be empty: the key's default value
+    std::uint32_t type = 0; // winnt.h numbering (1 REG_SZ, 2 REG_EXPAND_SZ, 4 REG_DWORD...)
     std::vector<std::uint8_t> data;
 
     bool operator==(const StoredValueData&) const = default;

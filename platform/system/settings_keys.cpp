@@ -102,9 +102,9 @@ void RemoveSettingsKeys(HKEY parent) {
 void WriteKeys(HKEY parent, const SettingsSnapshot& snapshot) {
     for (const StoredKeyData& stored : snapshot.keys) {
         HKEY created = nullptr;
-        LONG status = RegCreateKeyExW(parent, AsWide(stored.path), 0, nullptr,
-                                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &created,
-                                      nullptr);
+        LONG status =
+            RegCreateKeyExW(parent, AsWide(stored.path), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_SET_VALUE, nullptr, &created, nullptr);
         if (status != ERROR_SUCCESS)
             Refused(u"Could not create", stored.path, status);
         UniqueKey key(created);

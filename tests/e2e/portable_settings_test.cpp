@@ -120,8 +120,7 @@ void SeedStore() {
                         L"monitors\t1\nplace\t1\t0\t10\t20\t30\t40");
     registry::WriteDword(kRoot + L"\\Kestrafold Layouts\\Work", L"Count", 42);
     const BYTE bytes[] = {0, 1, 2, 0xFF};
-    registry::Write(kRoot + L"\\Kestrafold Layouts\\Work", L"Raw", REG_BINARY, bytes,
-                    sizeof bytes);
+    registry::Write(kRoot + L"\\Kestrafold Layouts\\Work", L"Raw", REG_BINARY, bytes, sizeof bytes);
     registry::WriteText(kRoot + L"\\Kestrafold Layouts\\Work", L"Folder", L"%TEMP%\\x",
                         REG_EXPAND_SZ);
     registry::WriteText(kRoot + L"\\KestrafoldUndo", L"Last run", L"the undo record");
@@ -170,7 +169,8 @@ TEST_F(PortableSettings, ExportThenImportGivesBackExactlyWhatWasThere) {
     ASSERT_EQ(imported.lines.size(), 1u) << Shown(imported.lines);
     EXPECT_EQ(imported.lines[0].rfind(L"Imported the settings from " + file_, 0), 0u);
     const Tree after = Everything();
-    EXPECT_EQ(after, expected) << "now:\n" << DescribeTree(after) << "wanted:\n"
+    EXPECT_EQ(after, expected) << "now:\n"
+                               << DescribeTree(after) << "wanted:\n"
                                << DescribeTree(expected);
 
     // And the rule window shows the imported rows.
@@ -209,7 +209,8 @@ TEST_F(PortableSettings, AFaultyFileChangesNothingAndSaysWhere) {
         {"a line lost", replaced("text\tText\t250\r\n", ""), L"lost lines"},
         {"foreign", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n",
          L"line 1: this is not a Kestrafold settings file"},
-        {"a later version", replaced("version\t1", "version\t2"), L"line 2: the file is of version 2"},
+        {"a later version", replaced("version\t1", "version\t2"),
+         L"line 2: the file is of version 2"},
         {"aimed at another key", replaced("key\tKestrafoldtxtTop1", "key\tOther program"),
          L"not one of Kestrafold's settings keys"},
         {"aimed above the settings",
@@ -231,9 +232,9 @@ TEST_F(PortableSettings, AFaultyFileChangesNothingAndSaysWhere) {
     }
     const SwitchRun missing = RunWithSwitch(L"/import " + Quoted(TempFile(L"no such file.txt")));
     EXPECT_EQ(missing.exitCode, 1u);
-    EXPECT_EQ(missing.lines, std::vector<std::wstring>{L"Not imported: " +
-                                                       TempFile(L"no such file.txt") +
-                                                       L" cannot be opened."});
+    EXPECT_EQ(missing.lines,
+              std::vector<std::wstring>{L"Not imported: " + TempFile(L"no such file.txt") +
+                                        L" cannot be opened."});
     const SwitchRun noFile = RunWithSwitch(L"/export");
     EXPECT_EQ(noFile.exitCode, 3u) << "a command line that was not understood";
     EXPECT_EQ(Everything(), before);
@@ -245,8 +246,7 @@ Window WaitForFileDialog(DWORD pid, const std::wstring& title) {
     WaitUntil(
         [&] {
             for (const Window& window : TopLevelWindowsOf(pid))
-                if (window.ClassName() == L"#32770" && window.Visible() &&
-                    window.Title() == title)
+                if (window.ClassName() == L"#32770" && window.Visible() && window.Title() == title)
                     dialog = window;
             return static_cast<bool>(dialog);
         },

@@ -21,7 +21,8 @@ std::vector<std::uint8_t> Utf16Data(std::u16string_view text, bool terminated = 
 
 TEST(SettingsFile, WritesTheDocumentedForm) {
     SettingsSnapshot snapshot;
-    snapshot.keys.push_back({u"KestrafoldtxtProgram1", {{u"Text", 1, Utf16Data(u"Untitled - Notepad")}}});
+    snapshot.keys.push_back(
+        {u"KestrafoldtxtProgram1", {{u"Text", 1, Utf16Data(u"Untitled - Notepad")}}});
     snapshot.keys.push_back({u"KestrafoldchkMax1", {}});
     snapshot.keys.push_back({u"Kestrafold Settings", {{u"Count", 4, {0x2A, 0, 0, 0}}}});
     EXPECT_EQ(WriteSettingsFile(snapshot), "Kestrafold settings\r\n"
@@ -47,9 +48,9 @@ TEST(SettingsFile, RoundTripGivesBackExactlyWhatWasThere) {
                               {u"", 1, Utf16Data(u"default value")},
                               {u"name\twith\\tab", 1, Utf16Data(u"")}}});
     snapshot.keys.push_back({u"KestrafoldchkMax1",
-                             {{u"Checked", 1, {}},                             // no data at all
-                              {u"Odd", 1, {0x41, 0x00, 0x42}},                 // an odd byte
-                              {u"Unended", 1, Utf16Data(u"no zero", false)},   // no terminator
+                             {{u"Checked", 1, {}},                           // no data at all
+                              {u"Odd", 1, {0x41, 0x00, 0x42}},               // an odd byte
+                              {u"Unended", 1, Utf16Data(u"no zero", false)}, // no terminator
                               {u"Zero inside", 1, Utf16Data(withZero)},
                               {u"Expand", 2, Utf16Data(u"%TEMP%\\x")},
                               {u"Multi", 7, Utf16Data(std::u16string_view(u"a\0b\0", 4))},
@@ -57,7 +58,8 @@ TEST(SettingsFile, RoundTripGivesBackExactlyWhatWasThere) {
                               {u"Qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
                               {u"Odd type", 0xFFFFFFFFu, {9}}}});
     snapshot.keys.push_back({u"Kestrafold Layouts\\Work\\Evening", {}});
-    snapshot.keys.push_back({u"KESTRAFOLD Places \u00e9", {{u"Arrangement 1", 1, Utf16Data(u"x")}}});
+    snapshot.keys.push_back(
+        {u"KESTRAFOLD Places \u00e9", {{u"Arrangement 1", 1, Utf16Data(u"x")}}});
     const std::string file = WriteSettingsFile(snapshot);
     EXPECT_EQ(ReadSettingsFile(file), snapshot);
     EXPECT_EQ(ReadSettingsFile(WriteSettingsFile({})), SettingsSnapshot{});
