@@ -14,7 +14,9 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kf {
@@ -105,8 +107,10 @@ int Report(const std::u16string& line, bool done) {
 // The common file dialog's answer, or nothing when the person cancelled it.
 std::u16string AskForFile(HWND owner, bool save) {
     std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
-    if (save)
-        wcscpy(name.data(), L"Kestrafold settings.txt");
+    if (save) {
+        constexpr std::wstring_view suggested = L"Kestrafold settings.txt";
+        std::copy(suggested.begin(), suggested.end(), name.begin());
+    }
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
