@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/keep_in_place_item.h"
+#include "app/settings_transfer.h"
 #include "app/visible_frame_menu.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/ui/application.h"
@@ -14,6 +15,8 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
     OnDestroy = [this](TObject& sender) { FormDestroy(sender); };
     OnClick = [this](TObject& sender) { FormClick(sender); };
     OnSystemCommand = [this](TObject&, UINT command) {
+        if (kf::HandleSettingsFileCommand(*this, command))
+            return;
         if (!HandleVisibleFrameCommand(*this, command))
             kf::HandleKeepInPlaceCommand(Handle(), command, [this] { SaveSettings(); });
     };
@@ -48,6 +51,7 @@ void TForm1::FormCreate(TObject&) {
     numbersAreVisibleFrame = kf::SettleNumbersAreVisibleFrame();
     AddVisibleFrameMenuItem(*this);
     kf::AddKeepInPlaceItem(Handle());
+    kf::AddSettingsFileMenuItems(Handle());
     LoadSettings();
     WL_RefreshClick(*this);
     ML_RefreshClick(*this);

@@ -1,6 +1,7 @@
 // Kestrafold: moves and resizes other programs' windows by up to eight rules.
 
 #include "app/modes.h"
+#include "app/settings_transfer.h"
 #include "apply/stored_run.h"
 #include "core/command_line.h"
 #include "platform/system/shell.h"
@@ -27,6 +28,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:
             return kf::RunAutostart(command.autostartOn);
+        case kf::ProgramMode::Export:
+            return kf::RunExportMode(command.file);
+        case kf::ProgramMode::Import:
+            return kf::RunImportMode(command.file);
         case kf::ProgramMode::Usage:
             kf::ShowUsage();
             return 0;

@@ -21,6 +21,7 @@
 #include "platform/ui/window_binding.h"
 #include "platform/wide.h"
 #include "undo/undo_report.h"
+#include "watcher_decisions/icon_presence.h"
 #include "watcher_decisions/ignore_rules.h"
 #include "watcher_win32/waiting/watch_worker.h"
 
@@ -86,8 +87,7 @@ void RunPlacesCommand(HWND owner, std::vector<std::u16string> (*command)(int&)) 
 }
 
 std::u16string Tooltip(WPARAM ruleCount) {
-    const std::string count = std::to_string(ruleCount);
-    return u"Kestrafold: " + std::u16string(count.begin(), count.end()) + u" rules";
+    return RuleCountTooltip(static_cast<std::size_t>(ruleCount));
 }
 
 // The number of times the worker has woken up, for the benchmark of the idle cost: a message

@@ -70,6 +70,15 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         command.autostartOn = value == u"on";
         return command;
     }
+    // The settings file of /export and /import: one argument after the switch, any text.
+    if (name == u"export" || name == u"import") {
+        if (extra != 1 || arguments[1].empty())
+            return Bad(u"/" + name + u" needs the settings file: Kestrafold.exe /" + name +
+                       u" \"my settings.txt\"");
+        Command command = Mode(name == u"export" ? ProgramMode::Export : ProgramMode::Import);
+        command.file = arguments[1];
+        return command;
+    }
     struct Single {
         std::u16string_view name;
         ProgramMode mode;
@@ -93,6 +102,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
 std::u16string UsageText() {
     return u"Usage: Kestrafold.exe [/apply [/quiet] [/whatif] | /undo | /watch]\r\n"
            u"       Kestrafold.exe /list | /remember | /forget | /autostart on|off | /?\r\n"
+           u"       Kestrafold.exe /export FILE | /import FILE\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
@@ -119,6 +129,11 @@ std::u16string UsageText() {
            u"                      arrangement present.\r\n"
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
+           u"  /export FILE        Write every setting (rows, check boxes, the visible frame\r\n"
+           u"                      setting, remembered places) to a text file.\r\n"
+           u"  /import FILE        Replace every setting with those of such a file; a file\r\n"
+           u"                      that is damaged or not whole changes nothing.\r\n"
+           u"                      Exit code 0: done; 1: not done (the reason is shown).\r\n"
            u"  /? or /help         Show this text.\r\n"
            u"\r\n"
            u"Switches may start with / or - and be written in any letter case.";

@@ -13,6 +13,8 @@
 //   /forget                      forget the places remembered for the display arrangement present
 //   /watch                       keep windows in place from the notification area
 //   /autostart on|off            start the watcher with Windows, or not
+//   /export FILE                 write every setting to a settings file
+//   /import FILE                 replace every setting with those of a settings file
 //   /? or /help                  show the usage
 
 #include <string>
@@ -30,6 +32,8 @@ enum class ProgramMode {
     Forget,
     Watch,
     Autostart,
+    Export,
+    Import,
     Usage,
     BadCommandLine,
 };
@@ -40,6 +44,7 @@ struct Command {
     bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
     bool whatIf = false;      // for ProgramMode::Apply: change nothing, say what it would do
+    std::u16string file;      // for ProgramMode::Export and ProgramMode::Import
 };
 
 // `arguments` without the program's own name, split as CommandLineToArgvW splits them.

@@ -246,6 +246,14 @@ Section "Kestrafold" SecProgram
   SetOutPath "$INSTDIR"
   File "/oname=Kestrafold.exe" "${PROGRAM_EXE}"
   File "/oname=Kestrafold.com" "${CONSOLE_COM}"
+!ifdef HELP_DIR
+  ; The help pages, opened by the program's About; an older version's pages go first, so that
+  ; none is left behind that the new pages no longer link to.
+  RMDir /r "$INSTDIR\help"
+  SetOutPath "$INSTDIR\help"
+  File /r "${HELP_DIR}/*.*"
+  SetOutPath "$INSTDIR"
+!endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Kestrafold.lnk" "$INSTDIR\Kestrafold.exe" "" \
     "$INSTDIR\Kestrafold.exe" 0 SW_SHOWNORMAL "" "Move and resize windows by rules"
@@ -329,6 +337,7 @@ Section "un.Kestrafold" SecUnProgram
     Abort "Stopped: Kestrafold.exe could not be removed."
   ${EndIf}
   Delete "$INSTDIR\Kestrafold.com"
+  RMDir /r "$INSTDIR\help"
   Delete "$SMPROGRAMS\Kestrafold.lnk"
   Delete "$SMPROGRAMS\Kestrafold - keep windows in place.lnk"
   Call un.RemoveOurRunValue

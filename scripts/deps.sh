@@ -6,7 +6,7 @@ packages=(
   g++-mingw-w64-x86-64 mingw-w64-tools
   wine wine64 xvfb xauth imagemagick x11-utils xdotool
   fonts-liberation fonts-wine fonts-dejavu-core
-  nsis procps
+  nsis procps pandoc
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 missing=()

@@ -5,6 +5,7 @@
 #   docs/tray-menu.png             the watcher's icon menu in the notification area
 #   docs/installer-components.png  the installer's components page, a description shown
 #   docs/system-menu.png           the rule window's system menu with "Keep windows in place now"
+#   docs/first-start.png           the rule window at a first start (from the quick start's walk)
 # and, for checking by eye, every installer and uninstaller page at 96 and 144 DPI in
 # build/screenshots/ (installer-<dpi>-<n>-<page>.png), and the README's quick start followed as
 # written in a prefix of its own (quickstart-<step>-<what>.png).
@@ -285,6 +286,8 @@ settle
 eval "$(xdotool getwindowgeometry --shell "$rule_window")"
 frame_x=$(((WIDTH - 1196) / 2)) frame_y=$((HEIGHT - 380 - (WIDTH - 1196) / 2))
 shoot_window "$rule_window" "$(qs 2-rule-window)"
+# The README shows the window as a first start leaves it: rows empty, every box ticked.
+cp "$(qs 2-rule-window)" "$docs/first-start.png"
 # 3: Notepad where it should go (dragged by its caption), captured into row 1, the title
 # shortened, Maximize unticked; then dragged away, and put back by the Kestrafold button.
 drag_caption() { # drag_caption WINDOW X Y: drags the window's caption until its corner is at X, Y
@@ -346,7 +349,7 @@ settle
 shoot_area 1920x1080+0+0 "$work/system-menu-screen.png"
 # The menu opens at the window's top-left corner: the picture is that corner with the menu.
 eval "$(xdotool getwindowgeometry --shell "$rule_window")"
-convert "$work/system-menu-screen.png" -crop "250x250+$X+$Y" +repage "$work/system-menu.png"
+convert "$work/system-menu-screen.png" -crop "250x360+$X+$Y" +repage "$work/system-menu.png"
 save_small "$work/system-menu.png" "$docs/system-menu.png"
 xdotool key k
 settle

@@ -5,7 +5,13 @@
 // the icon is first added. So an add that fails is followed by a modify, and when both fail the
 // icon is tried again a little later.
 
+#include <cstddef>
+#include <string>
+
 namespace kf {
+
+// The icon's tooltip: how many rules can run, "Kestrafold: 1 rule", "Kestrafold: 3 rules".
+std::u16string RuleCountTooltip(std::size_t rules);
 
 enum class IconCall {
     Add,        // NIM_ADD

@@ -3,14 +3,14 @@
 # in a fresh prefix on its own display).
 #
 # Usage: install_test.sh --zip ZIP --installer INSTALLER --program Kestrafold.exe --version X.Y.Z
-#                        --stand-in kf_stand_in.exe
+#                        --stand-in kf_stand_in.exe [--sums SHA256SUMS --manifest WINGET_YAML]
 #
 # Every step is judged by what it leaves on disk and in the registry, never by an exit code alone:
 # a 32-bit installer under a 64-bit-only Wine installs nothing and still exits 0, and the
 # uninstaller run with /S returns before it has removed anything.
 set -euo pipefail
 
-zip="" installer="" program="" version="" stand_in=""
+zip="" installer="" program="" version="" stand_in="" sums="" manifest=""
 while (($#)); do
   case "$1" in
     --zip) zip=$2; shift 2 ;;
@@ -18,6 +18,8 @@ while (($#)); do
     --program) program=$2; shift 2 ;;
     --version) version=$2; shift 2 ;;
     --stand-in) stand_in=$2; shift 2 ;;
+    --sums) sums=$2; shift 2 ;;
+    --manifest) manifest=$2; shift 2 ;;
     *) echo "install_test.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -148,6 +150,7 @@ run_uninstaller() { # run_uninstaller ARGS...: runs the uninstaller and waits fo
 }
 expect_program_installed() {
   expect "Kestrafold.exe installed is the one built" cmp -s "$program" "$install_dir/Kestrafold.exe"
+  expect "the help pages installed are the zip's" diff -r "$work/help" "$install_dir/help"
   expect "Kestrafold.com installed is the one built" cmp -s "$console_com" "$install_dir/Kestrafold.com"
   expect "uninstall.exe is there" test -f "$install_dir/uninstall.exe"
 }
@@ -160,15 +163,70 @@ expect_nothing_left_but_rules() {
   expect "the uninstall entry is gone" reg_key_missing "$uninstall_key"
 }
 
+# ---- The release's sums and winget manifest --------------------------------------------------
+if [[ -n $sums ]]; then
+  step "The release's SHA256SUMS and winget manifest"
+  dist=$(dirname "$sums")
+  expect "every file of the release checks against SHA256SUMS" bash -c "cd '$dist' && sha256sum --quiet --strict -c SHA256SUMS"
+  sum_names=$(awk '{print $2}' "$sums" | sort | paste -sd " ")
+  expect_equal "SHA256SUMS names the zip, the installer and the manifest" "$sum_names" \
+    "$(printf '%s\n' "$(basename "$zip")" "$(basename "$installer")" "${manifest#"$dist"/}" | sort | paste -sd " ")"
+  installer_hash=$(sha256sum "$installer" | awk '{print toupper($1)}')
+  manifest_field() { sed -n "s/^ *\(- \)\?$1: *//p" "$manifest" | head -1 | tr -d '\r'; }
+  expect_equal "the manifest's InstallerSha256 is the installer's" "$(manifest_field InstallerSha256)" "$installer_hash"
+  expect_equal "the manifest's version" "$(manifest_field PackageVersion)" "$version"
+  expect_equal "the manifest's InstallerType" "$(manifest_field InstallerType)" "nullsoft"
+  expect_equal "the manifest's Scope" "$(manifest_field Scope)" "user"
+  expect_equal "the manifest's Architecture" "$(manifest_field Architecture)" "x64"
+  expect_equal "the manifest's silent switch" "$(manifest_field Silent)" "/S"
+  expect_equal "the manifest's ProductCode is the uninstall key's name" "$(manifest_field ProductCode)" "Kestrafold"
+  expect_equal "the manifest's Publisher is the uninstall entry's" "$(manifest_field Publisher)" "Quorvell"
+fi
+
+# ---- The help pages ------------------------------------------------------------------------------
+# Every link and picture of the help pages in FOLDER points to a file there (and a #section to
+# an id of that page); no link is left to a Markdown page.
+help_links_whole() { # help_links_whole FOLDER
+  local page target file fragment broken=0
+  for page in "$1"/*.html; do
+    while read -r target; do
+      case $target in http://* | https://* | mailto:*) continue ;; esac
+      file=${target%%#*}
+      fragment=${target#"$file"}
+      fragment=${fragment#\#}
+      [[ -n $file ]] || file=$(basename "$page")
+      if [[ ! -f $1/$file ]]; then
+        echo "   $(basename "$page"): $target: no such file"; broken=1; continue
+      fi
+      if [[ -n $fragment ]] && ! grep -q "id=\"$fragment\"" "$1/$file"; then
+        echo "   $(basename "$page"): $target: no such section"; broken=1
+      fi
+    done < <(grep -o 'href="[^"]*"\|src="[^"]*"' "$page" | sed 's/^[a-z]*="//; s/"$//')
+  done
+  ((broken == 0))
+}
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
+help_pages=(index.html)
+for page in "$source_root"/docs/*.md; do
+  [[ $(basename "$page") == development.md ]] || help_pages+=("$(basename "${page%.md}").html")
+done
+help_pictures=()
+for picture in "$source_root"/docs/*.png; do help_pictures+=("$(basename "$picture")"); done
+
 # ---- The zip ------------------------------------------------------------------------------------
 step "The zip: $(basename "$zip")"
 listing=$(cmake -E tar tf "$zip" | sort)
 while read -r entry; do echo "   $entry"; done <<<"$listing"
-expect_equal "the zip holds the exe, the console companion and the README" "$(paste -sd " " <<<"$listing")" "Kestrafold.com Kestrafold.exe README.txt"
+expected_listing=$(printf '%s\n' Kestrafold.com Kestrafold.exe README.txt "${help_pages[@]/#/help/}" "${help_pictures[@]/#/help/}" | sort | paste -sd " ")
+expect_equal "the zip holds the exe, the console companion, the README and the help pages with their pictures" "$(paste -sd " " <<<"$listing")" "$expected_listing"
 (cd "$work" && cmake -E tar xf "$zip")
 expect "the zip's exe is the one built" cmp -s "$program" "$work/Kestrafold.exe"
 expect "the zip's Kestrafold.com is the one built" cmp -s "$console_com" "$work/Kestrafold.com"
-expect "the zip's README is text with Windows line ends" grep -q $'^# Kestrafold\r$' "$work/README.txt"
+expect "the zip's README is text with Windows line ends" grep -q $'^Kestrafold\r$' "$work/README.txt"
+expect "the zip's README points to the help pages" grep -qF 'help\index.html' "$work/README.txt"
+expect "the zip's README has no Markdown links or pictures" bash -c "! grep -qE '\]\(|!\[' '$work/README.txt'"
+expect "every link and picture of the zip's help pages is there" help_links_whole "$work/help"
+expect "the help's start page is the README" grep -q '<h1 id="kestrafold">Kestrafold</h1>' "$work/help/index.html"
 
 # ---- A first installation, silent, without start with Windows ----------------------------------
 step "Silent installation"
@@ -192,7 +250,7 @@ expect_equal "QuietUninstallString" "$(reg_value "$uninstall_key" QuietUninstall
 expect_equal "NoModify" "$(reg_value "$uninstall_key" NoModify)" "0x1"
 expect_equal "NoRepair" "$(reg_value "$uninstall_key" NoRepair)" "0x1"
 size_kib=$(($(reg_value "$uninstall_key" EstimatedSize || echo 0)))
-expected_kib=$((($(stat -c %s "$install_dir/Kestrafold.exe") + $(stat -c %s "$install_dir/Kestrafold.com") + $(stat -c %s "$install_dir/uninstall.exe")) / 1024))
+expected_kib=$((($(find "$install_dir" -type f -printf '%s\n' | paste -sd +)) / 1024))
 expect "EstimatedSize ($size_kib KiB) is the folder's size ($expected_kib KiB)" test $((size_kib - expected_kib)) -ge -1 -a $((size_kib - expected_kib)) -le 1
 expect "nothing written for all users" reg_key_missing 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrafold'
 expect "no watcher started where none ran" no_installed_watcher

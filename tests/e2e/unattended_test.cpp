@@ -168,7 +168,7 @@ TEST_F(Unattended, TheIconSurvivesANewTaskbarAndLeavesNoGhostAtExit) {
     ASSERT_EQ(TrayIconWindows().size(), 1u);
 
     // The tooltip still follows the rules.
-    ASSERT_EQ(TooltipOfIcon(TrayIconWindows().front()), L"Kestrafold: 1 rules");
+    ASSERT_EQ(TooltipOfIcon(TrayIconWindows().front()), L"Kestrafold: 1 rule");
     StoreRow(2, Placing(L"two", kRuleRect));
     watcher.WaitForRounds(2);
     EXPECT_TRUE(WaitUntil(

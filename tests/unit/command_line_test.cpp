@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/command_line.h"
+#include "core/text.h"
 
 namespace kf {
 namespace {
@@ -109,6 +110,33 @@ TEST(JoinArguments, SplitsBackIntoTheSameArgumentsAsWindowsSplitsThem) {
     }
     EXPECT_EQ(JoinArguments({u"/apply", u"a b", u"", u"x\\", u"q\""}),
               u"/apply \"a b\" \"\" x\\ \"q\\\"\"");
+}
+
+// The settings file of /export and /import is the one argument after the switch, taken as it
+// stands (a name that starts with "-" or "/" included: a path may).
+TEST(ParseCommandLine, ExportAndImportTakeOneFile) {
+    struct Case {
+        std::vector<std::u16string> arguments;
+        ProgramMode mode;
+        std::u16string file;
+    };
+    const Case cases[] = {
+        {{u"/export", u"C:\\Users\\me\\my settings.txt"}, ProgramMode::Export,
+         u"C:\\Users\\me\\my settings.txt"},
+        {{u"-IMPORT", u"settings.txt"}, ProgramMode::Import, u"settings.txt"},
+        {{u"/import", u"/apply"}, ProgramMode::Import, u"/apply"},
+        {{u"/export"}, ProgramMode::BadCommandLine, u""},
+        {{u"/import", u""}, ProgramMode::BadCommandLine, u""},
+        {{u"/import", u"a.txt", u"b.txt"}, ProgramMode::BadCommandLine, u""},
+        {{u"/apply", u"/export", u"a.txt"}, ProgramMode::BadCommandLine, u""},
+    };
+    for (const Case& c : cases) {
+        const Command command = ParseCommandLine(c.arguments);
+        EXPECT_EQ(command.mode, c.mode) << ToUtf8(c.arguments[0]);
+        EXPECT_EQ(command.file, c.file);
+    }
+    EXPECT_EQ(ParseCommandLine({u"/export"}).problem,
+              u"/export needs the settings file: Kestrafold.exe /export \"my settings.txt\"");
 }
 
 } // namespace

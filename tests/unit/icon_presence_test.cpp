@@ -23,5 +23,11 @@ TEST(NextIconCall, AFailedAddIsFollowedByAModifyThenATryLater) {
         EXPECT_EQ(NextIconCall(item.made, item.succeeded), item.next) << item.when;
 }
 
+TEST(RuleCountTooltip, SaysRuleForOne) {
+    EXPECT_EQ(RuleCountTooltip(0), u"Kestrafold: 0 rules");
+    EXPECT_EQ(RuleCountTooltip(1), u"Kestrafold: 1 rule");
+    EXPECT_EQ(RuleCountTooltip(8), u"Kestrafold: 8 rules");
+}
+
 } // namespace
 } // namespace kf
