@@ -27,6 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:
             return kf::RunAutostart(command.autostartOn);
+        case kf::ProgramMode::Rescue:
+            return kf::RunRescueMode(command.whatIf);
         case kf::ProgramMode::Usage:
             kf::ShowUsage();
             return 0;

@@ -11,6 +11,8 @@
 //   /undo                        put back the windows the last run placed
 //   /remember                    remember the windows' places for the display arrangement present
 //   /forget                      forget the places remembered for the display arrangement present
+//   /rescue [/whatif]            bring back the windows that cannot be reached on any monitor;
+//                                /whatif: say which and change nothing
 //   /watch                       keep windows in place from the notification area
 //   /autostart on|off            start the watcher with Windows, or not
 //   /? or /help                  show the usage
@@ -30,6 +32,7 @@ enum class ProgramMode {
     Forget,
     Watch,
     Autostart,
+    Rescue,
     Usage,
     BadCommandLine,
 };
@@ -39,7 +42,7 @@ struct Command {
     bool autostartOn = false; // for ProgramMode::Autostart
     bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
-    bool whatIf = false;      // for ProgramMode::Apply: change nothing, say what it would do
+    bool whatIf = false;      // for ProgramMode::Apply and Rescue: change nothing, say what
 };
 
 // `arguments` without the program's own name, split as CommandLineToArgvW splits them.
