@@ -173,5 +173,67 @@ TEST_F(Rescue, TheWatchersMenuBringsBackALostWindowAndItsUndoPutsItBack) {
     EXPECT_TRUE(WaitUntil([&] { return lost.ScreenRect() == lostAt; }, 5s)) << lost.ScreenRect();
 }
 
+// ---- Several monitors (a multimon-x display: 1920x1080 at 0,0 and 1280x1024 at -1280,0) -----
+
+using RescueMonitors = Rescue;
+
+Rect WorkAreaOfMonitorAt(POINT point) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONULL), &monitor);
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right, work.bottom};
+}
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) {
+    return text.rfind(start, 0) == 0;
+}
+
+TEST_F(RescueMonitors, WindowsLeftOnAMonitorThatIsGoneComeBackToTheNearestMaximizedOnesMaximized) {
+    ASSERT_EQ(MonitorCount(), 2);
+    const Rect leftWork = WorkAreaOfMonitorAt({-640, 500});
+    ASSERT_EQ(leftWork.left, -1280) << "the left monitor's numbers are negative";
+    const Window farLeft =
+        target.Open(L"Rescue far left target", Rect::FromSize(-6000, 300, 320, 240));
+    const Window onLeft =
+        target.Open(L"Rescue on left target", Rect::FromSize(-1000, 200, 500, 400));
+    const Window maximized = target.Open(
+        L"Rescue maximized target", Rect::FromSize(-1200, 100, 600, 400), TargetState::Maximized);
+    ASSERT_TRUE(maximized.Maximized());
+
+    // Both monitors there: only the window beyond the left one is lost, and it would go onto
+    // the left monitor, the nearest.
+    const SwitchRun whatIf = RunWithSwitch(L"/rescue /whatif");
+    EXPECT_EQ(whatIf.exitCode, 0u) << Shown(whatIf.lines);
+    EXPECT_EQ(
+        whatIf.lines,
+        (std::vector<std::wstring>{
+            L"\"Rescue far left target\" at -6000, 300, 320 x 240: would be brought back to " +
+                Numbers(BroughtInto(Rect::FromSize(-6000, 300, 320, 240), leftWork)) + L".",
+            L"Would bring back 1 window."}));
+
+    // The left monitor unplugged: Wine leaves the windows where they were.
+    Relayout("1920x1080+0+0");
+    ASSERT_TRUE(WaitUntil([] { return MonitorCount() == 1; }, 5s));
+    const Rect maximizedAt = maximized.ScreenRect();
+    const SwitchRun run = RunWithSwitch(L"/rescue");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    ASSERT_EQ(run.lines.size(), 4u) << Shown(run.lines);
+    EXPECT_EQ(run.lines.back(), L"Brought back 3 windows.");
+    const Rect work = PrimaryWorkArea();
+    EXPECT_EQ(farLeft.ScreenRect(), BroughtInto(Rect::FromSize(-6000, 300, 320, 240), work));
+    EXPECT_EQ(onLeft.ScreenRect(), BroughtInto(Rect::FromSize(-1000, 200, 500, 400), work));
+    EXPECT_TRUE(maximized.Maximized());
+    const Rect now = maximized.ScreenRect();
+    EXPECT_LE(now.left, work.left);
+    EXPECT_GE(now.right, work.right) << now << " is not maximized on the primary monitor";
+    bool named = false;
+    for (const std::wstring& line : run.lines)
+        named = named || (StartsWith(line, L"\"Rescue maximized target\" at " +
+                                               Numbers(maximizedAt) + L": brought back to ") &&
+                          line.ends_with(L" and maximized."));
+    EXPECT_TRUE(named) << Shown(run.lines);
+}
+
 } // namespace
 } // namespace kfe2e
