@@ -94,6 +94,10 @@ TEST_F(Rescue, WhatIfSaysWhichWindowsAreLostAndWhereTheyWouldGoAndMovesNothing) 
     EXPECT_EQ(hung.ScreenRect(), Rect::FromSize(6000, 100, 300, 200));
     EXPECT_EQ(ForegroundWindow(), foreground);
     EXPECT_FALSE(registry::KeyExists(kUndoKey)) << "a run that changed nothing was recorded";
+
+    // It always places as the watcher does: there is no /quiet to go with it.
+    EXPECT_EQ(RunWithSwitch(L"/rescue /quiet").exitCode, 3u);
+    EXPECT_EQ(lost.ScreenRect(), lostAt);
 }
 
 TEST_F(Rescue, BringsBackOnlyTheLostWindowsWithoutTheFocusAndUndoPutsThemBack) {

@@ -288,8 +288,8 @@ void WatchLoop::RescueLost() {
     KeepForUndo(undo_);
     std::u16string summary;
     try {
-        summary = RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(), visibleFrame_)
-                      .lines.back();
+        summary =
+            RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(), visibleFrame_).lines.back();
     } catch (const std::exception&) {
         summary = u"The windows could not be listed: try again.";
     }
