@@ -120,12 +120,15 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
 std::u16string RescueLine(const WindowReport& report, const WindowRect& from) {
     std::u16string line = Concat({u"\"", report.title, u"\" at ", Numbers(from), u": "});
     if (BroughtBack(report.outcome) && report.ask) {
-        line += Concat({report.whatIf ? u"would be brought back to " : u"brought back to ",
-                        Numbers(AskedRect(*report.ask)),
-                        report.ask->maximize ? u" and maximized" : u""});
+        line +=
+            Concat({report.whatIf ? u"would be brought back to " : u"brought back to ",
+                    Numbers(AskedRect(*report.ask)), report.ask->maximize ? u" and maximized" : u"",
+                    report.movedBack ? u" (moved back by the program once)" : u""});
     } else {
         line += Concat({report.whatIf ? u"would not be brought back: " : u"not brought back: ",
                         OutcomeText(report.outcome)});
+        if (report.outcome == PlacementOutcome::NotTaken && report.settledRect)
+            line += Concat({u" (it is at ", Numbers(*report.settledRect), u")"});
     }
     line += u'.';
     return line;

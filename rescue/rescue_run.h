@@ -54,7 +54,9 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
 
 // `"Notes" at 5000, 5000, 640 x 480: brought back to 1280, 560, 640 x 480.`, `... not brought
 // back: refused: it runs as administrator.`, `... would be brought back to ...`, `... would not
-// be brought back: not responding.`; a maximized one `... brought back to ... and maximized.`
+// be brought back: not responding.`; a maximized one `... brought back to ... and maximized.`;
+// as a run's lines, `(moved back by the program once)` after a window placed again, and where a
+// window that did not take its place stands (`(it is at 5000, 0, 640 x 480)`).
 std::u16string RescueLine(const WindowReport& report, const WindowRect& from);
 
 // `Brought back 2 windows.`, `Brought back 1 of 2 windows; not brought back: "A" (gone).`,

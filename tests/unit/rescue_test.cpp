@@ -142,7 +142,8 @@ TEST(Rescue, WhatIfNamesTheLostWindowsAndTouchesNone) {
     ops.standing[seen] = Standing(At(-500, 900));
     ops.settled[lost] = Standing(At(5000, 5000));
     const RescueResult result =
-        BringBackLostWindows({{lost, u"Lost"}, {seen, u"Seen"}}, ops, {kPrimary}, true);
+        BringBackLostWindows({{lost, u"Lost"}, {seen, u"Seen"}}, ops, {kPrimary}, true,
+                             [] { ADD_FAILURE() << "a run that changes nothing looked again"; });
     EXPECT_EQ(ops.log, (Log{"look 101", "settle 101", "look 102"}));
     ASSERT_EQ(result.reports.size(), 1u);
     EXPECT_EQ(result.lines, (std::vector<std::u16string>{
@@ -187,6 +188,23 @@ TEST(Rescue, BringsBackOnlyTheLostOnesThroughTheRunsCalls) {
     EXPECT_EQ(result.ExitCode(), 0);
 }
 
+TEST(Rescue, AWindowItsProgramPutsBackIsPlacedOnceMoreAfterTheWait) {
+    FakeWindowOps ops;
+    const WindowHandle lost = ops.AddWindow(u"Lost");
+    ops.standing[lost] = Standing(At(5000, 5000));
+    int waits = 0;
+    const RescueResult result =
+        BringBackLostWindows({{lost, u"Lost"}}, ops, {kPrimary}, false, [&] {
+            ++waits;
+            ops.windows[lost] = {5000, 5000, 640, 480, kShowNormal};
+        });
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(ops.windows[lost].x, 1280);
+    EXPECT_EQ(result.lines.front(), u"\"Lost\" at 5000, 5000, 640 x 480: brought back to 1280, "
+                                    u"560, 640 x 480 (moved back by the program once).");
+    EXPECT_EQ(result.ExitCode(), 0);
+}
+
 TEST(Rescue, AWindowThatWasNotBroughtBackIsNamedWithItsReason) {
     FakeWindowOps ops;
     const WindowHandle refused = ops.AddWindow(u"Admin");
@@ -203,7 +221,8 @@ TEST(Rescue, AWindowThatWasNotBroughtBackIsNamedWithItsReason) {
               (std::vector<std::u16string>{
                   u"\"Admin\" at 5000, 0, 640 x 480: not brought back: refused: it runs as "
                   u"administrator.",
-                  u"\"Stuck\" at 5000, 0, 640 x 480: not brought back: did not take its place.",
+                  u"\"Stuck\" at 5000, 0, 640 x 480: not brought back: did not take its place "
+                  u"(it is at 5000, 0, 640 x 480).",
                   u"Brought back 0 of 2 windows; not brought back: \"Admin\" (refused: it runs as "
                   u"administrator), \"Stuck\" (did not take its place)."}));
     EXPECT_EQ(result.ExitCode(), 1);
