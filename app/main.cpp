@@ -32,6 +32,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunExportMode(command.file);
         case kf::ProgramMode::Import:
             return kf::RunImportMode(command.file);
+        case kf::ProgramMode::Rescue:
+            return kf::RunRescueMode(command.whatIf);
         case kf::ProgramMode::Usage:
             kf::ShowUsage();
             return 0;

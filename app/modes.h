@@ -20,6 +20,10 @@ int RunUndoMode();
 int RunRememberMode();
 // `/forget`: what was remembered for the display arrangement present, removed.
 int RunForgetMode();
+// `/rescue`: the visible main windows that cannot be reached on any monitor brought back into
+// the nearest monitor's work area, as the watcher places them; with `whatIf` nothing is changed:
+// the report says which would be brought back, and where.
+int RunRescueMode(bool whatIf = false);
 // `/watch`: the watcher in the notification area.
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.

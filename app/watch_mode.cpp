@@ -41,6 +41,7 @@ namespace {
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRuleCountMessage = WM_APP + 2;
 constexpr UINT kUndoReportMessage = WM_APP + 3;
+constexpr UINT kRescueReportMessage = WM_APP + 4;
 // While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
@@ -59,6 +60,7 @@ enum MenuCommand : UINT {
     kMenuRememberPlaces,
     kMenuForgetPlaces,
     kMenuVisibleFrame,
+    kMenuRescue,
 };
 
 // The menu's line on the window places of the display arrangement present.
@@ -158,6 +160,8 @@ private:
     std::unique_ptr<WatchWorker> worker_;
     // Shared with the worker, which may outlive this window when it does not end in time.
     std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
+    // What "Bring lost windows back" did, said in the icon's balloon.
+    std::shared_ptr<UndoReport> rescueReport_ = std::make_shared<UndoReport>();
     bool ending_ = false;
 };
 
@@ -202,6 +206,10 @@ bool Watcher::Create() {
         report->Put(outcome.lines.back());
         PostMessageW(owner, kUndoReportMessage, 0, 0);
     };
+    options.rescued = [owner = window_, report = rescueReport_](const std::u16string& summary) {
+        report->Put(summary);
+        PostMessageW(owner, kRescueReportMessage, 0, 0);
+    };
     worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
 }
@@ -242,6 +250,7 @@ void Watcher::ShowMenu() {
         return;
     AppendMenuW(menu, MF_STRING, kMenuApplyNow, L"&Apply rules now");
     AppendUndoItem(menu);
+    AppendMenuW(menu, MF_STRING, kMenuRescue, L"&Bring lost windows back");
     AppendMenuW(menu, MF_STRING, kMenuOpenRuleWindow, L"&Open Kestrafold");
     bool autostart = false;
     try {
@@ -273,6 +282,9 @@ void Watcher::ShowMenu() {
     switch (command) {
     case kMenuApplyNow:
         worker_->ApplyNow();
+        break;
+    case kMenuRescue:
+        worker_->RescueNow();
         break;
     case kMenuUndo:
         worker_->UndoLast();
@@ -349,6 +361,12 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const std::optional<std::u16string> summary = undoReport_->Take();
         if (summary && !ending_)
             icon_.ShowBalloon(u"Kestrafold: undo last placement", *summary);
+        return 0;
+    }
+    case kRescueReportMessage: {
+        const std::optional<std::u16string> summary = rescueReport_->Take();
+        if (summary && !ending_)
+            icon_.ShowBalloon(u"Kestrafold: bring lost windows back", *summary);
         return 0;
     }
     case WM_TIMER:

@@ -49,6 +49,33 @@ Command ParseApply(const std::vector<std::u16string>& arguments) {
     return command;
 }
 
+// `/rescue` with `/whatif`, in either order, each at most once. Always as the watcher places:
+// there is no /quiet to ask for.
+Command ParseRescue(const std::vector<std::u16string>& arguments) {
+    Command command = Mode(ProgramMode::Rescue);
+    bool rescue = false;
+    std::u16string name;
+    for (const std::u16string& argument : arguments) {
+        if (!SwitchName(argument, name))
+            return Bad(u"Unknown argument: " + argument);
+        if (name == u"rescue" && !rescue)
+            rescue = true;
+        else if (name == u"whatif" && !command.whatIf)
+            command.whatIf = true;
+        else
+            return Bad(u"Unknown argument: " + argument);
+    }
+    return command;
+}
+
+bool NamesRescue(const std::vector<std::u16string>& arguments) {
+    std::u16string name;
+    for (const std::u16string& argument : arguments)
+        if (SwitchName(argument, name) && name == u"rescue")
+            return true;
+    return false;
+}
+
 } // namespace
 
 Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
@@ -58,6 +85,8 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
     if (!SwitchName(arguments[0], name))
         return Bad(u"Unknown argument: " + arguments[0]);
     const std::size_t extra = arguments.size() - 1;
+    if ((name == u"rescue" || name == u"whatif") && NamesRescue(arguments))
+        return ParseRescue(arguments);
     if (name == u"apply" || name == u"quiet" || name == u"whatif")
         return ParseApply(arguments);
     if (name == u"autostart") {
@@ -103,6 +132,7 @@ std::u16string UsageText() {
     return u"Usage: Kestrafold.exe [/apply [/quiet] [/whatif] | /undo | /watch]\r\n"
            u"       Kestrafold.exe /list | /remember | /forget | /autostart on|off | /?\r\n"
            u"       Kestrafold.exe /export FILE | /import FILE\r\n"
+           u"       Kestrafold.exe /rescue [/whatif]\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
@@ -127,6 +157,13 @@ std::u16string UsageText() {
            u"                      arrangement present (the set of monitors).\r\n"
            u"  /forget             Forget the window places remembered for the display\r\n"
            u"                      arrangement present.\r\n"
+           u"  /rescue             Bring back every visible main window that cannot be\r\n"
+           u"                      reached on any monitor: into the work area of the nearest\r\n"
+           u"                      monitor, its size kept (shrunk only to fit). Windows partly\r\n"
+           u"                      on screen stay where they are. /undo puts them back.\r\n"
+           u"                      Exit code 0: all brought back (or none lost); 1: not all.\r\n"
+           u"  /rescue /whatif     Say which windows /rescue would bring back, and where;\r\n"
+           u"                      change nothing.\r\n"
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
            u"  /export FILE        Write every setting (rows, check boxes, the visible frame\r\n"

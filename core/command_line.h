@@ -11,6 +11,8 @@
 //   /undo                        put back the windows the last run placed
 //   /remember                    remember the windows' places for the display arrangement present
 //   /forget                      forget the places remembered for the display arrangement present
+//   /rescue [/whatif]            bring back the windows that cannot be reached on any monitor;
+//                                /whatif: say which and change nothing
 //   /watch                       keep windows in place from the notification area
 //   /autostart on|off            start the watcher with Windows, or not
 //   /export FILE                 write every setting to a settings file
@@ -34,6 +36,7 @@ enum class ProgramMode {
     Autostart,
     Export,
     Import,
+    Rescue,
     Usage,
     BadCommandLine,
 };
@@ -43,7 +46,8 @@ struct Command {
     bool autostartOn = false; // for ProgramMode::Autostart
     bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
-    bool whatIf = false;      // for ProgramMode::Apply: change nothing, say what it would do
+    bool whatIf = false;      // for ProgramMode::Apply and Rescue: change nothing, say what
+                              // it would do
     std::u16string file;      // for ProgramMode::Export and ProgramMode::Import
 };
 

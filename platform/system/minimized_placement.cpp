@@ -25,6 +25,8 @@ POINT WorkspaceOffset(HWND window, const RECT& rect) {
             monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
+} // namespace
+
 SettledWindow ReadRestoredPlace(HWND window) {
     SettledWindow settled;
     settled.exists = IsWindow(window) != FALSE;
@@ -39,6 +41,8 @@ SettledWindow ReadRestoredPlace(HWND window) {
     settled.maximized = (placement.flags & WPF_RESTORETOMAXIMIZED) != 0;
     return settled;
 }
+
+namespace {
 
 // Whether the restored place read back is the one asked for.
 bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const PlacementAsk& ask) {

@@ -32,6 +32,11 @@ private:
     std::unordered_map<WindowHandle, SettledWindow> settled_;
 };
 
+// The place a window restores to, in screen coordinates, and (as `maximized`) whether it
+// restores to maximized; not `exists` when it cannot be read. Under Wine, for another
+// program's minimized window, that is the rectangle it shows while minimized.
+SettledWindow ReadRestoredPlace(HWND window);
+
 // Makes `ask` the restored place of the minimized `window` and leaves it minimized. Where the
 // system does not let this program set another program's placement (Wine), the window is
 // restored without activation, placed through `fallback` (maximized for a moment for a maximize

@@ -68,6 +68,19 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
         {{u""}, ProgramMode::BadCommandLine},
         {{u"//apply"}, ProgramMode::BadCommandLine},
         {{u"/apply "}, ProgramMode::BadCommandLine},
+        // Lost windows brought back.
+        {{u"/rescue"}, ProgramMode::Rescue},
+        {{u"-RESCUE"}, ProgramMode::Rescue},
+        {{u"/rescue", u"/whatif"}, ProgramMode::Rescue, false, false, true},
+        {{u"-WhatIf", u"/Rescue"}, ProgramMode::Rescue, false, false, true},
+        {{u"/rescue", u"/rescue"}, ProgramMode::BadCommandLine},
+        {{u"/rescue", u"/whatif", u"/whatif"}, ProgramMode::BadCommandLine},
+        {{u"/rescue", u"/quiet"}, ProgramMode::BadCommandLine},
+        {{u"/rescue", u"/apply"}, ProgramMode::BadCommandLine},
+        {{u"/apply", u"/rescue"}, ProgramMode::BadCommandLine},
+        {{u"/whatif", u"/apply", u"/rescue"}, ProgramMode::BadCommandLine},
+        {{u"/rescue", u"whatif"}, ProgramMode::BadCommandLine},
+        {{u"/undo", u"/rescue"}, ProgramMode::BadCommandLine},
     };
     for (const Case& c : cases) {
         std::string shown;

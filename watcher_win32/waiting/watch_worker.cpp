@@ -18,6 +18,7 @@
 #include "watcher_decisions/survey_pacer.h"
 #include "watcher_decisions/window_kind.h"
 #include "watcher_decisions/window_look.h"
+#include "watcher_win32/acting/lost_windows_run.h"
 #include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/acting/window_placer.h"
 #include "watcher_win32/reading/monitor_layout.h"
@@ -37,6 +38,7 @@ constexpr UINT kLayoutHint = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
 constexpr UINT kUndoLast = WM_APP + 4;
 constexpr UINT kForgetHolds = WM_APP + 5;
+constexpr UINT kRescue = WM_APP + 6;
 
 // How often the monitor layout is read while a change of it settles.
 constexpr ULONGLONG kSettlingSampleMs = 250;
@@ -74,6 +76,7 @@ private:
     void WatchStore();
     void ReadRules(bool markPresent = false);
     void ApplyAll();
+    void RescueLost();
     void SurveyAndPlace();
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
@@ -272,6 +275,22 @@ void WatchLoop::ApplyAll() {
         tracker_.NotShownYet(window);
 }
 
+// The lost windows brought back, as `/rescue` does it: a run of its own for undoing, kept apart
+// from the placements of the turn before it.
+void WatchLoop::RescueLost() {
+    KeepForUndo(undo_);
+    std::u16string summary;
+    try {
+        summary =
+            RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(), visibleFrame_).lines.back();
+    } catch (const std::exception&) {
+        summary = u"The windows could not be listed: try again.";
+    }
+    KeepForUndo(undo_);
+    if (worker_.options_.rescued)
+        worker_.options_.rescued(summary);
+}
+
 void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
@@ -359,6 +378,7 @@ void WatchLoop::Run() {
     KeepForUndo(undo_);
 
     bool applyRequested = false;
+    bool rescueRequested = false;
     while (!quit_) {
         ULONGLONG now = GetTickCount64();
         // Idle, the thread wakes for the survey alone; the monitor layout is read with each
@@ -395,6 +415,8 @@ void WatchLoop::Run() {
                     // Windows put back are not held at the places just undone.
                     placer_.Held().Clear();
                     worker_.options_.undoLast();
+                } else if (message.hwnd == nullptr && message.message == kRescue) {
+                    rescueRequested = true;
                 } else if (message.hwnd == nullptr && message.message == kForgetHolds) {
                     placer_.Held().Clear();
                     SetEvent(worker_.holdsForgotten_);
@@ -409,6 +431,10 @@ void WatchLoop::Run() {
             if (applyRequested) {
                 applyRequested = false;
                 ApplyAll();
+            }
+            if (rescueRequested) {
+                rescueRequested = false;
+                RescueLost();
             }
             if (!events_.empty())
                 HandleEvents();
@@ -499,6 +525,10 @@ void WatchWorker::LayoutHint() {
 
 void WatchWorker::UndoLast() {
     Post(kUndoLast);
+}
+
+void WatchWorker::RescueNow() {
+    Post(kRescue);
 }
 
 bool WatchWorker::Stop(DWORD timeoutMs) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kf {
@@ -30,6 +31,8 @@ public:
             withRememberedPlaces;
         // Puts back the windows of the last run that placed any (the menu's undo).
         std::function<void()> undoLast;
+        // Told, on the thread, the summary of each "Bring lost windows back" once it is done.
+        std::function<void(const std::u16string& summary)> rescued;
     };
 
     explicit WatchWorker(const Options& options);
@@ -49,6 +52,9 @@ public:
     void LayoutHint();
     // Put back the windows of the last run that changed any (the menu).
     void UndoLast();
+    // Bring back the visible main windows that cannot be reached on any monitor (the menu):
+    // one run for undoing.
+    void RescueNow();
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);

@@ -1,0 +1,44 @@
+// `/rescue`: the visible main windows that cannot be reached on any monitor brought back into the
+// work area of the nearest monitor, as the watcher places (no window brought to the front, no
+// focus taken, minimized ones left minimized), one record for `/undo`. With `/whatif` nothing is
+// touched: the report says which windows would come back, and where.
+
+#include "app/modes.h"
+#include "platform/system/console_output.h"
+#include "platform/system/frame_setting_store.h"
+#include "platform/system/monitors.h"
+#include "platform/system/undo_store.h"
+#include "platform/system/window_undo.h"
+#include "rules/recheck.h"
+#include "watcher_win32/acting/lost_windows_run.h"
+#include "watcher_win32/reading/window_reader.h"
+
+namespace kf {
+
+int RunRescueMode(bool whatIf) {
+    ConsoleOutput output;
+    WindowReader reader;
+    const std::vector<SurveyedWindow> survey = reader.Survey(true, LookDepth::Full, {});
+    const std::vector<MonitorArea> monitors = EnumerateMonitorAreas();
+    const bool visibleFrame = ReadNumbersAreVisibleFrame();
+    RescueResult result;
+    bool kept = true;
+    if (whatIf) {
+        result = RescueLostWindowsWhatIf(survey, monitors, visibleFrame);
+    } else {
+        Win32WindowSnapshots snapshots;
+        // Kept as the run goes, each window before its first change, as `/apply` keeps it.
+        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
+        result = RescueLostWindows(survey, undo, monitors, visibleFrame,
+                                   [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
+        kept = KeepForUndo(undo);
+    }
+    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
+        output.WriteLine(result.lines[index]);
+    if (!kept)
+        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
+    output.WriteLine(result.lines.back());
+    return result.ExitCode();
+}
+
+} // namespace kf

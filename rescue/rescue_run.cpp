@@ -1,0 +1,155 @@
+#include "rescue/rescue_run.h"
+
+#include "core/text.h"
+#include "rules/recheck.h"
+
+#include <initializer_list>
+
+namespace kf {
+namespace {
+
+constexpr std::size_t kNamedAtMost = 3;
+
+std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
+    std::u16string text;
+    for (const auto part : parts)
+        text += part;
+    return text;
+}
+
+std::u16string Numbers(const WindowRect& rect) {
+    return Concat({IntToText(rect.left), u", ", IntToText(rect.top), u", ",
+                   IntToText(std::int64_t{rect.right} - rect.left), u" x ",
+                   IntToText(std::int64_t{rect.bottom} - rect.top)});
+}
+
+std::u16string Count(std::size_t count) {
+    return IntToText(static_cast<std::int64_t>(count));
+}
+
+std::u16string Windows(std::size_t count) {
+    return Concat({Count(count), count == 1 ? u" window" : u" windows"});
+}
+
+// `"A" (why), "B" (why), "C" (why) and 2 more`
+std::u16string NameList(const std::vector<const WindowReport*>& reports) {
+    std::u16string text;
+    for (std::size_t index = 0; index < reports.size() && index < kNamedAtMost; ++index) {
+        if (index > 0)
+            text += u", ";
+        text += Concat(
+            {u"\"", reports[index]->title, u"\" (", OutcomeText(reports[index]->outcome), u")"});
+    }
+    if (reports.size() > kNamedAtMost)
+        text += Concat({u" and ", Count(reports.size() - kNamedAtMost), u" more"});
+    return text;
+}
+
+// How the window is looked at: minimized, by the place it restores to; maximized, where it is
+// maximized, keeping the size it restores to; else where it stands, with its borders.
+std::optional<LostWindowLook> LookOf(const RescueCandidate& candidate, const SettledWindow& now,
+                                     WindowOps& ops) {
+    LostWindowLook look;
+    if (now.minimized) {
+        if (!candidate.restored)
+            return std::nullopt; // where it would open is not known: no reason to move it
+        look.standing = *candidate.restored;
+        look.maximized = candidate.restoresMaximized;
+    } else if (now.maximized) {
+        look.standing = now.rect;
+        look.restored = candidate.restored;
+        look.maximized = true;
+    } else {
+        look.standing = now.rect;
+        look.margins = ops.Margins(candidate.window);
+    }
+    return look;
+}
+
+} // namespace
+
+bool BroughtBack(PlacementOutcome outcome) {
+    return outcome == PlacementOutcome::Placed;
+}
+
+int RescueResult::ExitCode() const {
+    for (const WindowReport& report : reports)
+        if (!BroughtBack(report.outcome))
+            return 1;
+    return 0;
+}
+
+RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, WindowOps& ops,
+                                  const std::vector<MonitorArea>& monitors, bool whatIf,
+                                  const std::function<void()>& recheckWait) {
+    RescueResult result;
+    const std::vector<WindowRect> fullRects = FullRects(monitors);
+    for (const RescueCandidate& candidate : windows) {
+        const SettledWindow now = ops.Look(candidate.window);
+        if (!now.exists)
+            continue;
+        const std::optional<LostWindowLook> look = LookOf(candidate, now, ops);
+        if (!look)
+            continue;
+        const std::optional<PlacementAsk> ask = RescuePlace(*look, monitors);
+        if (!ask)
+            continue;
+        if (!whatIf)
+            PlaceAsAsked(ops, candidate.window, *ask);
+        const SettledWindow settled = ops.Settle(candidate.window);
+        WindowReport report;
+        report.title = candidate.title;
+        report.window = candidate.window;
+        report.ask = *ask;
+        report.whatIf = whatIf;
+        report.outcome = whatIf ? JudgeWhatIf(*ask, settled, fullRects, monitors)
+                                : JudgePlacement(*ask, settled, fullRects, monitors);
+        if (settled.exists)
+            report.settledRect = settled.rect;
+        result.reports.push_back(std::move(report));
+        result.from.push_back(look->standing);
+    }
+    if (!whatIf && recheckWait)
+        RecheckPlaced(result.reports, ops, fullRects, recheckWait);
+    for (std::size_t index = 0; index < result.reports.size(); ++index)
+        result.lines.push_back(RescueLine(result.reports[index], result.from[index]));
+    result.lines.push_back(RescueSummary(result.reports, whatIf));
+    return result;
+}
+
+std::u16string RescueLine(const WindowReport& report, const WindowRect& from) {
+    std::u16string line = Concat({u"\"", report.title, u"\" at ", Numbers(from), u": "});
+    if (BroughtBack(report.outcome) && report.ask) {
+        line +=
+            Concat({report.whatIf ? u"would be brought back to " : u"brought back to ",
+                    Numbers(AskedRect(*report.ask)), report.ask->maximize ? u" and maximized" : u"",
+                    report.movedBack ? u" (moved back by the program once)" : u""});
+    } else {
+        line += Concat({report.whatIf ? u"would not be brought back: " : u"not brought back: ",
+                        OutcomeText(report.outcome)});
+        if (report.outcome == PlacementOutcome::NotTaken && report.settledRect)
+            line += Concat({u" (it is at ", Numbers(*report.settledRect), u")"});
+    }
+    line += u'.';
+    return line;
+}
+
+std::u16string RescueSummary(const std::vector<WindowReport>& reports, bool whatIf) {
+    if (reports.empty())
+        return u"No window is lost: every visible main window can be reached on a monitor.";
+    std::vector<const WindowReport*> notBack;
+    for (const WindowReport& report : reports)
+        if (!BroughtBack(report.outcome))
+            notBack.push_back(&report);
+    const std::u16string_view verb = whatIf ? u"Would bring back " : u"Brought back ";
+    std::u16string line =
+        notBack.empty() ? Concat({verb, Windows(reports.size())})
+                        : Concat({verb, Count(reports.size() - notBack.size()), u" of ",
+                                  Windows(reports.size()),
+                                  whatIf ? u"; would not bring back: " : u"; not brought back: ",
+                                  NameList(notBack)});
+    line += u'.';
+    return line;
+}
+
+} // namespace kf
