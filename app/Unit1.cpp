@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/about/about_box.h"
 #include "app/keep_in_place_item.h"
 #include "app/visible_frame_menu.h"
 #include "platform/system/frame_setting_store.h"
@@ -14,7 +15,8 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
     OnDestroy = [this](TObject& sender) { FormDestroy(sender); };
     OnClick = [this](TObject& sender) { FormClick(sender); };
     OnSystemCommand = [this](TObject&, UINT command) {
-        if (!HandleVisibleFrameCommand(*this, command))
+        if (!HandleVisibleFrameCommand(*this, command) &&
+            !kf::HandleAboutCommand(Handle(), command))
             kf::HandleKeepInPlaceCommand(Handle(), command, [this] { SaveSettings(); });
     };
     OnSystemMenuPopup = [this](TObject&) {
@@ -48,6 +50,7 @@ void TForm1::FormCreate(TObject&) {
     numbersAreVisibleFrame = kf::SettleNumbersAreVisibleFrame();
     AddVisibleFrameMenuItem(*this);
     kf::AddKeepInPlaceItem(Handle());
+    kf::AddAboutItem(Handle());
     LoadSettings();
     WL_RefreshClick(*this);
     ML_RefreshClick(*this);

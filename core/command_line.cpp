@@ -78,7 +78,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         {u"?", ProgramMode::Usage},           {u"help", ProgramMode::Usage},
         {u"watch", ProgramMode::Watch},       {u"undo", ProgramMode::Undo},
         {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
-        {u"list", ProgramMode::List},
+        {u"list", ProgramMode::List},         {u"version", ProgramMode::Version},
     };
     for (const Single& single : kSingles) {
         if (name != single.name)
@@ -120,6 +120,7 @@ std::u16string UsageText() {
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
            u"  /? or /help         Show this text.\r\n"
+           u"  /version            Show the version of this Kestrafold.\r\n"
            u"\r\n"
            u"Switches may start with / or - and be written in any letter case.";
 }

@@ -14,6 +14,7 @@
 //   /watch                       keep windows in place from the notification area
 //   /autostart on|off            start the watcher with Windows, or not
 //   /? or /help                  show the usage
+//   /version                     show the program's version
 
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@ enum class ProgramMode {
     Watch,
     Autostart,
     Usage,
+    Version,
     BadCommandLine,
 };
 
