@@ -23,6 +23,10 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
         RefreshVisibleFrameItem(*this);
         kf::RefreshKeepInPlaceItem(Handle());
     };
+    OnContextMenu = [this](TObject&, kf::TControl& control, std::optional<POINT> screen) {
+        if (&control == &ListBox1)
+            ListBox1ContextPopup(screen);
+    };
     btnKestrafold.OnClick = [this](TObject& sender) { btnKestrafoldClick(sender); };
     btnCopy1.OnClick = [this](TObject& sender) { btnCopy1Click(sender); };
     btnCopy2.OnClick = [this](TObject& sender) { btnCopy2Click(sender); };

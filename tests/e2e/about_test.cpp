@@ -113,10 +113,13 @@ protected:
         return Window();
     }
 
-    // Opens the rule window's system menu as Alt+Space does and chooses About by its letter.
+    // Opens the rule window's system menu as a right click on its title bar does, and chooses
+    // About by its letter.
     static void ChooseAbout(const Kestrafold& app, const std::wstring& screenshot) {
         const Window form = app.MainWindow();
-        form.Post(WM_SYSCOMMAND, SC_KEYMENU, L' ');
+        const Rect frame = form.ScreenRect();
+        form.Post(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(form.Handle()),
+                  MAKELPARAM(frame.left + 200, frame.top + 5));
         ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(OpenMenuOf(app.Pid())); }, 5s))
             << "the system menu did not open";
         SaveNamedScreenshot(screenshot);
