@@ -98,13 +98,19 @@ TEST_F(Keyboard, EnterOnAFocusedButtonActivatesThatButtonNotTheDefaultOne) {
     EXPECT_EQ(kf.Control("btnKestrafold").Style() & BS_TYPEMASK, BS_DEFPUSHBUTTON);
 }
 
-TEST_F(Keyboard, SpaceTogglesACheckBoxAndTheArrowsMoveTheListsSelection) {
+TEST_F(Keyboard, SpaceTogglesACheckBoxOrPressesAButtonAndTheArrowsMoveInTheList) {
     TabTo("chkMax1");
     ASSERT_TRUE(kf.Control("chkMax1").Checked());
     kf.PressKey(VK_SPACE);
     EXPECT_TRUE(WaitUntil([&] { return !kf.Control("chkMax1").Checked(); }));
     kf.PressKey(VK_SPACE);
     EXPECT_TRUE(WaitUntil([&] { return kf.Control("chkMax1").Checked(); }));
+
+    // Space on a button presses it: Clear empties its row.
+    kf.Control("txtProgram1").SetText(L"cleared by Space");
+    TabTo("btnClear1");
+    kf.PressKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return kf.Control("txtProgram1").Text().empty(); }));
 
     TabTo("ListBox1");
     const Window list = kf.Control("ListBox1");
