@@ -206,4 +206,8 @@ bool GiveAccessibleIdentity(HWND control, const AccessibleIdentity& identity) {
                              reinterpret_cast<DWORD_PTR>(&identity)) != FALSE;
 }
 
+void TakeAccessibleIdentityBack(HWND control) {
+    RemoveWindowSubclass(control, &NamedControlProc, kSubclassId);
+}
+
 } // namespace kf

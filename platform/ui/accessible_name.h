@@ -22,4 +22,7 @@ struct AccessibleIdentity {
 // the window could not be subclassed; it is then read as before.
 bool GiveAccessibleIdentity(HWND control, const AccessibleIdentity& identity);
 
+// The control is read as before again: for an identity that ends before its window does.
+void TakeAccessibleIdentityBack(HWND control);
+
 } // namespace kf

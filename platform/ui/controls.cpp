@@ -18,6 +18,11 @@ int Scale(int length, int dpi) {
 TControl::TControl(std::u16string name, std::u16string className)
     : name_(std::move(name)), className_(std::move(className)) {}
 
+TControl::~TControl() {
+    if (handle_ && IsWindow(handle_))
+        TakeAccessibleIdentityBack(handle_);
+}
+
 void TControl::SetDesign(Bounds bounds, int tabOrder) {
     design_ = bounds;
     tabOrder_ = tabOrder;

@@ -30,6 +30,9 @@ struct Bounds {
 class TControl : public TObject {
 public:
     TControl(std::u16string name, std::u16string className);
+    // A window that outlives its control (a form destroyed after its derived part) no longer
+    // reads the control's accessible name.
+    ~TControl() override;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
