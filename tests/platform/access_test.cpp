@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -95,6 +96,25 @@ TEST_F(RuleWindowAccessibility, EachControlIsNamedForItsRowAndRole) {
         const Read read = ReadAccessible(c.control.Handle());
         EXPECT_EQ(read.name, c.name);
         EXPECT_EQ(read.role, c.role);
+    }
+}
+
+TEST_F(RuleWindowAccessibility, EveryControlHasTheRoleOfItsKind) {
+    // All 81, labels too: a screen reader says "edit", "check box", "button", "list" after the
+    // name, as on Windows, not "client" as a generic object would.
+    const std::map<std::u16string, long> roles = {
+        {u"TEdit", ROLE_SYSTEM_TEXT},
+        {u"TMemo", ROLE_SYSTEM_TEXT},
+        {u"TCheckBox", ROLE_SYSTEM_CHECKBUTTON},
+        {u"TButton", ROLE_SYSTEM_PUSHBUTTON},
+        {u"TListBox", ROLE_SYSTEM_LIST},
+        {u"TLabel", ROLE_SYSTEM_STATICTEXT},
+    };
+    ASSERT_EQ(Form1->ComponentCount(), 81);
+    for (int index = 0; index < Form1->ComponentCount(); ++index) {
+        const kf::TControl& control = Form1->Components(index);
+        SCOPED_TRACE(std::string(control.Name().begin(), control.Name().end()));
+        EXPECT_EQ(ReadAccessible(control.Handle()).role, roles.at(control.ClassName()));
     }
 }
 
