@@ -1,4 +1,5 @@
-// `/list` started without a console (a shortcut, Win+R): its lines in a window to read and copy.
+// Started without a console (a shortcut, Win+R): `/list` shows its lines in a window to read and
+// copy, `/version` the version in a message box.
 
 #include "harness/harness.h"
 
@@ -103,6 +104,16 @@ TEST(ListWithoutAConsole, ShowsTheLinesInAResizableWindowToReadAndCopyFrom) {
     window.Post(WM_CLOSE);
     EXPECT_EQ(list.ExitCode(10000), 0u);
     static_cast<void>(listed);
+}
+
+TEST(ListWithoutAConsole, VersionIsAMessageBox) {
+    const StartedWithoutConsole version(L"/version");
+    std::optional<MessageBoxInfo> box = WaitForMessageBox(version.Pid());
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(box->caption, L"Kestrafold");
+    EXPECT_EQ(box->text.rfind(L"Kestrafold ", 0), 0u) << Narrow(box->text);
+    DismissMessageBox(*box);
+    EXPECT_EQ(version.ExitCode(5000), 0u);
 }
 
 } // namespace
