@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/about/about_box.h"
 #include "app/keep_in_place_item.h"
 #include "app/settings_transfer.h"
 #include "app/visible_frame_menu.h"
@@ -17,12 +18,17 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
     OnSystemCommand = [this](TObject&, UINT command) {
         if (kf::HandleSettingsFileCommand(*this, command))
             return;
-        if (!HandleVisibleFrameCommand(*this, command))
+        if (!HandleVisibleFrameCommand(*this, command) &&
+            !kf::HandleAboutCommand(Handle(), command))
             kf::HandleKeepInPlaceCommand(Handle(), command, [this] { SaveSettings(); });
     };
     OnSystemMenuPopup = [this](TObject&) {
         RefreshVisibleFrameItem(*this);
         kf::RefreshKeepInPlaceItem(Handle());
+    };
+    OnContextMenu = [this](TObject&, kf::TControl& control, std::optional<POINT> screen) {
+        if (&control == &ListBox1)
+            ListBox1ContextPopup(screen);
     };
     btnKestrafold.OnClick = [this](TObject& sender) { btnKestrafoldClick(sender); };
     btnCopy1.OnClick = [this](TObject& sender) { btnCopy1Click(sender); };
@@ -52,6 +58,7 @@ void TForm1::FormCreate(TObject&) {
     AddVisibleFrameMenuItem(*this);
     kf::AddKeepInPlaceItem(Handle());
     kf::AddSettingsFileMenuItems(Handle());
+    kf::AddAboutItem(Handle());
     LoadSettings();
     WL_RefreshClick(*this);
     ML_RefreshClick(*this);

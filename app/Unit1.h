@@ -141,6 +141,11 @@ public:
     std::u16string GetSelectedWindowLine();
     void CopyWindowToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth);
     void ClearRuleRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth);
+    // The window list's shortcut menu: "Copy into the row as a program rule" puts the selected
+    // window's program and place into the first row with an empty program box
+    // (CopyProgramToRow).
+    void ListBox1ContextPopup(std::optional<POINT> screen);
+    void CopyProgramToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& third, TEdit& fourth);
     void LoadSettings();
     void SaveSettings();
 

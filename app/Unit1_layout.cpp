@@ -2,6 +2,8 @@
 
 #include "app/Unit1.h"
 
+#include "accessibility/control_names.h"
+
 using kf::Bounds;
 
 namespace {
@@ -134,5 +136,11 @@ void TForm1::DesignLayout() {
         button.SetDesign(Bounds{8, 23 + RowOffset(row), 41, 23}, 61 + row);
         button.SetCaption(u"Clear");
         Add(button);
+    }
+
+    // Each control's name for screen readers; the captions and the look stay as they are.
+    for (int index = 0; index < ComponentCount(); ++index) {
+        kf::TControl& control = Components(index);
+        control.SetAccessibleName(kf::AccessibleNameOf(control.Name()));
     }
 }

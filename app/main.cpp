@@ -37,6 +37,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         case kf::ProgramMode::Usage:
             kf::ShowUsage();
             return 0;
+        case kf::ProgramMode::Version:
+            return kf::RunVersionMode();
         case kf::ProgramMode::BadCommandLine:
             kf::ShowUsage(command.problem);
             return kf::kBadCommandLine;

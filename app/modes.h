@@ -28,6 +28,8 @@ int RunRescueMode(bool whatIf = false);
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.
 int RunAutostart(bool on);
+// `/version`: the program's version, on the console, or in a message box without one.
+int RunVersionMode();
 // `/?`, or a command line that was not understood (`problem` then says what).
 void ShowUsage(const std::u16string& problem = {});
 

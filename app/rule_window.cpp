@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/modes.h"
 #include "core/error.h"
+#include "platform/system/com_apartment.h"
 #include "platform/system/single_instance.h"
 #include "platform/ui/application.h"
 
@@ -24,6 +25,7 @@ int RunRuleWindow() {
         return 0;
     }
 
+    const ComApartment com;
     TApplication Application;
     try {
         Application.Initialize();

@@ -5,6 +5,7 @@
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store;
 // the menu's "Numbers are the visible frame" writes that setting beside it.
 
+#include "app/about/about_box.h"
 #include "app/modes.h"
 #include "app/remembered_places.h"
 #include "app/undo_last_run.h"
@@ -61,6 +62,7 @@ enum MenuCommand : UINT {
     kMenuForgetPlaces,
     kMenuVisibleFrame,
     kMenuRescue,
+    kMenuAbout,
 };
 
 // The menu's line on the window places of the display arrangement present.
@@ -275,6 +277,7 @@ void Watcher::ShowMenu() {
     AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
                 L"&Forget window places for this display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kMenuAbout, kAboutItemText);
     AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit (stop keeping windows in place)");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
     const UINT command = TrackTrayMenu(window_, menu);
@@ -312,6 +315,9 @@ void Watcher::ShowMenu() {
         break;
     case kMenuForgetPlaces:
         RunPlacesCommand(window_, &ForgetPlacesHere);
+        break;
+    case kMenuAbout:
+        ShowAbout(window_);
         break;
     case kMenuExit:
         End();

@@ -116,7 +116,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         {u"?", ProgramMode::Usage},           {u"help", ProgramMode::Usage},
         {u"watch", ProgramMode::Watch},       {u"undo", ProgramMode::Undo},
         {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
-        {u"list", ProgramMode::List},
+        {u"list", ProgramMode::List},         {u"version", ProgramMode::Version},
     };
     for (const Single& single : kSingles) {
         if (name != single.name)
@@ -172,6 +172,7 @@ std::u16string UsageText() {
            u"                      that is damaged or not whole changes nothing.\r\n"
            u"                      Exit code 0: done; 1: not done (the reason is shown).\r\n"
            u"  /? or /help         Show this text.\r\n"
+           u"  /version            Show the version of this Kestrafold.\r\n"
            u"\r\n"
            u"Switches may start with / or - and be written in any letter case.";
 }

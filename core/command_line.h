@@ -18,6 +18,7 @@
 //   /export FILE                 write every setting to a settings file
 //   /import FILE                 replace every setting with those of a settings file
 //   /? or /help                  show the usage
+//   /version                     show the program's version
 
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ enum class ProgramMode {
     Import,
     Rescue,
     Usage,
+    Version,
     BadCommandLine,
 };
 

@@ -1,5 +1,6 @@
 #include "platform/system/shell.h"
 
+#include "platform/system/com_apartment.h"
 #include "platform/wide.h"
 
 #include <cwchar>
@@ -56,6 +57,18 @@ BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data) {
     using NotifyFn = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
     static const auto notify = Shell32Function<NotifyFn>("Shell_NotifyIconW");
     return notify ? notify(message, data) : FALSE;
+}
+
+bool OpenWithShell(HWND owner, const std::u16string& path) {
+    using ExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static const auto execute = Shell32Function<ExecuteFn>("ShellExecuteW");
+    if (!execute)
+        return false;
+    // The shell's handlers may be COM objects: the calling thread needs COM, whichever thread
+    // (the rule window's, the watcher's) it is.
+    const ComApartment com;
+    const HINSTANCE result = execute(owner, L"open", AsWide(path), nullptr, nullptr, SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 } // namespace kf

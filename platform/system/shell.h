@@ -19,4 +19,8 @@ std::vector<std::u16string> CommandLineArguments();
 // Shell_NotifyIconW; FALSE when shell32 cannot be loaded.
 BOOL NotifyIcon(DWORD message, NOTIFYICONDATAW* data);
 
+// Opens a document with the program the user has chosen for its kind (an .html page with the
+// browser), as a double-click in Explorer does; false when the shell could not.
+bool OpenWithShell(HWND owner, const std::u16string& path);
+
 } // namespace kf

@@ -95,4 +95,13 @@ void WindowPrograms::EndPass() {
     ++pass_;
 }
 
+std::u16string ProgramOfWindowTitled(std::u16string_view title) {
+    const std::u16string whole(title);
+    HWND window = FindWindowW(nullptr, AsWide(whole));
+    if (!window)
+        return {};
+    WindowPrograms programs;
+    return programs.ProgramOf(window);
+}
+
 } // namespace kf

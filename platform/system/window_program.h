@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,5 +64,9 @@ private:
     bool titlesRead_ = false;
     std::unordered_map<std::u16string, std::vector<HWND>> byTitle_;
 };
+
+// The program of the window with exactly this title (any letter case), the one that
+// FindWindowRectByTitle finds; empty when there is no such window or its program cannot be read.
+std::u16string ProgramOfWindowTitled(std::u16string_view title);
 
 } // namespace kf

@@ -1,7 +1,10 @@
 #include "platform/ui/controls.h"
 
 #include "core/error.h"
+#include "platform/ui/accessible_name.h"
 #include "platform/wide.h"
+
+#include <oleacc.h>
 
 namespace kf {
 namespace {
@@ -14,6 +17,11 @@ int Scale(int length, int dpi) {
 
 TControl::TControl(std::u16string name, std::u16string className)
     : name_(std::move(name)), className_(std::move(className)) {}
+
+TControl::~TControl() {
+    if (handle_ && IsWindow(handle_))
+        TakeAccessibleIdentityBack(handle_);
+}
 
 void TControl::SetDesign(Bounds bounds, int tabOrder) {
     design_ = bounds;
@@ -41,6 +49,9 @@ void TControl::Create(HWND parent, int id, HFONT font) {
     if (!handle_)
         throw Error(u"Error creating window");
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // Without its name and role the control still works, and is read as before.
+    accessible_.role = AccessibleRole();
+    GiveAccessibleIdentity(handle_, accessible_);
     AfterCreate();
 }
 
@@ -67,6 +78,27 @@ std::u16string TControl::GetWindowTextValue() const {
 
 void TControl::SetWindowTextValue(const std::u16string& text) {
     SetWindowTextW(handle_, AsWide(text));
+}
+
+// --- Roles: those of Windows' standard object for each kind ---
+
+long TLabel::AccessibleRole() const {
+    return ROLE_SYSTEM_STATICTEXT;
+}
+long TEdit::AccessibleRole() const {
+    return ROLE_SYSTEM_TEXT;
+}
+long TCheckBox::AccessibleRole() const {
+    return ROLE_SYSTEM_CHECKBUTTON;
+}
+long TButton::AccessibleRole() const {
+    return ROLE_SYSTEM_PUSHBUTTON;
+}
+long TListBox::AccessibleRole() const {
+    return ROLE_SYSTEM_LIST;
+}
+long TMemo::AccessibleRole() const {
+    return ROLE_SYSTEM_TEXT;
 }
 
 // --- TLabel ---

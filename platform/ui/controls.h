@@ -3,6 +3,7 @@
 // and a kind name, a rectangle designed at 96 DPI, and a tab order; the form creates it.
 
 #include "platform/handles.h"
+#include "platform/ui/accessible_name.h"
 
 #include <windows.h>
 
@@ -29,6 +30,9 @@ struct Bounds {
 class TControl : public TObject {
 public:
     TControl(std::u16string name, std::u16string className);
+    // A window that outlives its control (a form destroyed after its derived part) no longer
+    // reads the control's accessible name.
+    ~TControl() override;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
@@ -40,6 +44,10 @@ public:
     void SetDesign(Bounds bounds, int tabOrder = -1);
     void SetVisible(bool visible) { visible_ = visible; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
+    // What screen readers call the control where its caption, or the caption before it, does
+    // not say it; empty: the system's own name. Takes effect when the control is created.
+    void SetAccessibleName(std::u16string name) { accessible_.name = std::move(name); }
+    const std::u16string& AccessibleName() const noexcept { return accessible_.name; }
     const Bounds& DesignBounds() const noexcept { return design_; }
     int TabOrder() const noexcept { return tabOrder_; }
     bool Visible() const noexcept { return visible_; }
@@ -60,6 +68,9 @@ protected:
     virtual void AfterCreate() {}
     virtual bool SizesToFont() const { return false; }
     virtual void AfterScale(int /*dpi*/) {}
+    // The kind's role for screen readers (ROLE_SYSTEM_...), as Windows' standard object has it;
+    // 0: the standard object's own.
+    virtual long AccessibleRole() const { return 0; }
 
 public:
     // The system colour the control is painted on, or -1 for its kind's own.
@@ -72,6 +83,7 @@ protected:
 private:
     std::u16string name_;
     std::u16string className_;
+    AccessibleIdentity accessible_;
     HWND handle_ = nullptr;
     Bounds design_;
     int tabOrder_ = -1;
@@ -89,6 +101,7 @@ protected:
     DWORD Style() const override { return SS_LEFT | SS_NOPREFIX; }
     const std::u16string& InitialText() const override { return caption_; }
     bool SizesToFont() const override { return true; }
+    long AccessibleRole() const override;
     void AfterCreate() override { AfterScale(96); }
     // A label is at least as wide as its caption in the current font.
     void AfterScale(int dpi) override;
@@ -110,6 +123,7 @@ protected:
     const std::u16string& InitialText() const override { return text_; }
     void AfterCreate() override;
     bool SizesToFont() const override { return true; }
+    long AccessibleRole() const override;
 
 private:
     std::u16string text_; // until created
@@ -127,6 +141,7 @@ protected:
     DWORD Style() const override { return BS_AUTOCHECKBOX; }
     const std::u16string& InitialText() const override { return caption_; }
     void AfterCreate() override;
+    long AccessibleRole() const override;
 
 private:
     std::u16string caption_;
@@ -151,6 +166,7 @@ protected:
         return (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | BS_NOTIFY;
     }
     const std::u16string& InitialText() const override { return caption_; }
+    long AccessibleRole() const override;
 
 private:
     std::u16string caption_;
@@ -188,6 +204,7 @@ protected:
         return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | LBS_HASSTRINGS;
     }
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+    long AccessibleRole() const override;
 
     void AfterCreate() override { AfterScale(96); }
     void AfterScale(int dpi) override;
@@ -220,6 +237,7 @@ protected:
     DWORD Style() const override { return ES_LEFT | ES_MULTILINE; }
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
     const std::u16string& InitialText() const override { return text_; }
+    long AccessibleRole() const override;
 
 private:
     std::u16string text_;

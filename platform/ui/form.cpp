@@ -6,6 +6,8 @@
 #include "platform/ui/window_binding.h"
 #include "platform/wide.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 
 namespace kf {
@@ -330,6 +332,17 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (TButton* button = DefaultButton())
             return MAKELRESULT(GetDlgCtrlID(button->Handle()), DC_HASDEFID);
         return 0;
+    case WM_CONTEXTMENU: {
+        HWND target = reinterpret_cast<HWND>(wParam);
+        TControl* control = ControlById(static_cast<WORD>(GetDlgCtrlID(target)));
+        if (!OnContextMenu || !control || control->Handle() != target)
+            break;
+        std::optional<POINT> screen;
+        if (lParam != -1)
+            screen = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        application_.Guard([this, control, screen] { OnContextMenu(*this, *control, screen); });
+        return 0;
+    }
     case WM_INITMENUPOPUP:
         if (HIWORD(lParam) && OnSystemMenuPopup)
             application_.Guard([this] { OnSystemMenuPopup(*this); });

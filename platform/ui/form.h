@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     // OnSystemMenuPopup runs as the menu is about to open, to tick or grey the items.
     std::function<void(TObject&, UINT command)> OnSystemCommand;
     std::function<void(TObject&)> OnSystemMenuPopup;
+    // A shortcut menu asked for on one of the form's controls: by the right mouse button at
+    // `screen`, or from the keyboard (Shift+F10, the menu key) with no point.
+    std::function<void(TObject&, TControl& control, std::optional<POINT> screen)> OnContextMenu;
 
     int CurrentDpi() const noexcept { return dpi_; }
 

@@ -1,9 +1,12 @@
-// Keyboard: the first focus, the tab order, and Enter on the default button or a focused one.
+// Keyboard: the first focus, the tab order, and Enter on the default button or a focused one;
+// Space, the arrows and the window list's shortcut menu.
 
 #include "harness/harness.h"
+#include "watch_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace kfe2e {
@@ -93,6 +96,65 @@ TEST_F(Keyboard, EnterOnAFocusedButtonActivatesThatButtonNotTheDefaultOne) {
     EXPECT_TRUE(kf.NoMessageBoxFor(1s)) << "Enter on a button ran the placement run";
     TabTo("ListBox1");
     EXPECT_EQ(kf.Control("btnKestrafold").Style() & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+}
+
+TEST_F(Keyboard, SpaceTogglesACheckBoxOrPressesAButtonAndTheArrowsMoveInTheList) {
+    TabTo("chkMax1");
+    ASSERT_TRUE(kf.Control("chkMax1").Checked());
+    kf.PressKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return !kf.Control("chkMax1").Checked(); }));
+    kf.PressKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return kf.Control("chkMax1").Checked(); }));
+
+    // Space on a button presses it: Clear empties its row.
+    kf.Control("txtProgram1").SetText(L"cleared by Space");
+    TabTo("btnClear1");
+    kf.PressKey(VK_SPACE);
+    EXPECT_TRUE(WaitUntil([&] { return kf.Control("txtProgram1").Text().empty(); }));
+
+    TabTo("ListBox1");
+    const Window list = kf.Control("ListBox1");
+    ASSERT_GE(list.LineCount(), 2);
+    ASSERT_EQ(list.SelectedLine(), 0);
+    kf.PressKey(VK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return list.SelectedLine() == 1; }));
+    kf.PressKey(VK_END);
+    EXPECT_TRUE(WaitUntil([&] { return list.SelectedLine() == list.LineCount() - 1; }));
+    kf.PressKey(VK_HOME);
+    EXPECT_TRUE(WaitUntil([&] { return list.SelectedLine() == 0; }));
+}
+
+TEST_F(Keyboard, TheWindowListsShortcutMenuOpensAndChoosesFromTheKeyboard) {
+    // Row 1 holds a rule, so row 2 is the first free one. The list is reached with Tab, its
+    // line "Kestrafold" (this program's own window) chosen with the arrows, the menu opened
+    // with Shift+F10 and its item chosen by its letter.
+    kf.Control("txtProgram1").SetText(L"kept");
+    TabTo("ListBox1");
+    const Window list = kf.Control("ListBox1");
+    const std::vector<std::wstring> lines = kf.WindowList();
+    const auto own = std::find(lines.begin(), lines.end(), L"Kestrafold");
+    ASSERT_NE(own, lines.end());
+    for (int line = 0; line < own - lines.begin(); ++line)
+        kf.PressKey(VK_DOWN);
+    ASSERT_TRUE(WaitUntil([&] { return list.SelectedLine() == own - lines.begin(); }));
+    kf.SendKey(VK_F10, kShift);
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(OpenMenuOf(kf.Pid())); }, 5s))
+        << "Shift+F10 opened no menu";
+    kf.MainWindow().Post(WM_KEYDOWN, 'C', 0);
+    kf.MainWindow().Post(WM_KEYUP, 'C', 0xC0000001);
+    EXPECT_TRUE(WaitUntil([&] { return kf.Control("txtProgram2").Text() == L"Kestrafold.exe"; }))
+        << Narrow(kf.Control("txtProgram2").Text());
+    EXPECT_FALSE(kf.Control("txtTop2").Text().empty());
+    EXPECT_EQ(kf.Control("txtProgram1").Text(), L"kept");
+    EXPECT_EQ(kf.WindowList(), lines);
+    // The focus is back on the list, and the menu key opens the menu as well.
+    EXPECT_EQ(Focused(), "ListBox1");
+    kf.SendKey(VK_APPS);
+    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(OpenMenuOf(kf.Pid())); }, 5s))
+        << "the menu key opened no menu";
+    kf.MainWindow().Post(WM_KEYDOWN, VK_ESCAPE, 0);
+    kf.MainWindow().Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(WaitUntil([&] { return !OpenMenuOf(kf.Pid()); }, 5s));
 }
 
 } // namespace

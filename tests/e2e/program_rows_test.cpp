@@ -198,5 +198,81 @@ TEST_F(ProgramRows, AProgramRowRemembersItsPlaceAndRunsWithIt) {
         << notepad.MainWindow().ScreenRect();
 }
 
+// ---- The window list's shortcut menu ------------------------------------------------------
+
+TEST_F(ProgramRows, TheListsShortcutMenuPutsTheProgramAndThePlaceIntoTheFirstFreeRow) {
+    const Notepad notepad;
+    const std::wstring title = notepad.MainWindow().Title();
+    Kestrafold app(StartOptions{});
+    app.Control("chkMinimize").SetChecked(false);
+    const std::vector<std::wstring> lines = app.WindowList();
+    const auto found = std::find(lines.begin(), lines.end(), title);
+    ASSERT_NE(found, lines.end()) << Narrow(title);
+    const int index = static_cast<int>(found - lines.begin());
+
+    // Rows 1 and 2 hold rules, so row 3 is the first free one; a right click on Notepad's line.
+    app.Control("txtProgram1").SetText(L"first rule");
+    app.Control("txtProgram2").SetText(L"second rule");
+    const Window list = app.Control("ListBox1");
+    const int itemHeight = app.Scale(13);
+    ASSERT_LT((index + 1) * itemHeight, list.ClientRect().Height()) << "the line is out of sight";
+    const LPARAM at = MAKELPARAM(app.Scale(20), index * itemHeight + itemHeight / 2);
+    list.Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    list.Post(WM_RBUTTONUP, 0, at);
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(OpenMenuOf(app.Pid())); }, 5s))
+        << "no shortcut menu";
+    if (const char* folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
+        Sleep(700); // drawn
+        CreateDirectoryW(Widen(folder).c_str(), nullptr);
+        SaveScreenshot(Widen(folder) + L"\\window-list-menu.bmp");
+    }
+    EXPECT_EQ(list.SelectedLine(), index) << "the right click did not select the line under it";
+    app.MainWindow().Post(WM_KEYDOWN, 'C', 0);
+    app.MainWindow().Post(WM_KEYUP, 'C', 0xC0000001);
+
+    EXPECT_TRUE(WaitUntil([&] { return app.Control("txtProgram3").Text() == L"notepad.exe"; }))
+        << Narrow(app.Control("txtProgram3").Text());
+    EXPECT_EQ(app.Control("txtTop3").Text(), std::to_wstring(kStart.left));
+    EXPECT_EQ(app.Control("txtLeft3").Text(), std::to_wstring(kStart.top));
+    EXPECT_EQ(app.Control("txtBottom3").Text(), std::to_wstring(kStart.Width()));
+    EXPECT_EQ(app.Control("txtRight3").Text(), std::to_wstring(kStart.Height()));
+    // Nothing else changed: the other rows, and the list's lines (titles, as before).
+    EXPECT_EQ(app.Control("txtProgram1").Text(), L"first rule");
+    EXPECT_EQ(app.Control("txtProgram2").Text(), L"second rule");
+    EXPECT_EQ(app.Control("txtProgram4").Text(), L"");
+    EXPECT_EQ(app.WindowList(), lines);
+
+    // The rule made so places Notepad by its program.
+    notepad.MoveTo(kOtherRect);
+    app.Control("chkMax3").SetChecked(false);
+    app.Control("btnKestrafold").Post(BM_CLICK);
+    std::optional<MessageBoxInfo> box = app.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no closing message";
+    DismissMessageBox(*box);
+    EXPECT_EQ(notepad.MainWindow().ScreenRect(), kStart);
+
+    // "<===" still copies the title, into its own row.
+    list.SelectLine(index);
+    app.Control("btnCopy5").Post(BM_CLICK);
+    EXPECT_TRUE(WaitUntil([&] { return app.Control("txtProgram5").Text() == title; }))
+        << Narrow(app.Control("txtProgram5").Text());
+
+    // With every row holding a rule, none is written over: an error box says what to do.
+    for (const char* row : {"txtProgram4", "txtProgram6", "txtProgram7", "txtProgram8"})
+        app.Control(row).SetText(L"taken");
+    list.Post(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    list.Post(WM_RBUTTONUP, 0, at);
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(OpenMenuOf(app.Pid())); }, 5s));
+    app.MainWindow().Post(WM_KEYDOWN, 'C', 0);
+    app.MainWindow().Post(WM_KEYUP, 'C', 0xC0000001);
+    box = app.WaitForMessageBox();
+    ASSERT_TRUE(box) << "no error box";
+    EXPECT_EQ(box->icon, MessageBoxIcon::Stop);
+    EXPECT_NE(box->text.find(L"Every row holds a rule"), std::wstring::npos) << Narrow(box->text);
+    DismissMessageBox(*box);
+    EXPECT_EQ(app.Control("txtProgram4").Text(), L"taken");
+    EXPECT_EQ(app.Control("txtProgram8").Text(), L"taken");
+}
+
 } // namespace
 } // namespace kfe2e

@@ -1,0 +1,128 @@
+#include "platform/ui/text_window.h"
+
+#include "core/error.h"
+#include "platform/handles.h"
+#include "platform/ui/accessible_name.h"
+#include "platform/wide.h"
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+namespace kf {
+namespace {
+
+constexpr wchar_t kClassName[] = L"KestrafoldText";
+constexpr int kBoxId = 1;
+
+int Scaled(int length, int dpi) {
+    return MulDiv(length, dpi, 96);
+}
+
+LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (HWND box = GetDlgItem(window, kBoxId))
+            MoveWindow(box, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        if (HWND box = GetDlgItem(window, kBoxId))
+            SetFocus(box);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        // A read-only box is drawn as a disabled one by default; this text is to be read.
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// The message font of the system (what message boxes show), at `dpi`.
+UniqueFont MessageFont(int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return UniqueFont(nullptr);
+    LOGFONTW font = metrics.lfMessageFont;
+    const int systemDpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen)
+            ReleaseDC(nullptr, screen);
+        return value;
+    }();
+    font.lfHeight = MulDiv(font.lfHeight, dpi, systemDpi);
+    return UniqueFont(CreateFontIndirectW(&font));
+}
+
+} // namespace
+
+void ShowTextWindow(const std::u16string& title, const std::u16string& boxName,
+                    const std::u16string& text) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = TextWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw Error(u"Error creating window");
+
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    // Not held by a UniqueWindow: closing it destroys it, and that ends the loop below.
+    HWND window = CreateWindowExW(0, kClassName, AsWide(title), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Scaled(760, dpi), Scaled(420, dpi), nullptr,
+                                  nullptr, instance, nullptr);
+    if (!window)
+        throw Error(u"Error creating window");
+    HWND box =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"Edit", AsWide(text),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+                            ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                        0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBoxId)),
+                        instance, nullptr);
+    if (!box) {
+        DestroyWindow(window);
+        throw Error(u"Error creating window");
+    }
+    const UniqueFont font = MessageFont(dpi);
+    if (font)
+        SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    const AccessibleIdentity identity{boxName, ROLE_SYSTEM_TEXT};
+    GiveAccessibleIdentity(box, identity);
+    RECT client{};
+    GetClientRect(window, &client);
+    MoveWindow(box, 0, 0, client.right, client.bottom, FALSE);
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetForegroundWindow(window);
+    SetFocus(box);
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_KEYDOWN && message.hwnd == box) {
+            if (message.wParam == VK_ESCAPE) {
+                DestroyWindow(window);
+                continue;
+            }
+            if (message.wParam == 'A' && GetKeyState(VK_CONTROL) < 0) {
+                SendMessageW(box, EM_SETSEL, 0, -1);
+                continue;
+            }
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace kf
