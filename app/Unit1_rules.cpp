@@ -86,7 +86,10 @@ void TForm1::btnKestrafoldClick(TObject&) {
         if (recheckWait) {
             kf::Win32WindowOps windows;
             kf::Win32FrameReader frames;
-            kf::VisibleFrameOps numbers(windows, frames, numbersAreVisibleFrame);
+            // Through the record too: a window placed again that does not answer in time may
+            // still take it in, so it stays in the record for /undo.
+            kf::RecordingWindowOps recordingAgain(windows, undo);
+            kf::VisibleFrameOps numbers(recordingAgain, frames, numbersAreVisibleFrame);
             kf::RecheckPlaced(record.reports, numbers, record.monitors, recheckWait);
         }
     }

@@ -61,6 +61,7 @@ struct MarginPeer {
     std::uint32_t dpi = 96;   // of the monitor it stands on
     bool sameProgram = false; // the same process as the window asked about
     bool sameFrame = false;   // the same frame styles (caption, resize border, extended styles)
+                              // and the same DPI awareness
 };
 
 // The margins a window would have restored, in this order of trust: its own trusted margins

@@ -48,9 +48,20 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
         ops.Show(window, kShowMaximized);
     ops.BringToForeground(window);
     const SettledWindow settled = ops.Settle(window);
-    const PlacementOutcome outcome =
-        record.whatIf ? JudgeWhatIf(ask, settled, record.monitors, record.areas)
-                      : JudgePlacement(ask, settled, record.monitors, record.areas);
+    PlacementOutcome outcome = record.whatIf
+                                   ? JudgeWhatIf(ask, settled, record.monitors, record.areas)
+                                   : JudgePlacement(ask, settled, record.monitors, record.areas);
+    if (record.whatIf && watching == Watching::Unwatched &&
+        (outcome == PlacementOutcome::NotResponding || outcome == PlacementOutcome::Refused)) {
+        // The run itself looks at where the window stands before it asks anything of it: one
+        // already in place is left alone whether it answers or not, and so it is said here.
+        SettledWindow standing = settled;
+        standing.responded = true;
+        standing.refused = false;
+        if (JudgeWhatIf(ask, standing, record.monitors, record.areas) ==
+            PlacementOutcome::AlreadyInPlace)
+            outcome = PlacementOutcome::AlreadyInPlace;
+    }
     WindowReport report = ReportOf(request, record, outcome);
     if (settled.exists)
         report.settledRect = settled.rect;

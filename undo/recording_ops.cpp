@@ -18,12 +18,10 @@ bool UndoRecorder::DropUnchanged() {
     std::vector<UndoEntry> kept;
     for (UndoEntry& entry : record_.entries) {
         const WindowHandle window = entry.identity.window;
-        if (unanswered_.count(window)) {
-            kept.push_back(std::move(entry));
-            continue;
-        }
         const std::optional<UndoEntry> now = snapshots_.Take(window);
-        if (now && IsSameWindow(entry.identity, now->identity) && now->placement != entry.placement)
+        if (!now || !IsSameWindow(entry.identity, now->identity))
+            continue; // gone: nothing could put it back
+        if (unanswered_.count(window) || now->placement != entry.placement)
             kept.push_back(std::move(entry));
     }
     record_.entries = std::move(kept);

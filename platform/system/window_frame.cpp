@@ -4,6 +4,7 @@
 #include "platform/system/window_facts.h"
 #include "platform/ui/dpi.h"
 
+#include <utility>
 #include <vector>
 
 namespace kf {
@@ -34,11 +35,35 @@ constexpr LONG kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_POPUP
 constexpr LONG kFrameExStyles =
     WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
 
+// Windows of one process need not share a DPI awareness (each thread can set its own, and a
+// window keeps the one it was made with): the system draws a per-monitor aware window's borders
+// at the monitor's DPI and scales another's as a picture, so at one DPI their borders can differ
+// by a pixel or more. Where the system cannot tell (before Windows 10 1607), a process has one.
+bool SameDpiAwareness(HWND a, HWND b) {
+    using ContextOfWindow = HANDLE(WINAPI*)(HWND);
+    using ContextsEqual = BOOL(WINAPI*)(HANDLE, HANDLE);
+    static const auto [contextOf, equal] = [] {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        return std::pair{user32 ? reinterpret_cast<ContextOfWindow>(reinterpret_cast<void*>(
+                                      GetProcAddress(user32, "GetWindowDpiAwarenessContext")))
+                                : nullptr,
+                         user32 ? reinterpret_cast<ContextsEqual>(reinterpret_cast<void*>(
+                                      GetProcAddress(user32, "AreDpiAwarenessContextsEqual")))
+                                : nullptr};
+    }();
+    if (!contextOf || !equal)
+        return true;
+    HANDLE ofA = contextOf(a);
+    HANDLE ofB = contextOf(b);
+    return ofA && ofB && equal(ofA, ofB) != FALSE;
+}
+
 bool SameFrameStyles(HWND a, HWND b) {
     return (GetWindowLongW(a, GWL_STYLE) & kFrameStyles) ==
                (GetWindowLongW(b, GWL_STYLE) & kFrameStyles) &&
            (GetWindowLongW(a, GWL_EXSTYLE) & kFrameExStyles) ==
-               (GetWindowLongW(b, GWL_EXSTYLE) & kFrameExStyles);
+               (GetWindowLongW(b, GWL_EXSTYLE) & kFrameExStyles) &&
+           SameDpiAwareness(a, b);
 }
 
 } // namespace

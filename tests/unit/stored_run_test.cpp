@@ -366,5 +366,32 @@ TEST(RunStoredRows, ARefusedWindowIsToldBeforeTheFirstCall) {
     EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
 }
 
+// The run leaves a window that stands where its rule puts it alone before it asks anything of
+// it, so a hung window already in place is "already in place" in the run and in what it says it
+// would do; one elsewhere is not responding in both.
+TEST(RunStoredRows, AHungWindowAlreadyInPlaceIsSoInTheRunAndInItsWhatIf) {
+    const WindowRect atAsk{30, 20, 330, 420};
+    for (const RunKind kind : {RunKind::Place, RunKind::WhatIf}) {
+        for (const bool inPlace : {true, false}) {
+            FakeWindowOps ops;
+            const WindowHandle hung = ops.AddWindow(u"Editor");
+            const WindowRect rect = inPlace ? atAsk : WindowRect{0, 0, 50, 50};
+            // Looking needs no answer; settling waits for one, which does not come.
+            ops.standing[hung] = {true, true, false, rect, false};
+            ops.settled[hung] = {true, false, false, rect, false};
+            const StoredRunResult result =
+                RunStoredRows({Stored(1, u"editor", u"30")}, {u"Editor"}, ops,
+                              WholeMonitors({{0, 0, 1920, 1080}}), kind);
+            const std::u16string said = kind == RunKind::WhatIf ? u"" : u"30, 20, 300 x 400: ";
+            const std::u16string verdict =
+                inPlace ? u"already in place."
+                        : (kind == RunKind::WhatIf ? u"would not be placed: not responding."
+                                                   : u"not responding.");
+            EXPECT_EQ(result.lines.front(), u"Row 1, \"Editor\": " + said + verdict)
+                << (kind == RunKind::WhatIf ? "what if, " : "run, ") << inPlace;
+        }
+    }
+}
+
 } // namespace
 } // namespace kf

@@ -212,7 +212,8 @@ public:
 
 // A run's record keeps only the windows whose place it really changed: not one that refused
 // its place (it stands as it stood), nor one gone or replaced by another window since; a window
-// that did not answer in time may still take the calls in, so it stays.
+// not seen to answer since the run's last call on it (not in time, or the run stopped before it
+// looked: a bad number after the restore) may still take the calls in, so it stays.
 TEST(UndoRecorder, KeepsOnlyTheWindowsTheRunReallyChanged) {
     StandingSnapshots snapshots;
     const SavedPlacement at{0, 1, 0, 0, 0, 0, {10, 10, 310, 210}, true};
@@ -227,18 +228,28 @@ TEST(UndoRecorder, KeepsOnlyTheWindowsTheRunReallyChanged) {
     snapshots.placements.erase(4);           // closed
     snapshots.classes[5] = u"Other";         // another window under the handle
     FakeWindowOps fake;
-    fake.AddWindow(u"Hung");
+    for (const char16_t* title : {u"Hung", u"Stopped at", u"Answered", u"Stopped at, closed"})
+        fake.AddWindow(title);
     fake.settled[101] = SettledWindow{true, false, false, {}, false};
     RecordingWindowOps ops(fake, recorder);
-    snapshots.placements[101] = at; // and so it stays: the calls were not taken in yet
+    // Each stands as it stood: the calls were not taken in yet, or changed nothing.
+    for (WindowHandle window : {101, 102, 103, 104})
+        snapshots.placements[window] = at;
     ops.Show(101, kShowNormal);
-    ops.Settle(101);
+    ops.Settle(101);            // did not answer
+    ops.Show(102, kShowNormal); // and the run stopped: never looked at
+    ops.Show(103, kShowNormal);
+    ops.Place(103, 10, 10, 300, 200);
+    ops.BringToForeground(103);
+    ops.Settle(103); // answered, where it stood
+    ops.Show(104, kShowNormal);
+    snapshots.placements.erase(104);
 
     EXPECT_TRUE(recorder.DropUnchanged());
     std::vector<WindowHandle> kept;
     for (const UndoEntry& entry : recorder.Record().entries)
         kept.push_back(entry.identity.window);
-    EXPECT_EQ(kept, (std::vector<WindowHandle>{1, 3, 101}));
+    EXPECT_EQ(kept, (std::vector<WindowHandle>{1, 3, 101, 102}));
 
     // A run that changed nothing leaves nothing to keep: the record before it stays.
     recorder.Take();
