@@ -208,9 +208,11 @@ bool Watcher::Create() {
         report->Put(outcome.lines.back());
         PostMessageW(owner, kUndoReportMessage, 0, 0);
     };
-    options.rescued = [owner = window_, report = rescueReport_](const std::u16string& summary) {
+    // Said with a warning sign (and sound) only where some lost window did not come back.
+    options.rescued = [owner = window_, report = rescueReport_](const std::u16string& summary,
+                                                                bool allBack) {
         report->Put(summary);
-        PostMessageW(owner, kRescueReportMessage, 0, 0);
+        PostMessageW(owner, kRescueReportMessage, allBack ? 0 : 1, 0);
     };
     worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
@@ -372,7 +374,7 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRescueReportMessage: {
         const std::optional<std::u16string> summary = rescueReport_->Take();
         if (summary && !ending_)
-            icon_.ShowBalloon(u"Kestrafold: bring lost windows back", *summary);
+            icon_.ShowBalloon(u"Kestrafold: bring lost windows back", *summary, wParam != 0);
         return 0;
     }
     case WM_TIMER:

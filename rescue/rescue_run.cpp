@@ -3,7 +3,10 @@
 #include "core/text.h"
 #include "rules/recheck.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 
 namespace kf {
 namespace {
@@ -66,6 +69,26 @@ std::optional<LostWindowLook> LookOf(const RescueCandidate& candidate, const Set
     return look;
 }
 
+// A window that did not take the place asked, yet stands now where it can be reached, is back in
+// sight all the same: a program that keeps a least size larger than the work area, or that
+// puts itself a little way off where it is moved, is not lost any more. Its report says where
+// it stands rather than where it was asked to go.
+void CountInReach(WindowReport& report, const std::optional<FrameMargins>& margins,
+                  const std::vector<MonitorArea>& monitors) {
+    // A maximize not taken is not judged by where the window stands.
+    if (report.outcome != PlacementOutcome::NotTaken || !report.ask || report.ask->maximize ||
+        !report.settledRect || !IsReachable(*report.settledRect, margins, monitors))
+        return;
+    const WindowRect& rect = *report.settledRect;
+    const auto extent = [](std::int32_t low, std::int32_t high) {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(
+            std::int64_t{high} - low, std::numeric_limits<std::int32_t>::max()));
+    };
+    report.outcome = PlacementOutcome::Placed;
+    report.ask = PlacementAsk{rect.left, rect.top, extent(rect.left, rect.right),
+                              extent(rect.top, rect.bottom), false};
+}
+
 } // namespace
 
 bool BroughtBack(PlacementOutcome outcome) {
@@ -83,6 +106,7 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
                                   const std::vector<MonitorArea>& monitors, bool whatIf,
                                   const std::function<void()>& recheckWait) {
     RescueResult result;
+    std::vector<std::optional<FrameMargins>> margins; // each report's window's, before the move
     const std::vector<WindowRect> fullRects = FullRects(monitors);
     for (const RescueCandidate& candidate : windows) {
         const SettledWindow now = ops.Look(candidate.window);
@@ -108,9 +132,12 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
             report.settledRect = settled.rect;
         result.reports.push_back(std::move(report));
         result.from.push_back(look->standing);
+        margins.push_back(look->margins);
     }
     if (!whatIf && recheckWait)
         RecheckPlaced(result.reports, ops, fullRects, recheckWait);
+    for (std::size_t index = 0; index < result.reports.size(); ++index)
+        CountInReach(result.reports[index], margins[index], monitors);
     for (std::size_t index = 0; index < result.reports.size(); ++index)
         result.lines.push_back(RescueLine(result.reports[index], result.from[index]));
     result.lines.push_back(RescueSummary(result.reports, whatIf));

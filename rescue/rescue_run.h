@@ -47,7 +47,9 @@ bool BroughtBack(PlacementOutcome outcome);
 // by where it is maximized, and is maximized again on the nearest monitor, with the place it
 // restores to brought into that monitor's work area. With `recheckWait` (and not `whatIf`), the
 // windows brought back are looked at once more after it, and those their program moved away
-// again are placed once more (RecheckPlaced).
+// again are placed once more (RecheckPlaced). A window that did not take its place but stands
+// where it can be reached (its program keeps it larger than the work area, say) is brought back
+// to where it stands, which its report names.
 RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, WindowOps& ops,
                                   const std::vector<MonitorArea>& monitors, bool whatIf,
                                   const std::function<void()>& recheckWait = {});

@@ -65,7 +65,7 @@ void TrayIcon::SetTooltip(const std::u16string& tooltip) {
     NotifyIcon(NIM_MODIFY, &data);
 }
 
-void TrayIcon::ShowBalloon(const std::u16string& title, const std::u16string& text) {
+void TrayIcon::ShowBalloon(const std::u16string& title, const std::u16string& text, bool warning) {
     if (!added_)
         return;
     NOTIFYICONDATAW data = Data(NIF_INFO);
@@ -76,7 +76,7 @@ void TrayIcon::ShowBalloon(const std::u16string& title, const std::u16string& te
     };
     copy(title, data.szInfoTitle, std::size(data.szInfoTitle));
     copy(text, data.szInfo, std::size(data.szInfo));
-    data.dwInfoFlags = NIIF_WARNING;
+    data.dwInfoFlags = warning ? NIIF_WARNING : NIIF_INFO;
     NotifyIcon(NIM_MODIFY, &data);
 }
 

@@ -26,9 +26,9 @@ public:
     // change, which still has it), or after a failed add; false while it cannot be shown.
     bool Restore();
     bool Shown() const { return added_; }
-    // A balloon by the icon (a notification on Windows 10 and 11), with a warning sign; nothing
-    // while the icon is not shown.
-    void ShowBalloon(const std::u16string& title, const std::u16string& text);
+    // A balloon by the icon (a notification on Windows 10 and 11), with a warning sign (or, not
+    // `warning`, the sign of a plain message); nothing while the icon is not shown.
+    void ShowBalloon(const std::u16string& title, const std::u16string& text, bool warning = true);
     // Removes the icon whether or not the last add was known to take.
     void Remove() noexcept;
 

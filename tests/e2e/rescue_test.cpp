@@ -155,6 +155,27 @@ TEST_F(Rescue, BringsBackOnlyTheLostWindowsWithoutTheFocusAndUndoPutsThemBack) {
     EXPECT_EQ(partly.ScreenRect(), partlyAt);
 }
 
+// A program that keeps a least size larger than the work area takes the work area's corner, not
+// its size: it is in reach, so it is back, and the report says where it stands.
+TEST_F(Rescue, AWindowThatCannotBeMadeSmallerComesBackInItsOwnSize) {
+    const Window large = target.Open(
+        L"Rescue least size target",
+        Rect::FromSize(5000, 5000, work.right - work.left + 200, work.bottom - work.top + 150),
+        TargetState::KeepsItsLeastSize);
+    const Rect largeAt = large.ScreenRect();
+    ASSERT_GT(largeAt.right - largeAt.left, work.right - work.left) << largeAt;
+
+    const SwitchRun run = RunWithSwitch(L"/rescue");
+    const Rect standsAt = Rect::FromSize(work.left, work.top, largeAt.right - largeAt.left,
+                                         largeAt.bottom - largeAt.top);
+    EXPECT_EQ(large.ScreenRect(), standsAt) << "its least size was not kept";
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::wstring>{L"\"Rescue least size target\" at " + Numbers(largeAt) +
+                                             L": brought back to " + Numbers(standsAt) + L".",
+                                         L"Brought back 1 window."}));
+}
+
 TEST_F(Rescue, TheWatchersMenuBringsBackALostWindowAndItsUndoPutsItBack) {
     Watcher watcher;
     watcher.Start();

@@ -228,6 +228,33 @@ TEST(Rescue, AWindowThatWasNotBroughtBackIsNamedWithItsReason) {
     EXPECT_EQ(result.ExitCode(), 1);
 }
 
+// A program that keeps a least size larger than the work area takes the corner but not the size;
+// one that puts itself a little way off takes another place in sight. Both are back in reach:
+// the report says where they stand, and the run succeeds. One left out of reach is not back.
+TEST(Rescue, AWindowThatTookAnotherPlaceInReachIsBackAndOneOutOfReachIsNot) {
+    FakeWindowOps ops;
+    const WindowHandle large = ops.AddWindow(u"Least size");
+    const WindowHandle nudged = ops.AddWindow(u"Nudged");
+    const WindowHandle away = ops.AddWindow(u"Away");
+    ops.standing[large] = Standing(At(5000, 5000, 2100, 1200));
+    ops.standing[nudged] = Standing(At(5000, 5000));
+    ops.standing[away] = Standing(At(5000, 5000));
+    ops.settled[large] = Standing(At(0, 0, 2000, 1100));
+    ops.settled[nudged] = Standing(At(1200, 500));
+    ops.settled[away] = Standing(At(4000, 500));
+    const RescueResult result = BringBackLostWindows(
+        {{large, u"Least size"}, {nudged, u"Nudged"}, {away, u"Away"}}, ops, {kPrimary}, false);
+    EXPECT_EQ(result.lines,
+              (std::vector<std::u16string>{
+                  u"\"Least size\" at 5000, 5000, 2100 x 1200: brought back to 0, 0, 2000 x 1100.",
+                  u"\"Nudged\" at 5000, 5000, 640 x 480: brought back to 1200, 500, 640 x 480.",
+                  u"\"Away\" at 5000, 5000, 640 x 480: not brought back: did not take its place "
+                  u"(it is at 4000, 500, 640 x 480).",
+                  u"Brought back 2 of 3 windows; not brought back: \"Away\" (did not take its "
+                  u"place)."}));
+    EXPECT_EQ(result.ExitCode(), 1);
+}
+
 TEST(Rescue, TheSummaryNamesAtMostThreeAndSaysWhenNoneIsLost) {
     const auto report = [](const char16_t* title, PlacementOutcome outcome, bool whatIf) {
         WindowReport made;

@@ -280,15 +280,18 @@ void WatchLoop::ApplyAll() {
 void WatchLoop::RescueLost() {
     KeepForUndo(undo_);
     std::u16string summary;
+    bool allBack = false;
     try {
-        summary =
-            RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(), visibleFrame_).lines.back();
+        const RescueResult result =
+            RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(), visibleFrame_);
+        summary = result.lines.back();
+        allBack = result.ExitCode() == 0;
     } catch (const std::exception&) {
         summary = u"The windows could not be listed: try again.";
     }
     KeepForUndo(undo_);
     if (worker_.options_.rescued)
-        worker_.options_.rescued(summary);
+        worker_.options_.rescued(summary, allBack);
 }
 
 void WatchLoop::SurveyAndPlace() {

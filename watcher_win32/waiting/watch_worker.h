@@ -31,8 +31,9 @@ public:
             withRememberedPlaces;
         // Puts back the windows of the last run that placed any (the menu's undo).
         std::function<void()> undoLast;
-        // Told, on the thread, the summary of each "Bring lost windows back" once it is done.
-        std::function<void(const std::u16string& summary)> rescued;
+        // Told, on the thread, the summary of each "Bring lost windows back" once it is done, and
+        // whether every lost window came back (or none was lost).
+        std::function<void(const std::u16string& summary, bool allBack)> rescued;
     };
 
     explicit WatchWorker(const Options& options);

@@ -231,6 +231,8 @@ private:
 // same, and its program is busy for 700 ms whenever anyone else moves it, so it takes each
 // placement in late (after it would have answered a message sent after the placement).
 // MovesBackWhenTold: only after TargetProcess::MoveBackAtOnce.
+// KeepsItsLeastSize: cannot be made smaller than it was opened (its least size, as many programs
+// keep one).
 enum class TargetState {
     Normal,
     Hidden,
@@ -245,6 +247,7 @@ enum class TargetState {
     KeepsMovingBack,
     KeepsMovingBackBusy,
     MovesBackWhenTold,
+    KeepsItsLeastSize,
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.

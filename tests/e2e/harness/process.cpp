@@ -124,6 +124,8 @@ std::string FlagsOf(TargetState state) {
         return "movesback=1000,busy=700";
     case TargetState::MovesBackWhenTold:
         return "movesback=0";
+    case TargetState::KeepsItsLeastSize:
+        return "leastsize";
     }
     return "-";
 }

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -70,8 +71,24 @@ void LogMessage(HWND window, UINT message, WPARAM wParam) {
     }
 }
 
+// Windows opened "leastsize": the size each was opened at, the least it can be made (as many
+// programs keep a least size through WM_GETMINMAXINFO). UI thread only.
+std::map<HWND, POINT> g_leastSize;
+
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LogMessage(window, message, wParam);
+    if (message == WM_GETMINMAXINFO) {
+        if (const auto found = g_leastSize.find(window); found != g_leastSize.end()) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            DefWindowProcW(window, message, wParam, lParam);
+            info->ptMinTrackSize = found->second;
+            info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, found->second.x);
+            info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, found->second.y);
+            return 0;
+        }
+    } else if (message == WM_NCDESTROY) {
+        g_leastSize.erase(window);
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -212,6 +229,11 @@ std::string RunCommand(const std::vector<std::string>& fields) {
                             width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window) {
             return "error CreateWindowExW failed";
+        }
+        if (flags.find("leastsize") != std::string::npos) {
+            RECT opened{};
+            GetWindowRect(window, &opened);
+            g_leastSize[window] = {opened.right - opened.left, opened.bottom - opened.top};
         }
         if (movesBack) {
             MoveBack& back = g_moveBack[window];

@@ -10,7 +10,8 @@
 //        flags: comma-separated, any of: hidden, minimized, maximized, activate, visible (made
 //               with WS_VISIBLE), stubborn (refuses every move and resize once shown), tool
 //               (WS_EX_TOOLWINDOW), movesback=N (puts itself back at its own place 300 ms after
-//               anyone moves it, N times), - (none)
+//               anyone moves it, N times), leastsize (cannot be made smaller than it was
+//               opened: its least size through WM_GETMINMAXINFO), - (none)
 //        movesback=0 makes a window that moves back only once a "movesback" command says so
 //   movesback <handle> <times>                       -> ok; from now on the window (opened with
 //        movesback=N) puts itself back where it stands now at once after anyone moves it,
