@@ -112,8 +112,10 @@ void WriteKeys(HKEY parent, const SettingsSnapshot& snapshot) {
             status = RegSetValueExW(key.Get(), AsWide(value.name), 0, value.type,
                                     value.data.empty() ? nullptr : value.data.data(),
                                     static_cast<DWORD>(value.data.size()));
+            // Without the value's name: it comes from the file and may hold any character,
+            // and the reason is shown on a console.
             if (status != ERROR_SUCCESS)
-                Refused(u"Could not write '" + value.name + u"' in", stored.path, status);
+                Refused(u"Could not write a value in", stored.path, status);
         }
     }
 }
