@@ -73,13 +73,15 @@ void ReadKey(HKEY parent, const std::u16string& name, const std::u16string& path
         ReadKey(key.Get(), sub, path + u"\\" + sub, snapshot);
 }
 
+// With `create` for a change (all access), without it only to read, so that an export works
+// where the keys may be read but not changed (settings an administrator has locked).
 UniqueKey OpenParent(bool create) {
     const std::u16string parent(kSettingsParentKey);
     HKEY key = nullptr;
     const LONG status =
         create ? RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(parent), 0, nullptr,
                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
-               : RegOpenKeyExW(HKEY_CURRENT_USER, AsWide(parent), 0, KEY_ALL_ACCESS, &key);
+               : RegOpenKeyExW(HKEY_CURRENT_USER, AsWide(parent), 0, KEY_READ, &key);
     if (status != ERROR_SUCCESS) {
         if (!create && status == ERROR_FILE_NOT_FOUND)
             return UniqueKey();
