@@ -104,9 +104,12 @@ int Report(const std::u16string& line, bool done) {
     return done ? 0 : 1;
 }
 
-// The common file dialog's answer, or nothing when the person cancelled it.
+// The common file dialog's answer, or nothing when the person cancelled it. Raises kf::Error
+// when the dialog failed (it then returns as a cancel does, the reason only in
+// CommDlgExtendedError), so that a choice is never dropped without a word.
 std::u16string AskForFile(HWND owner, bool save) {
-    std::vector<wchar_t> name(MAX_PATH * 4, L'\0');
+    // Room for the longest path Windows takes, so that a deep folder is no "buffer too small".
+    std::vector<wchar_t> name(32768, L'\0');
     if (save) {
         constexpr std::wstring_view suggested = L"Kestrafold settings.txt";
         std::copy(suggested.begin(), suggested.end(), name.begin());
@@ -122,7 +125,15 @@ std::u16string AskForFile(HWND owner, bool save) {
     dialog.Flags =
         OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-    return chosen ? FromWide(name.data(), wcslen(name.data())) : std::u16string();
+    if (!chosen) {
+        const DWORD fault = CommDlgExtendedError();
+        if (fault != 0)
+            throw Error(std::u16string(save ? u"Not exported" : u"Not imported") +
+                        u": the file dialog could not be shown (error " +
+                        IntToText(static_cast<std::int64_t>(fault)) + u").");
+        return std::u16string();
+    }
+    return FromWide(name.data(), wcslen(name.data()));
 }
 
 } // namespace
@@ -179,11 +190,11 @@ bool HandleSettingsFileCommand(TForm1& form, UINT command) {
         return false;
     HWND owner = form.Handle();
     const bool exporting = command == kExportCommand;
-    const std::u16string path = AskForFile(owner, exporting);
-    if (path.empty())
-        return true;
     std::u16string report;
     try {
+        const std::u16string path = AskForFile(owner, exporting);
+        if (path.empty())
+            return true;
         if (exporting) {
             form.SaveSettings();
             report = ExportSettingsTo(path);

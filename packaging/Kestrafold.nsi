@@ -4,7 +4,7 @@
 ;   makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DPROGRAM_EXE=.../Kestrafold.exe
 ;            -DCONSOLE_COM=.../Kestrafold.com
 ;            -DICON=.../Kestrafold.ico -DOUTFILE=.../Kestrafold-1.0.0-win64-installer.exe
-;            Kestrafold.nsi
+;            [-DHELP_DIR=.../help -DHELP_REMOVAL=.../help_removal.nsh] Kestrafold.nsi
 ;
 ; Command line of the installer (besides NSIS's own /S and /D=folder):
 ;   /AUTOSTART=1   choose the component "Start with Windows"; /AUTOSTART=0 leaves it out.
@@ -243,13 +243,19 @@ FunctionEnd
 Section "Kestrafold" SecProgram
   SectionIn RO
   Call CloseRunningKestrafold
+!ifdef HELP_DIR
+  ; The help pages, opened by the program's About. Over an installed Kestrafold its older pages
+  ; and pictures go first, so that none is left behind that the new pages no longer link to;
+  ; never the whole folder: the person may have chosen a folder whose help\ holds files of theirs.
+  ${If} ${FileExists} "$INSTDIR\Kestrafold.exe"
+    Delete "$INSTDIR\help\*.html"
+    Delete "$INSTDIR\help\*.png"
+  ${EndIf}
+!endif
   SetOutPath "$INSTDIR"
   File "/oname=Kestrafold.exe" "${PROGRAM_EXE}"
   File "/oname=Kestrafold.com" "${CONSOLE_COM}"
 !ifdef HELP_DIR
-  ; The help pages, opened by the program's About; an older version's pages go first, so that
-  ; none is left behind that the new pages no longer link to.
-  RMDir /r "$INSTDIR\help"
   SetOutPath "$INSTDIR\help"
   File /r "${HELP_DIR}/*.*"
   SetOutPath "$INSTDIR"
@@ -337,7 +343,11 @@ Section "un.Kestrafold" SecUnProgram
     Abort "Stopped: Kestrafold.exe could not be removed."
   ${EndIf}
   Delete "$INSTDIR\Kestrafold.com"
-  RMDir /r "$INSTDIR\help"
+!ifdef HELP_REMOVAL
+  ; Exactly the files installed, then the folder if nothing of the person's own is left in it.
+  !include "${HELP_REMOVAL}"
+  RMDir "$INSTDIR\help"
+!endif
   Delete "$SMPROGRAMS\Kestrafold.lnk"
   Delete "$SMPROGRAMS\Kestrafold - keep windows in place.lnk"
   Call un.RemoveOurRunValue

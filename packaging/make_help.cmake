@@ -1,6 +1,8 @@
-# cmake -DPANDOC=<pandoc> -DSOURCE=<repository> -DOUT=<folder> -P make_help.cmake
+# cmake -DPANDOC=<pandoc> -DSOURCE=<repository> -DOUT=<folder> -DREMOVAL=<file.nsh> -P make_help.cmake
 # The user pages (README.md as index.html, docs/*.md but the development notes) rendered to HTML
-# for the help folder beside the program, with the pictures they show beside them.
+# for the help folder beside the program, with the pictures they show beside them; and REMOVAL,
+# the uninstaller's lines that delete exactly these files, so that it never removes a file of
+# the person's own in a help folder that was there before.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB pages RELATIVE ${SOURCE}/docs ${SOURCE}/docs/*.md)
@@ -34,3 +36,12 @@ foreach(page IN LISTS pages)
 endforeach()
 file(GLOB pictures ${SOURCE}/docs/*.png)
 file(COPY ${pictures} DESTINATION ${OUT})
+
+file(GLOB shipped RELATIVE ${OUT} ${OUT}/*)
+list(SORT shipped)
+set(removal "; Written by make_help.cmake: the help files this installer puts in $INSTDIR\\help.\n")
+foreach(name IN LISTS shipped)
+  string(REPLACE "$" "$$" name "${name}")
+  string(APPEND removal "Delete \"$INSTDIR\\help\\${name}\"\n")
+endforeach()
+file(WRITE ${REMOVAL} "${removal}")

@@ -11,6 +11,8 @@ if(INSTALLER)
     string(REGEX REPLACE "/+$" "" RELEASE_URL "${RELEASE_URL}")
     set(url_line "    InstallerUrl: ${RELEASE_URL}/${installer_name}")
   else()
+    message(WARNING "KF_RELEASE_URL is not set: the winget manifest has no InstallerUrl, which "
+                    "the manifest schema requires; winget refuses it until one is added")
     set(url_line "    # InstallerUrl: where ${installer_name} is published (configure with -DKF_RELEASE_URL=...)")
   endif()
   file(WRITE ${MANIFEST} "\

@@ -197,7 +197,11 @@ std::u16string ReadField(std::string_view field, std::size_t line, const char* w
                 break;
             }
             default:
-                Fail(line, std::string("the ") + what + " has an unknown escape \\" + escape);
+                // The reason reaches a console and a message box: a byte of the file is shown
+                // only when it is a visible character, never a control or half a UTF-8 sequence.
+                if (escape > 0x20 && escape < 0x7F)
+                    Fail(line, std::string("the ") + what + " has an unknown escape \\" + escape);
+                Fail(line, std::string("the ") + what + " has an unknown escape");
             }
             continue;
         }

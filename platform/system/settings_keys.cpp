@@ -73,13 +73,15 @@ void ReadKey(HKEY parent, const std::u16string& name, const std::u16string& path
         ReadKey(key.Get(), sub, path + u"\\" + sub, snapshot);
 }
 
+// With `create` for a change (all access), without it only to read, so that an export works
+// where the keys may be read but not changed (settings an administrator has locked).
 UniqueKey OpenParent(bool create) {
     const std::u16string parent(kSettingsParentKey);
     HKEY key = nullptr;
     const LONG status =
         create ? RegCreateKeyExW(HKEY_CURRENT_USER, AsWide(parent), 0, nullptr,
                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
-               : RegOpenKeyExW(HKEY_CURRENT_USER, AsWide(parent), 0, KEY_ALL_ACCESS, &key);
+               : RegOpenKeyExW(HKEY_CURRENT_USER, AsWide(parent), 0, KEY_READ, &key);
     if (status != ERROR_SUCCESS) {
         if (!create && status == ERROR_FILE_NOT_FOUND)
             return UniqueKey();
@@ -112,8 +114,10 @@ void WriteKeys(HKEY parent, const SettingsSnapshot& snapshot) {
             status = RegSetValueExW(key.Get(), AsWide(value.name), 0, value.type,
                                     value.data.empty() ? nullptr : value.data.data(),
                                     static_cast<DWORD>(value.data.size()));
+            // Without the value's name: it comes from the file and may hold any character,
+            // and the reason is shown on a console.
             if (status != ERROR_SUCCESS)
-                Refused(u"Could not write '" + value.name + u"' in", stored.path, status);
+                Refused(u"Could not write a value in", stored.path, status);
         }
     }
 }

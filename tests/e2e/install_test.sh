@@ -298,8 +298,10 @@ wait_until 10 process_ended "$stubborn" || true
 # ---- Over an older version: the program replaced, start with Windows kept as it was -----------
 step "Installing over an older version"
 wine reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
+echo '<p>a page the older version had</p>' >"$install_dir/help/older-page.html"
 run_installer /S || true
 expect_program_installed
+expect "the older version's page is gone from help" test ! -e "$install_dir/help/older-page.html"
 expect_equal "DisplayVersion is the new one" "$(reg_value "$uninstall_key" DisplayVersion)" "$version"
 expect_equal "the Run value stays when the component is not asked for" "$(reg_value "$run_key" Kestrafold)" "$run_command"
 expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
@@ -315,6 +317,18 @@ run_uninstaller /S
 expect "the watcher has ended" wait_until 10 process_ended "$watcher"
 expect_nothing_left_but_rules
 expect_equal "the stored rule is kept" "$(reg_value "$rule_key" Text)" "kept rule"
+
+# ---- A file of the person's own in help\ (a folder chosen that had one): kept --------------------
+step "Uninstallation where help\\ holds a file of the person's own"
+run_installer /S || true
+expect_program_installed
+echo 'my own notes' >"$install_dir/help/my notes.txt"
+wine "$install_dir_win\\uninstall.exe" /S >/dev/null 2>&1 || true
+expect "the uninstaller finishes within 30 s" wait_until 30 reg_key_missing "$uninstall_key"
+expect "the person's own file in help is kept" test -f "$install_dir/help/my notes.txt"
+expect "the help pages are gone" test ! -e "$install_dir/help/index.html"
+expect "the program is gone" test ! -e "$install_dir/Kestrafold.exe"
+rm -rf "$install_dir"
 
 # ---- Uninstallation with /REMOVERULES=1: only our rules go --------------------------------------
 step "Uninstallation with /REMOVERULES=1"

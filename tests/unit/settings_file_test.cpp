@@ -135,6 +135,29 @@ TEST(SettingsFile, RefusesAFaultyFileAtTheLineOfItsFault) {
     }
 }
 
+// The reason is shown on a console and in a message box: what the file holds after a backslash
+// is quoted only when it is a visible character, never a control (an escape sequence for the
+// console) or a byte of a UTF-8 sequence cut in half.
+TEST(SettingsFile, QuotesNoControlOrStrayByteOfTheFileInItsReason) {
+    const std::string key = "Kestrafold settings\r\nversion\t1\r\nkey\tKestrafoldtxtTop1\r\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\\x", "the text has an unknown escape \\x"},
+        {"\\\x1b[2J", "the text has an unknown escape"},
+        {"\\\x07", "the text has an unknown escape"},
+        {"\\\xC3\xA9", "the text has an unknown escape"},
+        {"\\ ", "the text has an unknown escape"},
+    };
+    for (const auto& [field, reason] : cases) {
+        SCOPED_TRACE(field);
+        try {
+            ReadSettingsFile(key + "text\tText\t" + field + "\r\nend\t1\t1\r\n");
+            ADD_FAILURE() << "read without complaint";
+        } catch (const SettingsFileError& error) {
+            EXPECT_EQ(std::string(error.what()), reason);
+        }
+    }
+}
+
 TEST(SettingsKeyScope, TakesTheProgramsKeysAndNothingElse) {
     struct Case {
         std::u16string_view path;
