@@ -155,6 +155,22 @@ TEST_F(Keyboard, TheWindowListsShortcutMenuOpensAndChoosesFromTheKeyboard) {
     kf.MainWindow().Post(WM_KEYDOWN, VK_ESCAPE, 0);
     kf.MainWindow().Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
     EXPECT_TRUE(WaitUntil([&] { return !OpenMenuOf(kf.Pid()); }, 5s));
+
+    // The keyboard's request as Windows gives it to a 64-bit program, MAKELPARAM(-1, -1) with
+    // its upper half clear: the menu opens at the list, not at the screen's corner.
+    kf.MainWindow().Post(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
+                         MAKELPARAM(-1, -1));
+    Window menu;
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(menu = OpenMenuOf(kf.Pid())); }, 5s))
+        << "no menu";
+    const Rect listRect = list.ScreenRect();
+    const Rect menuRect = menu.ScreenRect();
+    EXPECT_GE(menuRect.left, listRect.left) << menuRect << " beside " << listRect;
+    EXPECT_LE(menuRect.left, listRect.right) << menuRect << " beside " << listRect;
+    EXPECT_GE(menuRect.top, listRect.top) << menuRect << " beside " << listRect;
+    kf.MainWindow().Post(WM_KEYDOWN, VK_ESCAPE, 0);
+    kf.MainWindow().Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(WaitUntil([&] { return !OpenMenuOf(kf.Pid()); }, 5s));
 }
 
 } // namespace
