@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "platform/handles.h"
+#include "platform/system/com_apartment.h"
 #include "platform/ui/accessible_name.h"
 #include "platform/wide.h"
 
@@ -64,6 +65,9 @@ UniqueFont MessageFont(int dpi) {
 
 void ShowTextWindow(const std::u16string& title, const std::u16string& boxName,
                     const std::u16string& text) {
+    // The box hands screen readers an accessible object of its own, which COM marshals to them:
+    // this thread (the main thread of a mode that has no other window) needs COM for that.
+    const ComApartment com;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -123,6 +127,10 @@ void ShowTextWindow(const std::u16string& title, const std::u16string& boxName,
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // Left only by the window's end, unless the queue failed: the box's accessible name must
+    // not outlive `identity`.
+    if (IsWindow(window))
+        DestroyWindow(window);
 }
 
 } // namespace kf

@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "platform/system/com_apartment.h"
 #include "platform/ui/application.h"
+#include "platform/ui/text_window.h"
 
 #include <gtest/gtest.h>
 #include <initguid.h>
@@ -250,6 +251,35 @@ TEST_F(RuleWindowAccessibility, TheObjectIsOneObjectThroughEachOfItsInterfaces) 
     }
     identity->Release();
     object->Release();
+}
+
+DWORD WINAPI ShowTheTextWindow(void*) {
+    kf::ShowTextWindow(u"Kestrafold access test: text window", u"Visible main windows",
+                       u"first line\r\nsecond line");
+    return 0;
+}
+
+TEST(TextWindowAccessibility, TheBoxIsNamedOnAThreadOfItsOwn) {
+    // /list's window runs on a thread that nothing else has prepared for COM (the program's
+    // main thread in that mode); its box is still read by its own name, here from another
+    // thread as a reader in another process would be.
+    const HANDLE shown = CreateThread(nullptr, 0, &ShowTheTextWindow, nullptr, 0, nullptr);
+    ASSERT_TRUE(shown);
+    HWND window = nullptr;
+    for (int tries = 0; tries < 200 && !window; ++tries) {
+        window = FindWindowW(L"KestrafoldText", L"Kestrafold access test: text window");
+        if (!window)
+            Sleep(25);
+    }
+    ASSERT_TRUE(window) << "the text window did not open";
+    const HWND box = GetDlgItem(window, 1);
+    ASSERT_TRUE(box);
+    const Read read = ReadAccessible(box);
+    EXPECT_EQ(read.name, L"Visible main windows");
+    EXPECT_EQ(read.role, ROLE_SYSTEM_TEXT);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(shown, 10000), WAIT_OBJECT_0);
+    CloseHandle(shown);
 }
 
 } // namespace
