@@ -8,6 +8,8 @@
 #include "platform/system/window_program.h"
 #include "program_capture/program_capture.h"
 #include "rules/capture.h"
+#include "rules/row_target.h"
+#include "rules/window_program.h"
 
 namespace {
 
@@ -87,6 +89,10 @@ void TForm1::CopyProgramToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& 
     if (program.empty())
         throw kf::Error(u"The program of the window \"" + line +
                         u"\" could not be read (the window may have closed)");
+    if (!text && kf::IsStoreFrameHost(kf::ProgramFileName(program)))
+        throw kf::Error(u"The app in the window \"" + line +
+                        u"\" cannot be read while it is minimized or starting: restore it, "
+                        u"then try again");
     if (!text)
         throw kf::Error(u"The program " + program + u" cannot be named in a rule row");
     numbersAreVisibleFrame = kf::ReadNumbersAreVisibleFrame();
