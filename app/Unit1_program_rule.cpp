@@ -11,6 +11,8 @@
 #include "rules/row_target.h"
 #include "rules/window_program.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kCopyProgramCommand = 1;
@@ -35,7 +37,12 @@ void TForm1::ListBox1ContextPopup(std::optional<POINT> screen) {
         if (selected == LB_ERR || SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected),
                                                reinterpret_cast<LPARAM>(&line)) == LB_ERR)
             line = RECT{0, 0, 0, 0};
-        at = POINT{line.left + 8, line.bottom};
+        // A line scrolled out of sight has its place outside the list: the menu stays at the
+        // list's edge nearest it.
+        RECT client{};
+        GetClientRect(list, &client);
+        at = POINT{std::clamp(line.left + 8, client.left, client.right),
+                   std::clamp(line.bottom, client.top, client.bottom)};
         ClientToScreen(list, &at);
     }
 
