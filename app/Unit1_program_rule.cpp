@@ -8,6 +8,10 @@
 #include "platform/system/window_program.h"
 #include "program_capture/program_capture.h"
 #include "rules/capture.h"
+#include "rules/row_target.h"
+#include "rules/window_program.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +37,12 @@ void TForm1::ListBox1ContextPopup(std::optional<POINT> screen) {
         if (selected == LB_ERR || SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected),
                                                reinterpret_cast<LPARAM>(&line)) == LB_ERR)
             line = RECT{0, 0, 0, 0};
-        at = POINT{line.left + 8, line.bottom};
+        // A line scrolled out of sight has its place outside the list: the menu stays at the
+        // list's edge nearest it.
+        RECT client{};
+        GetClientRect(list, &client);
+        at = POINT{std::clamp(line.left + 8, client.left, client.right),
+                   std::clamp(line.bottom, client.top, client.bottom)};
         ClientToScreen(list, &at);
     }
 
@@ -87,6 +96,10 @@ void TForm1::CopyProgramToRow(TEdit& title, TEdit& first, TEdit& second, TEdit& 
     if (program.empty())
         throw kf::Error(u"The program of the window \"" + line +
                         u"\" could not be read (the window may have closed)");
+    if (!text && kf::IsStoreFrameHost(kf::ProgramFileName(program)))
+        throw kf::Error(u"The app in the window \"" + line +
+                        u"\" cannot be read while it is minimized or starting: restore it, "
+                        u"then try again");
     if (!text)
         throw kf::Error(u"The program " + program + u" cannot be named in a rule row");
     numbersAreVisibleFrame = kf::ReadNumbersAreVisibleFrame();

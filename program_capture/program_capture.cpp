@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "rules/row_target.h"
+#include "rules/window_program.h"
 
 namespace kf {
 
@@ -14,7 +15,7 @@ std::optional<int> RowForProgramRule(const std::vector<std::u16string>& programT
 
 std::optional<std::u16string> ProgramRuleText(std::u16string_view program) {
     const std::u16string name(ProgramFileName(program));
-    if (name.empty())
+    if (name.empty() || IsStoreFrameHost(name))
         return std::nullopt;
     // Read back as a row's text reads: it must name this program and ask nothing of the title.
     const RowTarget target = ParseRowText(name);

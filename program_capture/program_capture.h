@@ -20,7 +20,9 @@ std::optional<int> RowForProgramRule(const std::vector<std::u16string>& programT
 // The row text that names the program `program` (a file name or a full path): its file name,
 // as it is. None where there is no name, or where a row holding the name would not name that
 // program (one that does not end in ".exe", one whose first word already ends in ".exe"): a row
-// with such a text would match titles or another program, which is not what was asked for.
+// with such a text would match titles or another program, which is not what was asked for. None
+// for the frame host of Store apps too (a frame whose app cannot be read now): its row would
+// take every such frame, not the app.
 std::optional<std::u16string> ProgramRuleText(std::u16string_view program);
 
 } // namespace kf

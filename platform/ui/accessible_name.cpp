@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <oleidl.h>
+#include <servprov.h>
 
 #include <atomic>
 #include <new>
@@ -19,13 +21,21 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x4B46'4E41; // "KFNA"
 
 // The standard object with another name and role for the control itself (not for its
-// children: a list box's lines keep their own texts). Every other call goes to the standard object,
-// and so do the interfaces other than IAccessible (the window behind it, the children's
-// enumeration).
-class NamedAccessible final : public IAccessible {
+// children: a list box's lines keep their own texts). Every other call goes to the standard object.
+// The object answers for every interface it gives out itself, so that it stays one object to
+// COM and to readers: an interface of the standard object handed out as its own would lead a
+// reader asking that for IAccessible back to the standard object and its name, would let COM
+// marshal the standard object in its place (IMarshal), and would say through its services that
+// it is oleacc's own standard object (IIS_IsOleaccProxy), which UI Automation then does not take
+// as the control's own object, so that Narrator would not hear the name.
+class NamedAccessible final : public IAccessible,
+                              public IEnumVARIANT,
+                              public IOleWindow,
+                              public IServiceProvider {
 public:
-    NamedAccessible(IAccessible* standard, BSTR name, long role)
-        : standard_(standard), name_(name), role_(role) {}
+    NamedAccessible(HWND control, IAccessible* standard, IEnumVARIANT* children, BSTR name,
+                    long role)
+        : control_(control), standard_(standard), children_(children), name_(name), role_(role) {}
     NamedAccessible(const NamedAccessible&) = delete;
     NamedAccessible& operator=(const NamedAccessible&) = delete;
 
@@ -33,12 +43,20 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible)) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IAccessible))
             *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
+        else if (iid == IID_IEnumVARIANT && children_)
+            *object = static_cast<IEnumVARIANT*>(this);
+        else if (iid == IID_IOleWindow)
+            *object = static_cast<IOleWindow*>(this);
+        else if (iid == IID_IServiceProvider)
+            *object = static_cast<IServiceProvider*>(this);
+        else {
+            *object = nullptr;
+            return E_NOINTERFACE;
         }
-        return standard_->QueryInterface(iid, object);
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
@@ -48,7 +66,8 @@ public:
         return left;
     }
 
-    // IDispatch
+    // IDispatch: the standard object's description of IAccessible, called on this object, so
+    // that a reader calling by name hears the same name as one calling the interface.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
         return standard_->GetTypeInfoCount(count);
     }
@@ -62,15 +81,51 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
                                      DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
                                      UINT* argumentError) override {
-        return standard_->Invoke(id, iid, locale, flags, parameters, result, exception,
-                                 argumentError);
+        if (iid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        ITypeInfo* info = nullptr;
+        const HRESULT got = standard_->GetTypeInfo(0, locale, &info);
+        if (FAILED(got) || !info)
+            return FAILED(got) ? got : E_NOTIMPL;
+        const HRESULT invoked = info->Invoke(static_cast<IAccessible*>(this), id, flags, parameters,
+                                             result, exception, argumentError);
+        info->Release();
+        return invoked;
+    }
+
+    // IEnumVARIANT: the standard object's children.
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* items, ULONG* fetched) override {
+        return children_->Next(count, items, fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override { return children_->Skip(count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return children_->Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override { return children_->Clone(copy); }
+
+    // IOleWindow: the control (WindowFromAccessibleObject).
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+        if (!window)
+            return E_POINTER;
+        *window = control_;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IServiceProvider: IAccessible2 readers (NVDA, JAWS) ask for their interfaces as a service
+    // of IAccessible; this object has only IAccessible of those. No other service is offered.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (service == __uuidof(IAccessible))
+            return QueryInterface(iid, object);
+        return E_NOINTERFACE;
     }
 
     // IAccessible: the name is ours, the rest the standard object's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!name)
             return E_POINTER;
-        if (!IsSelf(child) || !name_)
+        if (!IsSelf(child) || !name_ || !IsWindow(control_))
             return standard_->get_accName(child, name);
         *name = SysAllocString(name_);
         return *name ? S_OK : E_OUTOFMEMORY;
@@ -150,13 +205,17 @@ private:
     }
 
     ~NamedAccessible() {
+        if (children_)
+            children_->Release();
         standard_->Release();
         SysFreeString(name_);
     }
 
+    HWND control_;
     IAccessible* standard_;
-    BSTR name_; // null: the standard object's
-    long role_; // 0: the standard object's
+    IEnumVARIANT* children_; // null: the standard object has no enumeration
+    BSTR name_;              // null: the standard object's
+    long role_;              // 0: the standard object's
     std::atomic<ULONG> references_{1};
 };
 
@@ -176,13 +235,20 @@ LRESULT AnswerForClient(HWND control, WPARAM flags, const AccessibleIdentity& id
             return 0;
         }
     }
-    auto* named = new (std::nothrow) NamedAccessible(standard, copy, identity.role);
+    IEnumVARIANT* children = nullptr;
+    if (FAILED(standard->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&children))))
+        children = nullptr;
+    auto* named =
+        new (std::nothrow) NamedAccessible(control, standard, children, copy, identity.role);
     if (!named) {
+        if (children)
+            children->Release();
         SysFreeString(copy);
         standard->Release();
         return 0;
     }
-    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), flags, named);
+    const LRESULT answer =
+        LresultFromObject(__uuidof(IAccessible), flags, static_cast<IAccessible*>(named));
     named->Release(); // LresultFromObject holds its own reference
     return answer > 0 ? answer : 0;
 }

@@ -1,12 +1,11 @@
 #include "platform/ui/form.h"
 
+#include "core/context_menu.h"
 #include "core/error.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dpi.h"
 #include "platform/ui/window_binding.h"
 #include "platform/wide.h"
-
-#include <windowsx.h>
 
 #include <algorithm>
 
@@ -338,8 +337,8 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!OnContextMenu || !control || control->Handle() != target)
             break;
         std::optional<POINT> screen;
-        if (lParam != -1)
-            screen = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (const auto at = ContextMenuPoint(static_cast<std::int64_t>(lParam)))
+            screen = POINT{at->x, at->y};
         application_.Guard([this, control, screen] { OnContextMenu(*this, *control, screen); });
         return 0;
     }

@@ -1,8 +1,9 @@
 #include "platform/ui/text_window.h"
 
 #include "core/error.h"
-#include "platform/handles.h"
+#include "platform/system/com_apartment.h"
 #include "platform/ui/accessible_name.h"
+#include "platform/ui/dpi.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"KestrafoldText";
 constexpr int kBoxId = 1;
+// The box's font, owned by the window.
+constexpr wchar_t kFontProperty[] = L"KestrafoldTextFont";
+
+void GiveBoxFont(HWND window, HWND box, int dpi, bool redraw);
 
 int Scaled(int length, int dpi) {
     return MulDiv(length, dpi, 96);
@@ -34,20 +39,35 @@ LRESULT CALLBACK TextWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_DPICHANGED: {
+        // Moved to a display of another density: the size the system proposes, and the text
+        // in a font for the new density (the old one is let go once the box has the new one).
+        const RECT proposed = *reinterpret_cast<const RECT*>(lParam);
+        if (HWND box = GetDlgItem(window, kBoxId))
+            GiveBoxFont(window, box, LOWORD(wParam), true);
+        SetWindowPos(window, nullptr, proposed.left, proposed.top, proposed.right - proposed.left,
+                     proposed.bottom - proposed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    case WM_NCDESTROY:
+        // After the box: it no longer draws with the font.
+        if (auto* font = static_cast<HFONT>(RemovePropW(window, kFontProperty)))
+            DeleteObject(font);
+        return DefWindowProcW(window, message, wParam, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
-// The message font of the system (what message boxes show), at `dpi`.
-UniqueFont MessageFont(int dpi) {
+// The message font of the system (what message boxes show), at `dpi`; null when none.
+HFONT MessageFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return UniqueFont(nullptr);
+        return nullptr;
     LOGFONTW font = metrics.lfMessageFont;
     const int systemDpi = [] {
         HDC screen = GetDC(nullptr);
@@ -57,13 +77,28 @@ UniqueFont MessageFont(int dpi) {
         return value;
     }();
     font.lfHeight = MulDiv(font.lfHeight, dpi, systemDpi);
-    return UniqueFont(CreateFontIndirectW(&font));
+    return CreateFontIndirectW(&font);
+}
+
+// The box's text in the message font at `dpi`; the window owns the font, and lets the one
+// before it go once the box has the new one.
+void GiveBoxFont(HWND window, HWND box, int dpi, bool redraw) {
+    HFONT font = MessageFont(dpi);
+    if (!font)
+        return;
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+    if (auto* old = static_cast<HFONT>(GetPropW(window, kFontProperty)))
+        DeleteObject(old);
+    SetPropW(window, kFontProperty, font);
 }
 
 } // namespace
 
 void ShowTextWindow(const std::u16string& title, const std::u16string& boxName,
                     const std::u16string& text) {
+    // The box hands screen readers an accessible object of its own, which COM marshals to them:
+    // this thread (the main thread of a mode that has no other window) needs COM for that.
+    const ComApartment com;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -96,9 +131,7 @@ void ShowTextWindow(const std::u16string& title, const std::u16string& boxName,
         DestroyWindow(window);
         throw Error(u"Error creating window");
     }
-    const UniqueFont font = MessageFont(dpi);
-    if (font)
-        SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    GiveBoxFont(window, box, DpiOfWindow(window), false);
     const AccessibleIdentity identity{boxName, ROLE_SYSTEM_TEXT};
     GiveAccessibleIdentity(box, identity);
     RECT client{};
@@ -123,6 +156,10 @@ void ShowTextWindow(const std::u16string& title, const std::u16string& boxName,
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // Left only by the window's end, unless the queue failed: the box's accessible name must
+    // not outlive `identity`.
+    if (IsWindow(window))
+        DestroyWindow(window);
 }
 
 } // namespace kf

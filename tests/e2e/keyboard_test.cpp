@@ -155,6 +155,51 @@ TEST_F(Keyboard, TheWindowListsShortcutMenuOpensAndChoosesFromTheKeyboard) {
     kf.MainWindow().Post(WM_KEYDOWN, VK_ESCAPE, 0);
     kf.MainWindow().Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
     EXPECT_TRUE(WaitUntil([&] { return !OpenMenuOf(kf.Pid()); }, 5s));
+
+    // The keyboard's request as Windows gives it to a 64-bit program, MAKELPARAM(-1, -1) with
+    // its upper half clear: the menu opens at the list, not at the screen's corner.
+    kf.MainWindow().Post(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
+                         MAKELPARAM(-1, -1));
+    Window menu;
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(menu = OpenMenuOf(kf.Pid())); }, 5s))
+        << "no menu";
+    const Rect listRect = list.ScreenRect();
+    const Rect menuRect = menu.ScreenRect();
+    EXPECT_GE(menuRect.left, listRect.left) << menuRect << " beside " << listRect;
+    EXPECT_LE(menuRect.left, listRect.right) << menuRect << " beside " << listRect;
+    EXPECT_GE(menuRect.top, listRect.top) << menuRect << " beside " << listRect;
+    kf.MainWindow().Post(WM_KEYDOWN, VK_ESCAPE, 0);
+    kf.MainWindow().Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(WaitUntil([&] { return !OpenMenuOf(kf.Pid()); }, 5s));
+}
+
+TEST_F(Keyboard, TheShortcutMenuOfALineScrolledOutOfSightOpensAtTheList) {
+    // More windows than the list shows; the last line selected, the list scrolled back to its
+    // top: from the keyboard the menu opens at the list, not where the line would be.
+    TargetProcess target;
+    std::vector<Window> fillers;
+    for (int index = 0; index < 30; ++index)
+        fillers.push_back(target.Open(L"Filler " + std::to_wstring(index) + L" - Target"));
+    kf.RefreshWindowList();
+    const Window list = kf.Control("ListBox1");
+    const int lines = list.LineCount();
+    const int shown = list.ClientRect().Height() /
+                      std::max(1, static_cast<int>(list.Send(LB_GETITEMHEIGHT, 0, 0)));
+    ASSERT_GT(lines, shown + 2) << "the list shows every line";
+    list.SelectLine(lines - 1);
+    list.Send(LB_SETTOPINDEX, 0);
+    kf.MainWindow().Post(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.Handle()),
+                         MAKELPARAM(-1, -1));
+    Window menu;
+    ASSERT_TRUE(WaitUntil([&] { return static_cast<bool>(menu = OpenMenuOf(kf.Pid())); }, 5s))
+        << "no menu";
+    const Rect listRect = list.ScreenRect();
+    const Rect menuRect = menu.ScreenRect();
+    EXPECT_GE(menuRect.top, listRect.top) << menuRect << " beside " << listRect;
+    EXPECT_LE(menuRect.top, listRect.bottom) << menuRect << " beside " << listRect;
+    kf.MainWindow().Post(WM_KEYDOWN, VK_ESCAPE, 0);
+    kf.MainWindow().Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    EXPECT_TRUE(WaitUntil([&] { return !OpenMenuOf(kf.Pid()); }, 5s));
 }
 
 } // namespace

@@ -95,6 +95,29 @@ TEST(ListWithoutAConsole, ShowsTheLinesInAResizableWindowToReadAndCopyFrom) {
     })) << box.ScreenRect()
         << " in " << window.ClientRect();
 
+    // Moved to a display of 144 DPI, as the system tells it: the window takes the size it is
+    // offered, and the text a font for that density (a character's place half as far again).
+    const auto placeOf = [&](int index) {
+        return static_cast<int>(static_cast<short>(LOWORD(box.Send(EM_POSFROMCHAR, index))));
+    };
+    const int before = placeOf(10);
+    ASSERT_GT(before, 0);
+    {
+        const RECT proposed{80, 60, 80 + 900, 60 + 450};
+        HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, list.Pid());
+        ASSERT_NE(process, nullptr);
+        void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+        ASSERT_NE(remote, nullptr);
+        ASSERT_TRUE(WriteProcessMemory(process, remote, &proposed, sizeof(RECT), nullptr));
+        window.Send(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(remote));
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        CloseHandle(process);
+        EXPECT_EQ(window.ScreenRect().left, proposed.left);
+        EXPECT_EQ(window.ScreenRect().top, proposed.top);
+    }
+    const int after = placeOf(10);
+    EXPECT_GE(after * 10, before * 13) << before << " at 96 DPI, " << after << " at 144";
+
     // Copied: the whole text on the clipboard.
     box.Send(EM_SETSEL, 0, -1);
     box.Send(WM_COPY);

@@ -5,9 +5,12 @@
 #include "app/Unit1.h"
 #include "platform/system/com_apartment.h"
 #include "platform/ui/application.h"
+#include "platform/ui/text_window.h"
 
 #include <gtest/gtest.h>
+#include <initguid.h>
 #include <oleacc.h>
+#include <servprov.h>
 
 #include <map>
 #include <set>
@@ -157,6 +160,126 @@ TEST_F(RuleWindowAccessibility, TheStandardObjectStillReadsTheControl) {
     EXPECT_EQ(WindowFromAccessibleObject(object, &behind), S_OK);
     EXPECT_EQ(behind, Form1->txtTop3.Handle());
     object->Release();
+}
+
+TEST_F(RuleWindowAccessibility, TheObjectIsOneObjectThroughEachOfItsInterfaces) {
+    // COM's identity rule: whichever interface a reader reaches the object by (the children's
+    // enumeration, the window behind it, its services), asking that for IUnknown gives the
+    // same object, and asking it for IAccessible gives the control's own name, not the
+    // standard object's behind it.
+    const HWND box = Form1->txtLeft5.Handle();
+    IAccessible* object = nullptr;
+    ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(box, static_cast<DWORD>(OBJID_CLIENT),
+                                                     __uuidof(IAccessible),
+                                                     reinterpret_cast<void**>(&object))));
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    struct Asked {
+        const char* name;
+        IID iid;
+    };
+    const Asked asked[] = {
+        {"IDispatch", IID_IDispatch},
+        {"IEnumVARIANT", IID_IEnumVARIANT},
+        {"IOleWindow", IID_IOleWindow},
+        {"IServiceProvider", IID_IServiceProvider},
+    };
+    for (const Asked& a : asked) {
+        SCOPED_TRACE(a.name);
+        IUnknown* through = nullptr;
+        if (FAILED(object->QueryInterface(a.iid, reinterpret_cast<void**>(&through))))
+            continue; // an interface the object does not have is no fault
+        IUnknown* back = nullptr;
+        EXPECT_EQ(through->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back)), S_OK);
+        EXPECT_EQ(back, identity);
+        if (back)
+            back->Release();
+        IAccessible* again = nullptr;
+        ASSERT_EQ(through->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&again)),
+                  S_OK);
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR name = nullptr;
+        EXPECT_EQ(again->get_accName(self, &name), S_OK);
+        EXPECT_EQ(std::wstring(name ? name : L""), L"Rule 5, Y");
+        SysFreeString(name);
+        again->Release();
+        through->Release();
+    }
+
+    // UI Automation (Narrator) asks the object's services whether it is oleacc's own standard
+    // object; one that says so is not taken as the control's own and its name is not used.
+    IServiceProvider* services = nullptr;
+    if (SUCCEEDED(
+            object->QueryInterface(IID_IServiceProvider, reinterpret_cast<void**>(&services)))) {
+        IUnknown* proxy = nullptr;
+        EXPECT_TRUE(FAILED(services->QueryService(IIS_IsOleaccProxy, IID_IUnknown,
+                                                  reinterpret_cast<void**>(&proxy))));
+        if (proxy)
+            proxy->Release();
+        IAccessible* served = nullptr;
+        if (SUCCEEDED(services->QueryService(__uuidof(IAccessible), __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&served)))) {
+            IUnknown* back = nullptr;
+            served->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back));
+            EXPECT_EQ(back, identity);
+            if (back)
+                back->Release();
+            served->Release();
+        }
+        services->Release();
+    }
+
+    // A reader calling by name (IDispatch::Invoke, as scripts do) hears the same name, where the
+    // system describes the interface at all.
+    ITypeInfo* described = nullptr;
+    if (SUCCEEDED(object->GetTypeInfo(0, 0, &described)) && described) {
+        described->Release();
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = CHILDID_SELF;
+        DISPPARAMS parameters{&child, nullptr, 1, 0};
+        VARIANT result{};
+        EXPECT_EQ(object->Invoke(DISPID_ACC_NAME, IID_NULL, 0, DISPATCH_PROPERTYGET, &parameters,
+                                 &result, nullptr, nullptr),
+                  S_OK);
+        EXPECT_EQ(result.vt, VT_BSTR);
+        EXPECT_EQ(std::wstring(result.vt == VT_BSTR && result.bstrVal ? result.bstrVal : L""),
+                  L"Rule 5, Y");
+        VariantClear(&result);
+    }
+    identity->Release();
+    object->Release();
+}
+
+DWORD WINAPI ShowTheTextWindow(void*) {
+    kf::ShowTextWindow(u"Kestrafold access test: text window", u"Visible main windows",
+                       u"first line\r\nsecond line");
+    return 0;
+}
+
+TEST(TextWindowAccessibility, TheBoxIsNamedOnAThreadOfItsOwn) {
+    // /list's window runs on a thread that nothing else has prepared for COM (the program's
+    // main thread in that mode); its box is still read by its own name, here from another
+    // thread as a reader in another process would be.
+    const HANDLE shown = CreateThread(nullptr, 0, &ShowTheTextWindow, nullptr, 0, nullptr);
+    ASSERT_TRUE(shown);
+    HWND window = nullptr;
+    for (int tries = 0; tries < 200 && !window; ++tries) {
+        window = FindWindowW(L"KestrafoldText", L"Kestrafold access test: text window");
+        if (!window)
+            Sleep(25);
+    }
+    ASSERT_TRUE(window) << "the text window did not open";
+    const HWND box = GetDlgItem(window, 1);
+    ASSERT_TRUE(box);
+    const Read read = ReadAccessible(box);
+    EXPECT_EQ(read.name, L"Visible main windows");
+    EXPECT_EQ(read.role, ROLE_SYSTEM_TEXT);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(shown, 10000), WAIT_OBJECT_0);
+    CloseHandle(shown);
 }
 
 } // namespace

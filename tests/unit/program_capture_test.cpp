@@ -34,6 +34,10 @@ TEST(ProgramRuleText, TheProgramsFileNameWhereARowWouldNameIt) {
         {u"C:\\Tools\\setup.exe tool.exe", std::nullopt},
         {u"C:\\Tools\\tool.com", std::nullopt},
         {u".exe", std::nullopt},
+        // The frame of a Store app whose app cannot be read now (minimized, suspended,
+        // starting): a row naming the frame host would take every such frame, not that app.
+        {u"C:\\Windows\\System32\\ApplicationFrameHost.exe", std::nullopt},
+        {u"applicationframehost.EXE", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.program));
