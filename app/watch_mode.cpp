@@ -254,7 +254,7 @@ void Watcher::ShowMenu() {
         return;
     AppendMenuW(menu, MF_STRING, kMenuApplyNow, L"&Apply rules now");
     AppendUndoItem(menu);
-    AppendMenuW(menu, MF_STRING, kMenuRescue, L"&Bring lost windows back");
+    AppendMenuW(menu, MF_STRING, kMenuRescue, L"Bring L"&Bring lost windows back"lost windows back");
     AppendMenuW(menu, MF_STRING, kMenuOpenRuleWindow, L"&Open Kestrafold");
     bool autostart = false;
     try {
