@@ -17,6 +17,7 @@
 #include "settings/stored_rules.h"
 #include "undo/recording_ops.h"
 #include "watcher_decisions/between_windows.h"
+#include "watcher_decisions/cloaked_windows.h"
 #include "watcher_decisions/layout_settler.h"
 #include "watcher_decisions/placement_tracker.h"
 #include "watcher_decisions/survey_pacer.h"
@@ -87,6 +88,8 @@ private:
     void SurveyAndPlace();
     void HandleEvents(const std::unordered_set<HWND>* later = nullptr);
     void CheckNewWindows(ULONGLONG now);
+    void NotShownYet(WindowHandle window);
+    void LookAtCloaked(ULONGLONG now);
     void PlaceDue(const PlacementDue& due);
     std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
     SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
@@ -95,6 +98,7 @@ private:
 
     WatchWorker::Shared& worker_;
     PlacementTracker tracker_;
+    CloakedWindows cloaked_; // found cloaked: placed once shown
     LayoutSettler settler_;
     bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
@@ -271,7 +275,24 @@ std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
 // A cloaked window is not placed for this appearance: it is placed once it is really shown.
 void WatchLoop::PlaceDue(const PlacementDue& due) {
     if (placer_.Place(due, rows_, visibleFrame_) == WindowTreatment::WaitUntilShown)
-        tracker_.NotShownYet(due.handle);
+        NotShownYet(due.handle);
+}
+
+// Still known to the tracker, so that no survey judges it again: it is looked at again when
+// reported uncloaked or at the pace of CloakedWindows.
+void WatchLoop::NotShownYet(WindowHandle window) {
+    cloaked_.Add(window, static_cast<std::int64_t>(GetTickCount64()), pacer_.EventsTrusted());
+}
+
+void WatchLoop::LookAtCloaked(ULONGLONG now) {
+    for (const WindowHandle handle : cloaked_.TakeDue(static_cast<std::int64_t>(now))) {
+        HWND window = reinterpret_cast<HWND>(handle);
+        if (quit_ || !IsWindow(window))
+            continue;
+        tracker_.Forget(handle); // judged afresh, as a window newly shown
+        if (auto due = tracker_.Observe(Look(window), ruleTitles_))
+            PlaceDue(*due);
+    }
 }
 
 // Between two windows of the run, the windows that have opened since its survey are placed and
@@ -314,7 +335,7 @@ void WatchLoop::ApplyAll() {
         // A window list that could not be made: the next run tries again.
     }
     for (WindowHandle window : run.notShownYet)
-        tracker_.NotShownYet(window);
+        NotShownYet(window);
 }
 
 void WatchLoop::SurveyAndPlace() {
@@ -381,6 +402,7 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
         if (event == EVENT_OBJECT_DESTROY) {
             // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
+            cloaked_.Forget(AsHandle(window));
             placer_.Held().Forget(AsHandle(window));
             reader_.Destroyed(window);
             continue;
@@ -393,6 +415,11 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
             pacer_.CreationReported();
             pacer_.Changed(static_cast<std::int64_t>(now));
             reader_.Created(window);
+        }
+        if ((event == EVENT_OBJECT_UNCLOAKED || event == EVENT_SYSTEM_FOREGROUND) &&
+            cloaked_.Contains(AsHandle(window))) {
+            cloaked_.Forget(AsHandle(window));
+            tracker_.Forget(AsHandle(window)); // shown now: judged afresh
         }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
@@ -458,6 +485,8 @@ void WatchLoop::Turn() {
     ULONGLONG now = GetTickCount64();
     if (!quit_ && !newWindows_.empty())
         CheckNewWindows(now);
+    if (!quit_ && !cloaked_.Empty() && static_cast<std::int64_t>(now) >= cloaked_.NextMs())
+        LookAtCloaked(now);
     if (!quit_ && !placer_.Held().Empty() &&
         now >= static_cast<ULONGLONG>(placer_.Held().NextLookAt()))
         placer_.LookAtHeld(static_cast<std::int64_t>(now), rows_, visibleFrame_);
@@ -493,6 +522,8 @@ void WatchLoop::Run() {
         wakeAt = std::min(wakeAt, NextLayoutRead(now));
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
+        if (!cloaked_.Empty())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(cloaked_.NextMs()));
         // Only while a window settles: an idle watcher wakes no more often for it.
         if (!placer_.Held().Empty())
             wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(placer_.Held().NextLookAt()));
