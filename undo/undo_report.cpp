@@ -51,8 +51,11 @@ template <typename Name> std::u16string NameList(std::size_t count, const Name& 
 std::u16string MenuTitle(std::u16string_view title) {
     std::u16string shown;
     for (std::size_t index = 0; index < title.size() && index < kMenuTitleLength; ++index) {
-        shown += title[index];
-        if (title[index] == u'&')
+        // A tab would start the item's accelerator column, a control character shows as a box;
+        // an ampersand would underline the next letter.
+        const char16_t unit = title[index];
+        shown += unit < 0x20 || unit == 0x7F ? u' ' : unit;
+        if (unit == u'&')
             shown += u'&';
     }
     if (title.size() > kMenuTitleLength)

@@ -3,6 +3,7 @@
 #include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/workspace.h"
 #include "rules/settle.h"
 
 namespace kf {
@@ -10,19 +11,6 @@ namespace {
 
 HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
-}
-
-// A top-level window's restored place is kept in workspace coordinates: relative to the work
-// area of its monitor, which a taskbar at the top or left moves away from the monitor's corner.
-POINT WorkspaceOffset(HWND window, const RECT& rect) {
-    if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-        return {0, 0}; // kept in screen coordinates
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
-        return {0, 0};
-    return {monitor.rcWork.left - monitor.rcMonitor.left,
-            monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
 SettledWindow ReadRestoredPlace(HWND window) {

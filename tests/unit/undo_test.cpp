@@ -213,6 +213,11 @@ TEST(UndoReport, LinesSummaryExitCodeAndMenuText) {
     record.entries[1].title = std::u16string(50, u'x');
     EXPECT_EQ(UndoMenuText(record), u"&Undo last placement (\"Save && quit\", \"" +
                                         std::u16string(40, u'x') + u"...\", \"C\" and 2 more)");
+    // A tab would start the accelerator's column of the menu: every control character is a blank.
+    record.entries[2].title = u"Tab\there\r\nand \x01";
+    EXPECT_EQ(UndoMenuText(record), u"&Undo last placement (\"Save && quit\", \"" +
+                                        std::u16string(40, u'x') +
+                                        u"...\", \"Tab here  and  \" and 2 more)");
 }
 
 // Only a window that another try may put back stays in the record, in its order.
