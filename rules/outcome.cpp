@@ -82,13 +82,18 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
     case PlacementOutcome::Gone:
         return u"gone";
     case PlacementOutcome::Refused:
-        return u"refused: it runs as administrator";
+        return RefusedText(RefusalReason::HigherRights);
     case PlacementOutcome::AlreadyInPlace:
         return u"already in place";
     case PlacementOutcome::NoMonitor:
         return u"its place is on no monitor now";
     }
     return u"";
+}
+
+std::u16string ReportOutcomeText(const WindowReport& report) {
+    return report.outcome == PlacementOutcome::Refused ? RefusedText(report.refusedFor)
+                                                       : OutcomeText(report.outcome);
 }
 
 PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,

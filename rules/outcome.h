@@ -4,6 +4,7 @@
 
 #include "core/desktop.h"
 #include "rules/reach.h"
+#include "rules/refusal.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,7 @@ struct SettledWindow {
     // How many pixels each edge may be off the asked place: a window whose DPI awareness differs
     // from this program's is scaled by the system, which rounds (see DpiRoundingSlack).
     std::int32_t slack = 0;
+    RefusalReason refusedFor = RefusalReason::HigherRights; // with `refused`: why
 };
 
 enum class PlacementOutcome {
@@ -66,8 +68,8 @@ WindowRect AskedRect(const PlacementAsk& ask);
 bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
-// "not responding", "gone", "refused: it runs as administrator", "its place is on no monitor
-// now", "already in place".
+// "not responding", "gone", "refused: it runs with higher rights" (a report gives the reason:
+// ReportOutcomeText), "its place is on no monitor now", "already in place".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
 // `monitors` are the monitors' full rectangles. A window that moved to where it was asked (within
@@ -110,7 +112,11 @@ struct WindowReport {
     NumbersFrom numbers = NumbersFrom::Unsaid;
     // The program of the window, where a row that names it found the window; else empty.
     std::u16string program = {};
+    RefusalReason refusedFor = RefusalReason::HigherRights; // why, when refused
 };
+
+// OutcomeText, a refusal with its reason.
+std::u16string ReportOutcomeText(const WindowReport& report);
 
 // What one run did, row by row. The run fills it when it is given one.
 struct RunRecord {

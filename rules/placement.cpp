@@ -93,6 +93,7 @@ void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window
         if (settled.exists)
             report.settledRect = settled.rect;
         report.program = program;
+        report.refusedFor = settled.refusedFor;
         record->reports.push_back(std::move(report));
     }
 }

@@ -38,10 +38,12 @@ bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const Placeme
 // program from changing it, else not responding.
 SettledWindow Unreached(HWND window, bool denied) {
     SettledWindow settled = ReadRestoredPlace(window);
-    if (RefusedForRightsOf(window, denied))
+    if (RefusedForRightsOf(window, denied)) {
         settled.refused = true;
-    else
+        settled.refusedFor = RefusalReasonOf(window);
+    } else {
         settled.responded = false;
+    }
     return settled;
 }
 
@@ -80,6 +82,7 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
         if (GetLastError() == ERROR_ACCESS_DENIED) {
             SettledWindow settled = ReadRestoredPlace(window);
             settled.refused = true;
+            settled.refusedFor = RefusalReasonOf(window);
             return settled;
         }
     }

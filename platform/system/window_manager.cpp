@@ -351,6 +351,8 @@ SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     settled.exists = IsWindow(target) != FALSE;
     if (target == current_) {
         settled.refused = currentRefused_ || (settled.exists && RefusedForRightsOf(target, false));
+        if (settled.refused)
+            settled.refusedFor = RefusalReasonOf(target);
         settled.responded = currentResponded_;
         settled.margins = currentMargins_;
     }

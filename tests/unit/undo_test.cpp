@@ -236,8 +236,10 @@ TEST(UndoReport, WhatWasNotPutBackAndMayBeNextTimeStaysInTheRecord) {
               u"Still in the record for another /undo: \"Hung\", \"Restless\".");
     EXPECT_TRUE(RecordAfterUndo(record, std::vector<PutBackOutcome>(5, PutBackOutcome::PutBack))
                     .entries.empty());
-    EXPECT_EQ(PutBackLine({u"Admin", PutBackOutcome::Refused}),
+    EXPECT_EQ(PutBackLine({u"Admin", PutBackOutcome::Refused, RefusalReason::Administrator}),
               u"\"Admin\": refused: it runs as administrator.");
+    EXPECT_EQ(PutBackLine({u"Unknown", PutBackOutcome::Refused}),
+              u"\"Unknown\": refused: it runs with higher rights.");
     EXPECT_EQ(PutBackLine({u"Restless", PutBackOutcome::NotTaken}),
               u"\"Restless\": did not take its place.");
 }
