@@ -1,6 +1,7 @@
 #include "app/undo_last_run.h"
 
 #include "core/error.h"
+#include "platform/system/process_rights.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_undo.h"
@@ -30,6 +31,9 @@ UndoOutcome UndoLastRun() {
     std::vector<PutBackOutcome> outcomes;
     for (const UndoEntry& entry : record.entries) {
         reports.push_back({entry.title, PutBack(entry)});
+        if (reports.back().outcome == PutBackOutcome::Refused)
+            reports.back().refusedFor =
+                RefusalReasonOf(reinterpret_cast<HWND>(entry.identity.window));
         outcomes.push_back(reports.back().outcome);
         outcome.lines.push_back(PutBackLine(reports.back()));
     }

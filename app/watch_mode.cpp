@@ -241,10 +241,9 @@ void Watcher::End() {
     KillTimer(window_, kIconRetryTimer);
     KillTimer(window_, kSessionRetryTimer);
     icon_.Remove();
-    // A worker stuck on a window that stopped answering is left to the end of the process
-    // rather than freed under it.
-    if (worker_ && !worker_->Stop(2000))
-        static_cast<void>(worker_.release());
+    // The worker ends after the window it is placing, its turn's undo record written; one stuck
+    // on a window that stopped answering keeps what it uses until the end of the process.
+    worker_.reset();
     DestroyWindow(window_);
 }
 
@@ -254,7 +253,7 @@ void Watcher::ShowMenu() {
         return;
     AppendMenuW(menu, MF_STRING, kMenuApplyNow, L"&Apply rules now");
     AppendUndoItem(menu);
-    AppendMenuW(menu, MF_STRING, kMenuRescue, L"Bring L"&Bring lost windows back"lost windows back");
+    AppendMenuW(menu, MF_STRING, kMenuRescue, L"Bring &lost windows back");
     AppendMenuW(menu, MF_STRING, kMenuOpenRuleWindow, L"&Open Kestrafold");
     bool autostart = false;
     try {

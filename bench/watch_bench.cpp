@@ -2,6 +2,7 @@
 //
 //   kf_watch_bench.exe --kestrafold PATH --farm PATH [--sizes 100,1000] [--windows 50]
 //                      [--idle-seconds 60] [--renames 5] [--menu-samples 10]
+//                      [--during-run-samples 5]
 //                      [--program-rows 0|1]
 //                      [--wineserver-pid PID]
 //
@@ -12,10 +13,14 @@
 // window events: KF_WATCH_NO_EVENTS=1 in the watcher's environment) it starts
 // `Kestrafold.exe /watch` with one rule that places every "kfwatch bench" window, and:
 //
+// - first window: opened as soon as the watcher's hidden window is there, while its first full
+//   run (over the farm's N windows) is under way; the time until it has the rule's rectangle;
 // - reaction: opens windows one after another in this process (visible from their creation, as
 //   most programs make them), each after a pseudo-random pause of 0 to 250 ms, and takes the
-//   time from just before CreateWindowEx until GetWindowRect shows the rule's rectangle; the
-//   windows are closed again afterwards;
+//   time from just before CreateWindowEx until GetWindowRect shows the rule's rectangle;
+// - during a full run: the reaction windows moved off the rule's place, a full run asked for (as
+//   a second /watch asks) and, 30 ms into it, one more window opened: its time until placed, and
+//   the run's (until every moved window is back); the windows are closed again afterwards;
 // - idle: with the farm's N windows open and none changing, the watcher's CPU time (as Linux
 //   counts it) and the times its worker woke up (its own counter, asked through a message to
 //   its hidden window) over the given time; with --wineserver-pid also the CPU time of the
@@ -54,6 +59,7 @@ struct Options {
     int idleSeconds = 60;
     int renames = 5;
     int menuSamples = 10;
+    int duringRunSamples = 5;
     unsigned long wineserverPid = 0;
     bool programRows = false;
 };
@@ -185,8 +191,12 @@ std::vector<double> MeasureMenu(const WatcherProcess& watcher, int samples) {
 struct PathResult {
     const char* name = "";
     int size = 0;
+    double firstMs = -1; // the first window, opened during the watcher's first run; -1: missed
     std::vector<double> reactionMs;
     int missed = 0;
+    std::vector<double> duringRunMs; // a window opened while a full run places the others
+    int duringRunMissed = 0;
+    std::vector<double> fullRunMs; // those full runs, until every moved window was back
     std::vector<double> renameMs;
     int renamesMissed = 0;
     double idleLinuxCpuPercent = -1; // the watcher, as Linux counts it
@@ -222,19 +232,68 @@ double WaitPlaced(HWND window, const LARGE_INTEGER& start) {
     }
 }
 
+// `samples` times: every window of `windows` (all placed, none held any more) moved off the
+// rule's place, a full run asked for, and 30 ms into it a new window opened (added to
+// `windows`).
+void MeasureDuringRun(const WatcherProcess& watcher, std::vector<HWND>& windows, int samples,
+                      PathResult& result) {
+    const UINT handOver = RegisterWindowMessageW(L"Kestrafold.HandOver");
+    for (int sample = 0; sample < samples; ++sample) {
+        Pump(3500); // the watcher holds no window any more: a move is not put right by a hold
+        for (HWND window : windows)
+            SetWindowPos(window, nullptr, 40, 40, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump(50);
+        LARGE_INTEGER runStart;
+        QueryPerformanceCounter(&runStart);
+        PostMessageW(watcher.Window(), handOver, 0, 0);
+        Pump(30);
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        HWND window = OpenWindow(900 + sample);
+        if (!window)
+            return;
+        const double placedMs = WaitPlaced(window, start);
+        if (placedMs >= 0)
+            result.duringRunMs.push_back(placedMs);
+        else
+            ++result.duringRunMissed;
+        double runMs = 0;
+        for (HWND moved : windows)
+            runMs = std::max(runMs, WaitPlaced(moved, runStart));
+        result.fullRunMs.push_back(runMs);
+        windows.push_back(window);
+        std::fprintf(stderr, "\r%s: during a full run, sample %d of %d", result.name, sample + 1,
+                     samples);
+    }
+    std::fprintf(stderr, "\n");
+}
+
 bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, int size,
                  double serverBase, PathResult& result) {
     result.name = events ? "events + survey" : "survey only";
     result.size = size;
     result.wineserverBasePercent = serverBase;
     WatcherProcess watcher;
-    if (!watcher.Start(options.kestrafold, events)) {
+    if (!watcher.Start(options.kestrafold, events, false)) {
         std::fprintf(stderr, "the watcher did not start\n");
+        return false;
+    }
+    std::vector<HWND> windows;
+    {
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        HWND first = OpenWindow(899);
+        if (!first)
+            return false;
+        windows.push_back(first);
+        result.firstMs = WaitPlaced(first, start);
+    }
+    if (!watcher.WaitForFirstRun(20000)) {
+        std::fprintf(stderr, "the watcher's first run did not end\n");
         return false;
     }
     Pump(500);
 
-    std::vector<HWND> windows;
     unsigned seed = 12345;
     for (int index = 0; index < options.windows; ++index) {
         seed = seed * 1103515245u + 12345u;
@@ -260,6 +319,7 @@ bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, in
         std::fprintf(stderr, "\r%s: window %d of %d", result.name, index + 1, options.windows);
     }
     std::fprintf(stderr, "\n");
+    MeasureDuringRun(watcher, windows, options.duringRunSamples, result);
 
     for (HWND window : windows)
         DestroyWindow(window);
@@ -368,6 +428,8 @@ int wmain(int argc, wchar_t** argv) {
             options.renames = _wtoi(value);
         else if (name == L"--menu-samples")
             options.menuSamples = _wtoi(value);
+        else if (name == L"--during-run-samples")
+            options.duringRunSamples = _wtoi(value);
         else if (name == L"--program-rows")
             options.programRows = _wtoi(value) != 0;
         else if (name == L"--wineserver-pid")
@@ -376,6 +438,7 @@ int wmain(int argc, wchar_t** argv) {
     if (options.kestrafold.empty() || options.farm.empty()) {
         std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH --farm PATH [--sizes N,N] "
                              "[--windows N] [--idle-seconds S] [--renames N] [--menu-samples N] "
+                             "[--during-run-samples N] "
                              "[--program-rows 0|1] [--wineserver-pid PID]\n");
         return 2;
     }
@@ -434,6 +497,26 @@ int wmain(int argc, wchar_t** argv) {
             renameMedian, renameMax, result.renamesMissed ? " (some never placed)" : "",
             result.idleLinuxCpuPercent, server, total, result.wakeupsPerSecond, cpuGoal,
             met ? "met" : "**missed**");
+    }
+    std::printf("\n| N | watcher path | first window, opened during the watcher's first run | "
+                "window opened during a full run, median / max | those full runs, median / max | "
+                "samples | goal |\n|---|---|---|---|---|---|---|\n");
+    for (const PathResult& result : results) {
+        const double median = Percentile(result.duringRunMs, 0.5);
+        const double worst = Percentile(result.duringRunMs, 1.0);
+        const bool met = result.firstMs >= 0 && result.firstMs <= 300 &&
+                         result.duringRunMissed == 0 && !result.duringRunMs.empty() &&
+                         median <= 100 && worst <= 300;
+        char first[32] = "not placed within 5 s";
+        if (result.firstMs >= 0)
+            std::snprintf(first, sizeof first, "%.0f ms", result.firstMs);
+        std::printf("| %d | %s | %s | %.0f / %.0f ms%s | %.0f / %.0f ms | %zu | <= 100 / 300 ms: "
+                    "%s |\n",
+                    result.size, result.name, first, median, worst,
+                    result.duringRunMissed ? " (some never placed)" : "",
+                    Percentile(result.fullRunMs, 0.5), Percentile(result.fullRunMs, 1.0),
+                    result.duringRunMs.size() + static_cast<size_t>(result.duringRunMissed),
+                    met ? "met" : "**missed**");
     }
     std::printf("\n%d windows for the reaction, %d renames, idle for %d s.\n\n", options.windows,
                 options.renames, options.idleSeconds);

@@ -63,7 +63,7 @@ void Pump(DWORD milliseconds) {
     }
 }
 
-bool WatcherProcess::Start(const std::wstring& path, bool events) {
+bool WatcherProcess::Start(const std::wstring& path, bool events, bool waitForFirstRun) {
     SetEnvironmentVariableW(L"KF_WATCH_NO_EVENTS", events ? nullptr : L"1");
     std::wstring commandLine = L"\"" + path + L"\" /watch";
     STARTUPINFOW startup{};
@@ -77,7 +77,19 @@ bool WatcherProcess::Start(const std::wstring& path, bool events) {
     CloseHandle(info.hThread);
     process_ = info.hProcess;
     pid_ = info.dwProcessId;
+    if (waitForFirstRun)
+        return WaitForFirstRun(20000);
     const ULONGLONG until = GetTickCount64() + 20000;
+    while (GetTickCount64() < until) {
+        if (Window())
+            return true;
+        Pump(1);
+    }
+    return false;
+}
+
+bool WatcherProcess::WaitForFirstRun(DWORD milliseconds) const {
+    const ULONGLONG until = GetTickCount64() + milliseconds;
     while (GetTickCount64() < until) {
         if (Wakeups() > 0)
             return true;

@@ -37,8 +37,11 @@ public:
     }
 
     // Starts `PATH /watch` (without window events when `events` is false) and waits until its
-    // worker has woken once: its first run is over.
-    bool Start(const std::wstring& path, bool events);
+    // worker has woken once: its first run is over. With `waitForFirstRun` false, only until
+    // its hidden window is there (its first run may be under way).
+    bool Start(const std::wstring& path, bool events, bool waitForFirstRun = true);
+    // Waits up to `milliseconds` until the worker has woken once.
+    bool WaitForFirstRun(DWORD milliseconds) const;
     HWND Window() const; // its hidden window
     DWORD Pid() const { return pid_; }
     HANDLE Process() const { return process_; }

@@ -41,7 +41,7 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports) {
         if (index > 0)
             text += u", ";
         text += Concat(
-            {u"\"", reports[index]->title, u"\" (", OutcomeText(reports[index]->outcome), u")"});
+            {u"\"", reports[index]->title, u"\" (", ReportOutcomeText(*reports[index]), u")"});
     }
     if (reports.size() > kNamedAtMost)
         text += Concat({u" and ", Count(reports.size() - kNamedAtMost), u" more"});
@@ -130,6 +130,7 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
                                 : JudgePlacement(*ask, settled, fullRects, monitors);
         if (settled.exists)
             report.settledRect = settled.rect;
+        report.refusedFor = settled.refusedFor;
         result.reports.push_back(std::move(report));
         result.from.push_back(look->standing);
         margins.push_back(look->margins);
@@ -153,7 +154,7 @@ std::u16string RescueLine(const WindowReport& report, const WindowRect& from) {
                     report.movedBack ? u" (moved back by the program once)" : u""});
     } else {
         line += Concat({report.whatIf ? u"would not be brought back: " : u"not brought back: ",
-                        OutcomeText(report.outcome)});
+                        ReportOutcomeText(report)});
         if (report.outcome == PlacementOutcome::NotTaken && report.settledRect)
             line += Concat({u" (it is at ", Numbers(*report.settledRect), u")"});
     }

@@ -15,9 +15,13 @@ std::int64_t MulDivRounded(std::int64_t value, std::int64_t numerator, std::int6
 std::int32_t DpiRoundingSlack(std::uint32_t monitorDpi, bool awarenessDiffers) {
     if (!awarenessDiffers || monitorDpi <= 96)
         return 0;
-    // One logical pixel covers dpi / 96 physical ones; rounding to the nearest logical pixel
-    // and back lands at most half of that away, and never more than the whole of it.
-    return static_cast<std::int32_t>((monitorDpi + 191) / 192);
+    // One logical pixel covers s = dpi / 96 physical ones: rounding to the nearest logical
+    // pixel lands at most s / 2 away, and scaling back up rounds once more, by half a pixel at
+    // most, unless s is whole (200 %, 300 %), where it is exact. So floor(s / 2) for a whole
+    // scale, floor(s / 2 + 1 / 2) otherwise; every edge the round trip can move lands within it,
+    // and some edge lands that far (measured for 125 % to 400 %).
+    return static_cast<std::int32_t>(monitorDpi % 96 == 0 ? monitorDpi / 192
+                                                          : (monitorDpi + 96) / 192);
 }
 
 std::int32_t ScaledRoundTrip(std::int32_t physical, std::uint32_t monitorDpi) {

@@ -1,7 +1,8 @@
 #pragma once
 // A window whose DPI awareness differs from this program's is placed in the coordinates of its
 // own awareness: the system scales the asked rectangle to them and back, and each edge may come
-// back a pixel or two off where the scale is not a whole number (125 %, 150 %, 175 %).
+// back a pixel off (from 125 % to 300 %, whole scales too: scaling down rounds) or two (350 %,
+// 400 %).
 
 #include <cstdint>
 

@@ -82,7 +82,7 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
     case PlacementOutcome::Gone:
         return u"gone";
     case PlacementOutcome::Refused:
-        return u"refused: it runs as administrator";
+        return RefusedText(RefusalReason::HigherRights);
     case PlacementOutcome::AlreadyInPlace:
         return u"already in place";
     case PlacementOutcome::NoMonitor:
@@ -91,6 +91,11 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
         return u"overridden by a later row";
     }
     return u"";
+}
+
+std::u16string ReportOutcomeText(const WindowReport& report) {
+    return report.outcome == PlacementOutcome::Refused ? RefusedText(report.refusedFor)
+                                                       : OutcomeText(report.outcome);
 }
 
 PlacementOutcome JudgePlacement(const PlacementAsk& ask, const SettledWindow& settled,

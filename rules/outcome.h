@@ -4,6 +4,7 @@
 
 #include "core/desktop.h"
 #include "rules/reach.h"
+#include "rules/refusal.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,7 @@ struct SettledWindow {
     // How many pixels each edge may be off the asked place: a window whose DPI awareness differs
     // from this program's is scaled by the system, which rounds (see DpiRoundingSlack).
     std::int32_t slack = 0;
+    RefusalReason refusedFor = RefusalReason::HigherRights; // with `refused`: why
 };
 
 enum class PlacementOutcome {
@@ -69,8 +71,9 @@ WindowRect AskedRect(const PlacementAsk& ask);
 bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& monitors);
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
-// "not responding", "gone", "refused: it runs as administrator", "its place is on no monitor
-// now", "already in place", "overridden by a later row".
+// "not responding", "gone", "refused: it runs with higher rights" (a report gives the reason:
+// ReportOutcomeText), "its place is on no monitor now", "already in place", "overridden by a
+// later row".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
 // `monitors` are the monitors' full rectangles. A window that moved to where it was asked (within
@@ -115,7 +118,11 @@ struct WindowReport {
     std::u16string program = {};
     // With PlacementOutcome::Overridden: the row that decides for the window.
     int overriddenBy = 0;
+    RefusalReason refusedFor = RefusalReason::HigherRights; // why, when refused
 };
+
+// OutcomeText, a refusal with its reason.
+std::u16string ReportOutcomeText(const WindowReport& report);
 
 // What one run did, row by row. The run fills it when it is given one.
 struct RunRecord {

@@ -71,6 +71,8 @@ public:
     // Whether the system will deny this program's calls on the window (its program runs with
     // higher rights), asked before the first call a run makes on it.
     virtual bool Refuses(WindowHandle) { return false; }
+    // Why, for a window that Refuses: the rights its program runs with.
+    virtual RefusalReason RefusalReasonFor(WindowHandle) { return RefusalReason::HigherRights; }
 };
 
 // Passes every call on to `inner`: the base of the window managers that change a few of a run's
@@ -102,6 +104,9 @@ public:
         return inner_.Margins(window);
     }
     bool Refuses(WindowHandle window) override { return inner_.Refuses(window); }
+    RefusalReason RefusalReasonFor(WindowHandle window) override {
+        return inner_.RefusalReasonFor(window);
+    }
 
 protected:
     WindowOps& inner_;

@@ -43,6 +43,7 @@ int RecheckPlaced(std::vector<WindowReport>& reports, WindowOps& ops,
         PlaceAsAsked(ops, report.window, *report.ask);
         const SettledWindow settled = ops.Settle(report.window);
         report.outcome = JudgePlacement(*report.ask, settled, monitors);
+        report.refusedFor = settled.refusedFor;
         report.settledRect =
             settled.exists ? std::optional<WindowRect>(settled.rect) : std::nullopt;
         report.movedBack = report.outcome == PlacementOutcome::Placed;

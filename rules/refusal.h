@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kf {
 
@@ -20,5 +21,19 @@ constexpr std::uint32_t kIntegritySystem = 0x4000;
 // above this program's, or, whatever is known of its level, the system denied a call on it.
 bool RefusedForRights(const std::optional<std::uint32_t>& windowLevel, std::uint32_t ownLevel,
                       bool callDenied);
+
+// Why, as far as it can be read: the window's program runs as the system (integrity level
+// System or above), with UI access (its token's TokenUIAccess: the system shields its windows
+// from every program without it, whatever the levels), as administrator (level High), or with
+// higher rights of another kind or unknown ones (its process could not be opened, or only a call
+// was denied).
+enum class RefusalReason { HigherRights, Administrator, UiAccess, System };
+
+RefusalReason ReasonForRefusal(const std::optional<std::uint32_t>& windowLevel, bool windowUiAccess,
+                               std::uint32_t ownLevel);
+
+// "refused: it runs as administrator", "refused: it runs with UI access", "refused: it runs as
+// the system", "refused: it runs with higher rights".
+std::u16string RefusedText(RefusalReason reason);
 
 } // namespace kf

@@ -45,7 +45,7 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports, bool wi
             text += u", ";
         text += Quoted(reports[index]->title);
         if (withReason)
-            text += Concat({u" (", OutcomeText(reports[index]->outcome), u")"});
+            text += Concat({u" (", ReportOutcomeText(*reports[index]), u")"});
     }
     if (reports.size() > kNamedAtMost)
         text += Concat({u" and ", Count(reports.size() - kNamedAtMost), u" more"});
@@ -114,7 +114,7 @@ std::u16string WhatIfVerdict(const WindowReport& report) {
     default:
         break;
     }
-    return Concat({u"would not be placed: ", OutcomeText(report.outcome), u"."});
+    return Concat({u"would not be placed: ", ReportOutcomeText(report), u"."});
 }
 
 } // namespace
@@ -214,7 +214,7 @@ std::u16string ReportLine(const WindowReport& report) {
     }
     if (report.outcome == PlacementOutcome::NoMonitor)
         line += u"not placed: ";
-    line += OutcomeText(report.outcome);
+    line += ReportOutcomeText(report);
     if (report.movedBack && report.outcome == PlacementOutcome::Placed)
         line += u" (moved back by the program once)";
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {

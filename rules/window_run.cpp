@@ -21,7 +21,9 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
     // Asked before the first call: a window the system will not let this program change gets
     // none, so no run takes it down for undo or waits for it.
     if (ops.Refuses(window)) {
-        record.reports.push_back(ReportOf(request, record, PlacementOutcome::Refused));
+        WindowReport report = ReportOf(request, record, PlacementOutcome::Refused);
+        report.refusedFor = ops.RefusalReasonFor(window);
+        record.reports.push_back(std::move(report));
         return record.reports.back();
     }
     if (watching == Watching::Unwatched) {
@@ -65,6 +67,7 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
     WindowReport report = ReportOf(request, record, outcome);
     if (settled.exists)
         report.settledRect = settled.rect;
+    report.refusedFor = settled.refusedFor;
     record.reports.push_back(std::move(report));
     return record.reports.back();
 }

@@ -4,7 +4,8 @@
 # and cost while idle, with N visible windows of another process open, with the window events
 # and with the survey alone.
 # Usage: scripts/bench-watch.sh [--sizes 100,1000] [--windows 50] [--idle-seconds 60]
-#                               [--renames 5] [--menu-samples 10] [--all-cpus]
+#                               [--renames 5] [--menu-samples 10] [--during-run-samples 5]
+#                               [--all-cpus]
 # Everything under Wine (the X server, the wineserver, every program) runs on one CPU unless
 # --all-cpus is given, as in scripts/bench.sh: other work on the machine then takes turns with
 # it instead of running beside it.

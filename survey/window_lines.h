@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kf {
 
@@ -22,6 +23,11 @@ struct ListedWindow {
     std::optional<std::size_t> monitor =
         {}; // in the rule window's monitor list's numbering (from 0)
 };
+
+// The title in double quotes, so that one line is one window and the title's end is certain
+// whatever it holds: a quote and a backslash are written \" and \\, a tab, CR and LF \t, \r and
+// \n, any other control character \u00XX.
+std::u16string QuotedTitle(std::u16string_view title);
 
 // `notepad.exe "Untitled - Notepad": 10, 20, 640 x 480, maximized, monitor 0`; an unreadable
 // program is `(program unknown)`, a place on no monitor `no monitor`.

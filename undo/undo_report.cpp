@@ -19,7 +19,8 @@ std::u16string Windows(std::size_t count) {
     return IntToText(static_cast<std::int64_t>(count)) + (count == 1 ? u" window" : u" windows");
 }
 
-std::u16string OutcomeWords(PutBackOutcome outcome) {
+std::u16string OutcomeWords(const PutBackReport& report) {
+    const PutBackOutcome outcome = report.outcome;
     switch (outcome) {
     case PutBackOutcome::PutBack:
         return u"put back";
@@ -28,7 +29,7 @@ std::u16string OutcomeWords(PutBackOutcome outcome) {
     case PutBackOutcome::NotResponding:
         return u"not responding";
     case PutBackOutcome::Refused:
-        return u"refused: it runs as administrator";
+        return RefusedText(report.refusedFor);
     case PutBackOutcome::NotTaken:
         return u"did not take its place";
     }
@@ -51,8 +52,11 @@ template <typename Name> std::u16string NameList(std::size_t count, const Name& 
 std::u16string MenuTitle(std::u16string_view title) {
     std::u16string shown;
     for (std::size_t index = 0; index < title.size() && index < kMenuTitleLength; ++index) {
-        shown += title[index];
-        if (title[index] == u'&')
+        // A tab would start the item's accelerator column, a control character shows as a box;
+        // an ampersand would underline the next letter.
+        const char16_t unit = title[index];
+        shown += unit < 0x20 || unit == 0x7F ? u' ' : unit;
+        if (unit == u'&')
             shown += u'&';
     }
     if (title.size() > kMenuTitleLength)
@@ -63,7 +67,7 @@ std::u16string MenuTitle(std::u16string_view title) {
 } // namespace
 
 std::u16string PutBackLine(const PutBackReport& report) {
-    return Quoted(report.title) + u": " + OutcomeWords(report.outcome) + u".";
+    return Quoted(report.title) + u": " + OutcomeWords(report) + u".";
 }
 
 std::u16string UndoSummary(const std::vector<PutBackReport>& reports) {
@@ -78,7 +82,7 @@ std::u16string UndoSummary(const std::vector<PutBackReport>& reports) {
     if (!notPutBack.empty())
         line += u"; not put back: " + NameList(notPutBack.size(), [&](std::size_t index) {
                     return Quoted(notPutBack[index]->title) + u" (" +
-                           OutcomeWords(notPutBack[index]->outcome) + u")";
+                           OutcomeWords(*notPutBack[index]) + u")";
                 });
     return line + u".";
 }

@@ -2,6 +2,7 @@
 // What putting back the last run's windows tells the user: a line per window, a summary, the
 // exit code, and the watcher's menu item naming the windows.
 
+#include "rules/refusal.h"
 #include "undo/undo_record.h"
 
 #include <string>
@@ -28,6 +29,7 @@ UndoRecord RecordAfterUndo(const UndoRecord& record, const std::vector<PutBackOu
 struct PutBackReport {
     std::u16string title; // as recorded
     PutBackOutcome outcome = PutBackOutcome::PutBack;
+    RefusalReason refusedFor = RefusalReason::HigherRights; // why, when refused
 };
 
 // `"Untitled - Notepad": put back.`, `"Calculator": gone.`

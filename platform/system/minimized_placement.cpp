@@ -3,6 +3,7 @@
 #include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
+#include "platform/system/workspace.h"
 #include "rules/settle.h"
 
 namespace kf {
@@ -12,21 +13,7 @@ HWND AsHwnd(WindowHandle window) {
     return reinterpret_cast<HWND>(window);
 }
 
-// A top-level window's restored place is kept in workspace coordinates: relative to the work
-// area of its monitor, which a taskbar at the top or left moves away from the monitor's corner.
-POINT WorkspaceOffset(HWND window, const RECT& rect) {
-    if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-        return {0, 0}; // kept in screen coordinates
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor))
-        return {0, 0};
-    return {monitor.rcWork.left - monitor.rcMonitor.left,
-            monitor.rcWork.top - monitor.rcMonitor.top};
-}
-
 } // namespace
-
 SettledWindow ReadRestoredPlace(HWND window) {
     SettledWindow settled;
     settled.exists = IsWindow(window) != FALSE;
@@ -54,10 +41,12 @@ bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const Placeme
 // program from changing it, else not responding.
 SettledWindow Unreached(HWND window, bool denied) {
     SettledWindow settled = ReadRestoredPlace(window);
-    if (RefusedForRightsOf(window, denied))
+    if (RefusedForRightsOf(window, denied)) {
         settled.refused = true;
-    else
+        settled.refusedFor = RefusalReasonOf(window);
+    } else {
         settled.responded = false;
+    }
     return settled;
 }
 
@@ -96,6 +85,7 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
         if (GetLastError() == ERROR_ACCESS_DENIED) {
             SettledWindow settled = ReadRestoredPlace(window);
             settled.refused = true;
+            settled.refusedFor = RefusalReasonOf(window);
             return settled;
         }
     }

@@ -27,6 +27,19 @@ std::optional<std::uint32_t> IntegrityOfProcess(HANDLE process) {
     return level;
 }
 
+// Whether the token has UI access; false when it cannot be read.
+bool HasUiAccess(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token))
+        return false;
+    DWORD uiAccess = 0;
+    DWORD size = 0;
+    const bool read =
+        GetTokenInformation(token, TokenUIAccess, &uiAccess, sizeof(uiAccess), &size) != FALSE;
+    CloseHandle(token);
+    return read && uiAccess != 0;
+}
+
 } // namespace
 
 std::optional<std::uint32_t> IntegrityOfWindow(HWND window) {
@@ -49,6 +62,20 @@ std::uint32_t OwnIntegrity() {
 
 bool RefusedForRightsOf(HWND window, bool callDenied) {
     return RefusedForRights(IntegrityOfWindow(window), OwnIntegrity(), callDenied);
+}
+
+RefusalReason RefusalReasonOf(HWND window) {
+    std::optional<std::uint32_t> level;
+    bool uiAccess = false;
+    DWORD processId = 0;
+    if (GetWindowThreadProcessId(window, &processId) && processId != 0) {
+        if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
+            level = IntegrityOfProcess(process);
+            uiAccess = HasUiAccess(process);
+            CloseHandle(process);
+        }
+    }
+    return ReasonForRefusal(level, uiAccess, OwnIntegrity());
 }
 
 } // namespace kf

@@ -2,6 +2,8 @@
 // The integrity level a window's program runs with, against this program's: the facts the
 // refusal decision (rules/refusal.h) is made on.
 
+#include "rules/refusal.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -19,5 +21,8 @@ std::uint32_t OwnIntegrity();
 // Whether the system keeps this program from changing `window`; `callDenied`: a call on it
 // failed with ERROR_ACCESS_DENIED.
 bool RefusedForRightsOf(HWND window, bool callDenied);
+
+// Why a refused window is refused, as far as its program's token can be read.
+RefusalReason RefusalReasonOf(HWND window);
 
 } // namespace kf

@@ -14,6 +14,8 @@ SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
     const Answer answer = OwnedByThisThread(window) ? Answer::Given : AskForAnswer(window);
     now.responded = answer == Answer::Given;
     now.refused = RefusedForRightsOf(window, answer == Answer::Denied);
+    if (now.refused)
+        now.refusedFor = RefusalReasonOf(window);
     RECT rect{};
     if (GetWindowRect(window, &rect))
         now.rect = {rect.left, rect.top, rect.right, rect.bottom};

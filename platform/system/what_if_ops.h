@@ -26,6 +26,9 @@ public:
         return FrameMarginsOf(reinterpret_cast<HWND>(window));
     }
     bool Refuses(WindowHandle window) override { return lookup_.Refuses(window); }
+    RefusalReason RefusalReasonFor(WindowHandle window) override {
+        return lookup_.RefusalReasonFor(window);
+    }
 
 private:
     Win32WindowOps lookup_; // used for looking windows up only

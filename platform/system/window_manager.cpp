@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "platform/system/enumerate.h"
+#include "platform/system/foreground_lock.h"
 #include "platform/system/locale.h"
 #include "platform/system/monitors.h"
 #include "platform/system/process_rights.h"
@@ -98,6 +99,42 @@ private:
     std::optional<std::vector<WindowRect>>& monitors_;
     bool denied_ = false;
 };
+
+// Once `target` has answered its maximize: `foreground` had the foreground before it, `above`
+// was the window just above it (watcher_decisions/quiet_maximize.h).
+void PutRightAfterQuietMaximize(HWND target, HWND foreground, HWND above) {
+    HWND now = GetForegroundWindow();
+    // The person's window: the one in front now, unless the maximized window took it.
+    HWND persons = now && now != target ? now : foreground;
+    AfterQuietMaximize after;
+    after.anotherHadForeground = foreground != nullptr && foreground != target;
+    after.tookForeground = now == target;
+    after.mayGiveBack = ForegroundLockLetsThrough(ReadForegroundLock());
+    // Behind the person's window and every window it owns: below its root owner.
+    HWND anchor = persons ? GetAncestor(persons, GA_ROOTOWNER) : nullptr;
+    if (anchor == target) {
+        // The person works in a window the maximized one owns: it stays in front of that.
+    } else if (anchor) {
+        after.lifted = !StandsBelow(target, anchor);
+    } else if ((anchor = above) != nullptr) {
+        after.lifted = GetWindow(target, GW_HWNDPREV) != above;
+    }
+    bool foregroundBack = !after.tookForeground;
+    if (GiveForegroundBack(after)) {
+        SetForegroundWindow(foreground);
+        foregroundBack = GetForegroundWindow() == foreground;
+    }
+    if (!PutZOrderBack(after, foregroundBack))
+        return;
+    const auto topmost = [](HWND window) {
+        return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
+    const ZOrderPlace place = WhereToPutBack(topmost(anchor), topmost(target));
+    if (place == ZOrderPlace::Leave)
+        return;
+    SetWindowPos(target, place == ZOrderPlace::TopOfOrdinary ? HWND_TOP : anchor, 0, 0, 0, 0,
+                 SWP_ASYNCWINDOWPOS | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
 
 } // namespace
 
@@ -246,24 +283,7 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
         currentResponded_ = false;
         return;
     }
-    AfterQuietMaximize after;
-    after.anotherHadForeground = foreground != nullptr;
-    after.tookForeground = GetForegroundWindow() == target;
-    after.lifted = above && GetWindow(target, GW_HWNDPREV) != above;
-    bool foregroundBack = !after.tookForeground;
-    if (GiveForegroundBack(after)) {
-        SetForegroundWindow(foreground);
-        foregroundBack = GetForegroundWindow() == foreground;
-    }
-    if (PutZOrderBack(after, foregroundBack)) {
-        // Below the window that was above it; a window that was the highest of the ordinary
-        // windows under a topmost one goes back to the top of the ordinary ones (inserting it
-        // after a topmost window would make it topmost).
-        const bool aboveTopmost = (GetWindowLongPtrW(above, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-        const bool targetTopmost = (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-        SetWindowPos(target, aboveTopmost && !targetTopmost ? HWND_TOP : above, 0, 0, 0, 0,
-                     SWP_ASYNCWINDOWPOS | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    PutRightAfterQuietMaximize(target, foreground, above);
     unsettled_ = target;
 }
 
@@ -311,6 +331,10 @@ bool Win32WindowOps::Refuses(WindowHandle window) {
     return RefusedForRightsOf(AsHwnd(window), false);
 }
 
+RefusalReason Win32WindowOps::RefusalReasonFor(WindowHandle window) {
+    return RefusalReasonOf(AsHwnd(window));
+}
+
 std::optional<FrameMargins> Win32WindowOps::Margins(WindowHandle window) {
     HWND target = AsHwnd(window);
     return target == current_ ? currentMargins_ : FrameMarginsOf(target);
@@ -335,6 +359,8 @@ SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     settled.exists = IsWindow(target) != FALSE;
     if (target == current_) {
         settled.refused = currentRefused_ || (settled.exists && RefusedForRightsOf(target, false));
+        if (settled.refused)
+            settled.refusedFor = RefusalReasonOf(target);
         settled.responded = currentResponded_;
         settled.margins = currentMargins_;
     }

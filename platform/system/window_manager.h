@@ -57,6 +57,7 @@ public:
     std::optional<FrameMargins> Margins(WindowHandle window) override;
     // Its program runs with higher rights than this one (RefusedForRightsOf).
     bool Refuses(WindowHandle window) override;
+    RefusalReason RefusalReasonFor(WindowHandle window) override;
 
 private:
     void NoteCall(HWND window, BOOL succeeded);

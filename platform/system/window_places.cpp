@@ -1,6 +1,7 @@
 #include "platform/system/window_places.h"
 
 #include "platform/system/window_frame.h"
+#include "platform/system/workspace.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -35,13 +36,8 @@ std::optional<WindowPlace> Win32PlaceFinder::PlaceOf(WindowHandle handle) {
         // The restored place is kept in workspace coordinates (measured from the work area)
         // unless the window is a tool window.
         rect = placement.rcNormalPosition;
-        if ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0) {
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof(monitor);
-            if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor))
-                OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
-                           monitor.rcWork.top - monitor.rcMonitor.top);
-        }
+        const POINT offset = WorkspaceOffset(window, rect);
+        OffsetRect(&rect, offset.x, offset.y);
         // In the setting's numbers too: the borders it would have restored there.
         const WindowRect shown = RectInSettingsNumbers(
             window, {rect.left, rect.top, rect.right, rect.bottom}, visibleFrame_);

@@ -4,6 +4,7 @@
 #include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_program.h"
+#include "platform/system/workspace.h"
 #include "platform/wide.h"
 #include "rules/settle.h"
 
@@ -44,20 +45,6 @@ UINT PutBackShowCommand(const SavedPlacement& placement) {
     default:
         return SW_SHOWNOACTIVATE;
     }
-}
-
-// How far the placement's workspace coordinates (relative to the work area of the monitor at
-// `rect`) lie from screen coordinates; none for a tool window, whose placement is on screen.
-POINT WorkspaceOffset(HWND window, const RECT& rect) {
-    POINT offset{0, 0};
-    if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-        return offset;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor))
-        offset = {monitor.rcWork.left - monitor.rcMonitor.left,
-                  monitor.rcWork.top - monitor.rcMonitor.top};
-    return offset;
 }
 
 // The restored rectangle in screen coordinates.

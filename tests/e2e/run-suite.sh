@@ -80,7 +80,22 @@ if [[ -n ${DISPLAY:-} ]] && ! timeout 10 xdpyinfo >/dev/null 2>&1; then unset DI
 if [[ -n $monitors ]]; then
   multimon=${KF_MULTIMON_X:-$here/../../../shared/tools/multimon-x}
   [[ -x $multimon ]] || { echo "run-suite.sh: multimon-x not found at $multimon" >&2; exit 1; }
-  line=$(step 40 "$multimon" start "$monitors" | grep '^DISPLAY=' | tail -1)
+  # multimon-x takes the first display number without a lock file, and Xorg makes that file only
+  # once it is under way: two suites started at the same moment (ctest -j, or another checkout's
+  # suites) took the same number, and the second one's test talked to the first one's server,
+  # each changing the other's monitors under its windows, and one's stop ending the other's
+  # display. The number is chosen, and the server started, under a lock held by every suite
+  # run from here, from numbers above those multimon-x and the benchmarks choose by themselves.
+  # (-o: the Xorg started keeps no copy of the lock.)
+  # shellcheck disable=SC2016
+  line=$(step 60 flock -o "${TMPDIR:-/tmp}/kf-e2e-multimon-x.lock" bash -c '
+    for n in $(seq 120 399); do
+      if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
+        exec "$1" start -d ":$n" "$2"
+      fi
+    done
+    echo "run-suite.sh: no free display number in :120..:399" >&2
+    exit 1' pick "$multimon" "$monitors" | grep '^DISPLAY=' | tail -1)
   multimon_display=${line#DISPLAY=}
   [[ -n $multimon_display ]] || { echo "run-suite.sh: multimon-x did not start" >&2; exit 1; }
   export DISPLAY=$multimon_display

@@ -83,6 +83,8 @@ public:
         log.push_back("refuses? " + std::to_string(window));
         return refusing.count(window) != 0;
     }
+    // The fake's refusing windows run as administrator.
+    RefusalReason RefusalReasonFor(WindowHandle) override { return RefusalReason::Administrator; }
 
     std::vector<std::string> log;
     std::map<WindowHandle, bool> refusing;

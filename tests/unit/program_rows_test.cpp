@@ -288,5 +288,25 @@ TEST(WindowListLine, SaysWhatARuleNeedsToNameTheWindowAndPutItBack) {
     EXPECT_EQ(WindowListLine(window), u"(program unknown) \"\": 10, -20, 640 x 480, no monitor");
 }
 
+// One line per window whatever its title holds, and the title's end certain.
+TEST(WindowListLine, TheTitleIsQuotedSoThatNoTitleBreaksTheLine) {
+    const struct {
+        std::u16string title;
+        std::u16string quoted;
+    } cases[] = {
+        {u"Untitled - Notepad", u"\"Untitled - Notepad\""},
+        {u"Say \"hi\"", u"\"Say \\\"hi\\\"\""},
+        {u"C:\\Temp\\", u"\"C:\\\\Temp\\\\\""},
+        {u"a\tb\r\nc", u"\"a\\tb\\r\\nc\""},
+        {u"bell\x07 del\x7F", u"\"bell\\u0007 del\\u007F\""},
+        {u"caf\u00E9 \u65E5\u672C", u"\"caf\u00E9 \u65E5\u672C\""}, // only control characters
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(QuotedTitle(item.title), item.quoted) << ToUtf8(item.title);
+    ListedWindow window{u"a.exe", u"x\"y", 1, 2, 3, 4};
+    window.monitor = 0;
+    EXPECT_EQ(WindowListLine(window), u"a.exe \"x\\\"y\": 1, 2, 3 x 4, monitor 0");
+}
+
 } // namespace
 } // namespace kf

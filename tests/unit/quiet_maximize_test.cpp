@@ -27,6 +27,10 @@ TEST(QuietMaximize, GivesTheForegroundBackOnlyWhenTakenAndPutsTheZOrderBackWhenL
         {"taken, given back, not lifted", {true, true, false}, true, true, false},
         {"nobody had it before", {false, true, true}, false, false, false},
         {"nobody had it, not taken, lifted", {false, false, true}, false, false, true},
+        // Where the lock refuses, the call is not made (it would flash the person's taskbar
+        // button); the window keeps the foreground, so it stays where the person sees it.
+        {"taken, the lock refuses, lifted", {true, true, true, false}, false, false, false},
+        {"not taken, the lock refuses, lifted", {true, false, true, false}, false, false, true},
     };
     for (const auto& item : cases) {
         const bool giveBack = GiveForegroundBack(item.after);
@@ -35,6 +39,52 @@ TEST(QuietMaximize, GivesTheForegroundBackOnlyWhenTakenAndPutsTheZOrderBackWhenL
             giveBack ? item.foregroundBackAfterAsking : !item.after.tookForeground;
         EXPECT_EQ(PutZOrderBack(item.after, foregroundBack), item.putBack) << item.name;
     }
+}
+
+// The documented rules of SetForegroundWindow: no lock and no open menu, and one of the rest.
+TEST(QuietMaximize, TheForegroundLockAsDocumented) {
+    const auto with = [](auto set) {
+        ForegroundLockFacts facts;
+        set(facts);
+        return facts;
+    };
+    const struct {
+        const char* name;
+        ForegroundLockFacts facts;
+        bool letsThrough;
+    } cases[] = {
+        {"a background process, the person busy elsewhere", {}, false},
+        {"the caller has the foreground", with([](auto& f) { f.callerHasForeground = true; }),
+         true},
+        {"no foreground window", with([](auto& f) { f.noForegroundWindow = true; }), true},
+        {"the lock's time-out has passed since the last input",
+         with([](auto& f) { f.timeOutPassed = true; }), true},
+        {"the caller had the last input", with([](auto& f) { f.callerHadLastInput = true; }), true},
+        {"started by the foreground process", with([](auto& f) { f.startedByForeground = true; }),
+         true},
+        {"debugged", with([](auto& f) { f.debugged = true; }), true},
+        {"the foreground process locked it, though the caller has the foreground",
+         with([](auto& f) {
+             f.locked = true;
+             f.callerHasForeground = true;
+         }),
+         false},
+        {"a menu is open, though the time-out has passed", with([](auto& f) {
+             f.menuOpen = true;
+             f.timeOutPassed = true;
+         }),
+         false},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(ForegroundLockLetsThrough(item.facts), item.letsThrough) << item.name;
+}
+
+// Put behind the person's window: never so that it changes its topmost style.
+TEST(QuietMaximize, WhereItGoesBackByTheTopmostStyles) {
+    EXPECT_EQ(WhereToPutBack(false, false), ZOrderPlace::BelowAnchor);
+    EXPECT_EQ(WhereToPutBack(true, true), ZOrderPlace::BelowAnchor);
+    EXPECT_EQ(WhereToPutBack(true, false), ZOrderPlace::TopOfOrdinary);
+    EXPECT_EQ(WhereToPutBack(false, true), ZOrderPlace::Leave);
 }
 
 } // namespace

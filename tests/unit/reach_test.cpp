@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kf {
@@ -93,22 +94,24 @@ TEST(Reach, TheButtonNamesAWindowPlacedOutOfReachOffScreen) {
     EXPECT_EQ(JudgeWhatIf(ask, settled, FullRects(areas), areas), PlacementOutcome::NoMonitor);
 }
 
-TEST(DpiRounding, AScaledWindowComesBackWithinThePixelAllowed) {
-    for (const std::uint32_t dpi : {120u, 144u, 168u}) {
-        SCOPED_TRACE(dpi);
-        const std::int32_t slack = DpiRoundingSlack(dpi, true);
-        EXPECT_EQ(slack, 1);
-        EXPECT_EQ(DpiRoundingSlack(dpi, false), 0) << "the same awareness is not scaled";
-        bool someOff = false;
-        for (std::int32_t x = -3000; x <= 3000; ++x) {
-            const std::int32_t back = ScaledRoundTrip(x, dpi);
-            ASSERT_LE(std::abs(back - x), slack) << x;
-            someOff = someOff || back != x;
-        }
-        EXPECT_TRUE(someOff) << "no edge came back off: the slack is not needed";
+// The slack is what the round trip really does, no more: the farthest any edge comes back,
+// measured over a span of edges wider than any monitor, at every common scale.
+TEST(DpiRounding, TheSlackIsTheFarthestAScaledEdgeComesBack) {
+    const struct {
+        std::uint32_t dpi;
+        std::int32_t slack;
+    } cases[] = {{120, 1}, {144, 1}, {168, 1}, {192, 1}, {216, 1},
+                 {240, 1}, {288, 1}, {336, 2}, {384, 2}};
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.dpi);
+        std::int32_t farthest = 0;
+        for (std::int32_t x = -8000; x <= 8000; ++x)
+            farthest = std::max(farthest, std::abs(ScaledRoundTrip(x, item.dpi) - x));
+        EXPECT_EQ(farthest, item.slack) << "measured";
+        EXPECT_EQ(DpiRoundingSlack(item.dpi, true), item.slack);
+        EXPECT_EQ(DpiRoundingSlack(item.dpi, false), 0) << "the same awareness is not scaled";
     }
     EXPECT_EQ(DpiRoundingSlack(96, true), 0);
-    EXPECT_EQ(DpiRoundingSlack(240, true), 2); // 250 %
 }
 
 TEST(DpiRounding, APlaceOnePixelOffCountsAsTakenOnlyWithTheSlack) {

@@ -42,8 +42,43 @@ TEST(Refusal, ARefusedWindowIsNeverReportedAsNotResponding) {
     const std::vector<WindowRect> monitors{{0, 0, 1920, 1080}};
     EXPECT_EQ(JudgePlacement(ask, settled, monitors), PlacementOutcome::Refused);
     EXPECT_EQ(JudgeWhatIf(ask, settled, monitors), PlacementOutcome::Refused);
-    EXPECT_EQ(OutcomeText(PlacementOutcome::Refused), u"refused: it runs as administrator");
+    EXPECT_EQ(OutcomeText(PlacementOutcome::Refused), u"refused: it runs with higher rights");
     EXPECT_FALSE(CountsAsPlaced(PlacementOutcome::Refused));
+}
+
+// The report names the reason as far as the window's program can be read.
+TEST(Refusal, TheReportSaysWhyAsFarAsItCanBeRead) {
+    const struct {
+        const char* name;
+        std::optional<std::uint32_t> window;
+        bool uiAccess;
+        std::uint32_t own;
+        const char16_t* text;
+    } cases[] = {
+        {"run as administrator", kIntegrityHigh, false, kIntegrityMedium,
+         u"refused: it runs as administrator"},
+        {"a service's window", kIntegritySystem, false, kIntegrityMedium,
+         u"refused: it runs as the system"},
+        {"the system, from administrator", kIntegritySystem, false, kIntegrityHigh,
+         u"refused: it runs as the system"},
+        {"UI access at the same level (an on-screen keyboard)", kIntegrityMedium, true,
+         kIntegrityMedium, u"refused: it runs with UI access"},
+        {"UI access, elevated", kIntegrityHigh, true, kIntegrityMedium,
+         u"refused: it runs with UI access"},
+        {"its token could not be read", std::nullopt, false, kIntegrityMedium,
+         u"refused: it runs with higher rights"},
+        {"only a call was denied, at the same level", kIntegrityMedium, false, kIntegrityMedium,
+         u"refused: it runs with higher rights"},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(RefusedText(ReasonForRefusal(item.window, item.uiAccess, item.own)), item.text)
+            << item.name;
+    WindowReport report;
+    report.outcome = PlacementOutcome::Refused;
+    report.refusedFor = RefusalReason::System;
+    EXPECT_EQ(ReportOutcomeText(report), u"refused: it runs as the system");
+    report.outcome = PlacementOutcome::Gone;
+    EXPECT_EQ(ReportOutcomeText(report), u"gone");
 }
 
 } // namespace

@@ -213,6 +213,7 @@ TEST(Rescue, AWindowThatWasNotBroughtBackIsNamedWithItsReason) {
     ops.standing[stuck] = Standing(At(5000, 0));
     SettledWindow denied = Standing(At(5000, 0));
     denied.refused = true;
+    denied.refusedFor = RefusalReason::Administrator;
     ops.settled[refused] = denied;
     ops.settled[stuck] = Standing(At(5000, 0)); // it limits its own place
     const RescueResult result =

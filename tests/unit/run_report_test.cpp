@@ -38,7 +38,7 @@ TEST(RunSummary, OneLineForTheWholeRun) {
          u"Placed 1 window."},
         {"the last row decides the other way too",
          {Report(1, u"A", 1, P::Placed), Report(2, u"A", 1, P::Refused)},
-         u"Placed 0 of 1 window; not placed: \"A\" (refused: it runs as administrator)."},
+         u"Placed 0 of 1 window; not placed: \"A\" (refused: it runs with higher rights)."},
         {"gone before it was found, by title",
          {Report(1, u"Old", 0, P::Gone), Report(2, u"Old", 0, P::Gone)},
          u"Placed 0 of 1 window; not placed: \"Old\" (gone)."},

@@ -278,6 +278,11 @@ TEST(UndoReport, LinesSummaryExitCodeAndMenuText) {
     record.entries[1].title = std::u16string(50, u'x');
     EXPECT_EQ(UndoMenuText(record), u"&Undo last placement (\"Save && quit\", \"" +
                                         std::u16string(40, u'x') + u"...\", \"C\" and 2 more)");
+    // A tab would start the accelerator's column of the menu: every control character is a blank.
+    record.entries[2].title = u"Tab\there\r\nand \x01";
+    EXPECT_EQ(UndoMenuText(record), u"&Undo last placement (\"Save && quit\", \"" +
+                                        std::u16string(40, u'x') +
+                                        u"...\", \"Tab here  and  \" and 2 more)");
 }
 
 // Only a window that another try may put back stays in the record, in its order.
@@ -296,8 +301,10 @@ TEST(UndoReport, WhatWasNotPutBackAndMayBeNextTimeStaysInTheRecord) {
               u"Still in the record for another /undo: \"Hung\", \"Restless\".");
     EXPECT_TRUE(RecordAfterUndo(record, std::vector<PutBackOutcome>(5, PutBackOutcome::PutBack))
                     .entries.empty());
-    EXPECT_EQ(PutBackLine({u"Admin", PutBackOutcome::Refused}),
+    EXPECT_EQ(PutBackLine({u"Admin", PutBackOutcome::Refused, RefusalReason::Administrator}),
               u"\"Admin\": refused: it runs as administrator.");
+    EXPECT_EQ(PutBackLine({u"Unknown", PutBackOutcome::Refused}),
+              u"\"Unknown\": refused: it runs with higher rights.");
     EXPECT_EQ(PutBackLine({u"Restless", PutBackOutcome::NotTaken}),
               u"\"Restless\": did not take its place.");
 }

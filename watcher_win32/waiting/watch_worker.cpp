@@ -6,13 +6,18 @@
 #include "platform/handles.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
+#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
+#include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "platform/wide.h"
 #include "rules/row_target.h"
 #include "settings/stored_rules.h"
+#include "undo/recording_ops.h"
+#include "watcher_decisions/between_windows.h"
+#include "watcher_decisions/cloaked_windows.h"
 #include "watcher_decisions/layout_settler.h"
 #include "watcher_decisions/placement_tracker.h"
 #include "watcher_decisions/survey_pacer.h"
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -60,7 +66,8 @@ WindowHandle AsHandle(HWND window) {
 // WindowReader's and the WindowPlacer's.
 class WatchLoop {
 public:
-    explicit WatchLoop(WatchWorker& worker) : worker_(worker), settler_(ReadMonitorLayout()) {}
+    explicit WatchLoop(WatchWorker::Shared& worker)
+        : worker_(worker), settler_(ReadMonitorLayout()) {}
     ~WatchLoop();
 
     void Run();
@@ -75,19 +82,26 @@ private:
     void EndProbe();
     void WatchStore();
     void ReadRules(bool markPresent = false);
+    void TakeMessages();
+    bool QuitAsked();
+    void Turn();
     void ApplyAll();
     void RescueLost();
+    BetweenWindows BetweenWindowsOfRun(const std::unordered_set<HWND>& inRun);
     void SurveyAndPlace();
-    void HandleEvents();
+    void HandleEvents(const std::unordered_set<HWND>* later = nullptr);
     void CheckNewWindows(ULONGLONG now);
+    void NotShownYet(WindowHandle window);
+    void LookAtCloaked(ULONGLONG now);
     void PlaceDue(const PlacementDue& due);
     std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
     SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
 
     static WatchLoop* current_;
 
-    WatchWorker& worker_;
+    WatchWorker::Shared& worker_;
     PlacementTracker tracker_;
+    CloakedWindows cloaked_; // found cloaked: placed once shown
     LayoutSettler settler_;
     bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
@@ -107,7 +121,11 @@ private:
     std::vector<std::pair<HWND, ULONGLONG>> newWindows_; // created, not yet visible; until when
     UniqueKey storeKey_;
     HANDLE storeChanged_ = nullptr;
+    // Requests taken in, carried out by the turn (a run under way takes them in too).
     bool quit_ = false;
+    bool applyRequested_ = false;
+    bool undoRequested_ = false;
+    bool rescueRequested_ = false;
     // The windows changed in the current turn of the loop, taken down for undoing the turn.
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
@@ -220,7 +238,7 @@ void WatchLoop::ReadRules(bool markPresent) {
     visibleFrame_ = ReadNumbersAreVisibleFrame();
     try {
         RegistryValueReader store;
-        RowsForArrangement rows = worker_.options_.withRememberedPlaces(
+        RowsForArrangement rows = worker_.options.withRememberedPlaces(
             ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale), markPresent);
         rows_ = PrepareRows(rows.rows, rows.numbers);
     } catch (const std::exception&) {
@@ -238,8 +256,8 @@ void WatchLoop::ReadRules(bool markPresent) {
             ++runnable;
         }
     }
-    if (worker_.options_.owner)
-        PostMessageW(worker_.options_.owner, worker_.options_.ruleCountMessage, runnable, 0);
+    if (worker_.options.owner)
+        PostMessageW(worker_.options.owner, worker_.options.ruleCountMessage, runnable, 0);
 }
 
 std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
@@ -254,7 +272,40 @@ std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
 // A cloaked window is not placed for this appearance: it is placed once it is really shown.
 void WatchLoop::PlaceDue(const PlacementDue& due) {
     if (placer_.Place(due, rows_, visibleFrame_) == WindowTreatment::WaitUntilShown)
-        tracker_.NotShownYet(due.handle);
+        NotShownYet(due.handle);
+}
+
+// Still known to the tracker, so that no survey judges it again: it is looked at again when
+// reported uncloaked or at the pace of CloakedWindows.
+void WatchLoop::NotShownYet(WindowHandle window) {
+    cloaked_.Add(window, static_cast<std::int64_t>(GetTickCount64()), pacer_.EventsTrusted());
+}
+
+void WatchLoop::LookAtCloaked(ULONGLONG now) {
+    for (const WindowHandle handle : cloaked_.TakeDue(static_cast<std::int64_t>(now))) {
+        HWND window = reinterpret_cast<HWND>(handle);
+        if (quit_ || !IsWindow(window))
+            continue;
+        tracker_.Forget(handle); // judged afresh, as a window newly shown
+        if (auto due = tracker_.Observe(Look(window), ruleTitles_))
+            PlaceDue(*due);
+    }
+}
+
+// Between two windows of the run, the windows that have opened since its survey are placed and
+// requests are taken in: none waits for the run's end. The reports of windows the run has listed
+// wait for it.
+BetweenWindows WatchLoop::BetweenWindowsOfRun(const std::unordered_set<HWND>& inRun) {
+    if (QuitAsked())
+        return BetweenWindows::Stop;
+    if (!events_.empty())
+        HandleEvents(&inRun);
+    if (!newWindows_.empty())
+        CheckNewWindows(GetTickCount64());
+    // Where no event reports a new window, the survey finds it, at its own pace.
+    if (!quit_ && static_cast<std::int64_t>(GetTickCount64()) >= pacer_.NextSurveyMs())
+        SurveyAndPlace();
+    return quit_ ? BetweenWindows::Stop : BetweenWindows::GoOn;
 }
 
 // The run of /apply /quiet, over the visible main windows. Windows already where their rules
@@ -263,16 +314,25 @@ void WatchLoop::ApplyAll() {
     ReadRules(true);
     settler_.Applied(ReadMonitorLayout());
     const std::vector<SurveyedWindow> survey = Survey();
+    // Counted as placed before the run, so that the windows placed while it runs (opened since
+    // its survey) stay known after it.
+    tracker_.MarkPlaced(survey, ruleTitles_);
+    std::unordered_set<HWND> inRun;
+    for (const SurveyedWindow& window : survey)
+        inRun.insert(reinterpret_cast<HWND>(window.handle));
     VisibleRun run;
     try {
-        run =
-            RunOverVisibleMainWindows(rows_, survey, undo_, EnumerateMonitorAreas(), visibleFrame_);
+        Win32WindowOps quiet(Activation::Quiet);
+        KeepMinimizedOps keepMinimized(quiet);
+        RecordingWindowOps recording(keepMinimized, undo_);
+        BreakableRunOps breakable(recording, [&] { return BetweenWindowsOfRun(inRun); });
+        run = RunOverVisibleMainWindows(rows_, survey, breakable, EnumerateMonitorAreas(),
+                                        visibleFrame_, RunKind::Place);
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
-    tracker_.MarkPlaced(survey, ruleTitles_);
     for (WindowHandle window : run.notShownYet)
-        tracker_.NotShownYet(window);
+        NotShownYet(window);
 }
 
 // The lost windows brought back, as `/rescue` does it: a run of its own for undoing, kept apart
@@ -290,8 +350,8 @@ void WatchLoop::RescueLost() {
         summary = u"The windows could not be listed: try again.";
     }
     KeepForUndo(undo_);
-    if (worker_.options_.rescued)
-        worker_.options_.rescued(summary, allBack);
+    if (worker_.options.rescued)
+        worker_.options.rescued(summary, allBack);
 }
 
 void WatchLoop::SurveyAndPlace() {
@@ -302,8 +362,11 @@ void WatchLoop::SurveyAndPlace() {
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;
-        for (const PlacementDue& due : tracker_.Survey(survey, ruleTitles_))
+        for (const PlacementDue& due : tracker_.Survey(survey, ruleTitles_)) {
+            if (QuitAsked())
+                break; // the windows not placed yet are due again at the next start
             PlaceDue(due);
+        }
     } catch (...) {
         pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), true);
         throw;
@@ -314,7 +377,7 @@ void WatchLoop::SurveyAndPlace() {
 void WatchLoop::CheckNewWindows(ULONGLONG now) {
     std::vector<std::pair<HWND, ULONGLONG>> waiting;
     for (const auto& [window, until] : newWindows_) {
-        if (!IsWindow(window))
+        if (quit_ || !IsWindow(window))
             continue;
         const SurveyedWindow looked = Look(window);
         if (looked.visible) {
@@ -327,11 +390,19 @@ void WatchLoop::CheckNewWindows(ULONGLONG now) {
     newWindows_ = std::move(waiting);
 }
 
-void WatchLoop::HandleEvents() {
+// `later`: windows whose reports wait (a full run has them in hand), but for their end.
+void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
     std::vector<std::pair<DWORD, HWND>> events;
     events.swap(events_);
+    std::vector<std::pair<DWORD, HWND>> waiting;
     const ULONGLONG now = GetTickCount64();
     for (const auto& [event, window] : events) {
+        if (quit_)
+            break;
+        if (later && event != EVENT_OBJECT_DESTROY && later->count(window) != 0) {
+            waiting.emplace_back(event, window);
+            continue;
+        }
         if (event == EVENT_SYSTEM_MOVESIZESTART || event == EVENT_SYSTEM_MOVESIZEEND) {
             placer_.Held().MovedByPerson(AsHandle(window)); // where the person puts it, it stays
             continue;
@@ -347,6 +418,7 @@ void WatchLoop::HandleEvents() {
         if (event == EVENT_OBJECT_DESTROY) {
             // Gone already, so it cannot be asked whether it was a top-level window.
             tracker_.Forget(AsHandle(window));
+            cloaked_.Forget(AsHandle(window));
             placer_.Held().Forget(AsHandle(window));
             reader_.Destroyed(window);
             continue;
@@ -360,6 +432,11 @@ void WatchLoop::HandleEvents() {
             pacer_.Changed(static_cast<std::int64_t>(now));
             reader_.Created(window);
         }
+        if ((event == EVENT_OBJECT_UNCLOAKED || event == EVENT_SYSTEM_FOREGROUND) &&
+            cloaked_.Contains(AsHandle(window))) {
+            cloaked_.Forget(AsHandle(window));
+            tracker_.Forget(AsHandle(window)); // shown now: judged afresh
+        }
         const SurveyedWindow looked = Look(window);
         if (event == EVENT_OBJECT_CREATE && !looked.visible) {
             // No event reports it shown: it is looked at again for a while, unless it is one of
@@ -371,17 +448,94 @@ void WatchLoop::HandleEvents() {
         if (auto due = tracker_.Observe(looked, ruleTitles_))
             PlaceDue(*due);
     }
+    // Reported while these were handled, after those that wait.
+    waiting.insert(waiting.end(), events_.begin(), events_.end());
+    events_ = std::move(waiting);
+}
+
+// The requests posted to the thread become flags for the turn; forgetting the holds is done at
+// once (another process waits for it), and the window events are dispatched to their hooks.
+void WatchLoop::TakeMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.hwnd == nullptr && message.message == kQuit) {
+            quit_ = true;
+        } else if (message.hwnd == nullptr && message.message == kApplyNow) {
+            applyRequested_ = true;
+        } else if (message.hwnd == nullptr && message.message == kUndoLast) {
+            undoRequested_ = true;
+        } else if (message.hwnd == nullptr && message.message == kRescue) {
+            rescueRequested_ = true;
+        } else if (message.hwnd == nullptr && message.message == kForgetHolds) {
+            placer_.Held().Clear();
+            SetEvent(worker_.holdsForgotten);
+        } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
+            settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
+        } else {
+            DispatchMessageW(&message); // the window events arrive this way
+        }
+    }
+}
+
+// Asked between windows of a turn that places many.
+bool WatchLoop::QuitAsked() {
+    TakeMessages();
+    return quit_;
+}
+
+// One turn of the loop: the requests taken in, the events, the windows held, the survey.
+void WatchLoop::Turn() {
+    if (quit_)
+        return;
+    if (undoRequested_) {
+        undoRequested_ = false;
+        KeepForUndo(undo_);
+        // Windows put back are not held at the places just undone.
+        placer_.Held().Clear();
+        worker_.options.undoLast();
+    }
+    if (applyRequested_) {
+        applyRequested_ = false;
+        ApplyAll();
+    }
+    if (rescueRequested_ && !quit_) {
+        rescueRequested_ = false;
+        RescueLost();
+    }
+    if (!quit_ && !events_.empty())
+        HandleEvents();
+    ULONGLONG now = GetTickCount64();
+    if (!quit_ && !newWindows_.empty())
+        CheckNewWindows(now);
+    if (!quit_ && !cloaked_.Empty() && static_cast<std::int64_t>(now) >= cloaked_.NextMs())
+        LookAtCloaked(now);
+    if (!quit_ && !placer_.Held().Empty() &&
+        now >= static_cast<ULONGLONG>(placer_.Held().NextLookAt()))
+        placer_.LookAtHeld(static_cast<std::int64_t>(now), rows_, visibleFrame_);
+    if (probe_ && now >= probeUntil_)
+        EndProbe(); // no report of its rename: events are not relied on
+    if (quit_)
+        return;
+    now = GetTickCount64();
+    const auto nowMs = static_cast<std::int64_t>(now);
+    const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
+    if (surveyDue || now >= NextLayoutRead(now)) {
+        lastLayoutRead_ = now;
+        if (settler_.Sample(nowMs, ReadMonitorLayout()))
+            ApplyAll();
+    }
+    if (surveyDue && !quit_)
+        SurveyAndPlace();
 }
 
 void WatchLoop::Run() {
     WatchStore();
-    if (worker_.options_.useEvents)
+    if (worker_.options.useEvents)
         InstallHooks();
     ApplyAll();
     KeepForUndo(undo_);
 
-    bool applyRequested = false;
-    bool rescueRequested = false;
+
     while (!quit_) {
         ULONGLONG now = GetTickCount64();
         // Idle, the thread wakes for the survey alone; the monitor layout is read with each
@@ -391,101 +545,66 @@ void WatchLoop::Run() {
         wakeAt = std::min(wakeAt, NextLayoutRead(now));
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
+        if (!cloaked_.Empty())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(cloaked_.NextMs()));
         // Only while a window settles: an idle watcher wakes no more often for it.
         if (!placer_.Held().Empty())
             wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(placer_.Held().NextLookAt()));
         if (probe_)
             wakeAt = std::min(wakeAt, probeUntil_);
-        const DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
+        DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
+        // Requests and events taken in while the last turn placed windows are not in the queue
+        // any more to wake the thread.
+        if (applyRequested_ || undoRequested_ || rescueRequested_ || !events_.empty())
+            timeout = 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
         const DWORD woke =
             MsgWaitForMultipleObjectsEx(count, waits, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        worker_.wakeups_.fetch_add(1, std::memory_order_relaxed);
+        worker_.wakeups.fetch_add(1, std::memory_order_relaxed);
         try {
             if (count != 0 && woke == WAIT_OBJECT_0) {
                 WatchStore();
                 ReadRules();
             }
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.hwnd == nullptr && message.message == kQuit) {
-                    quit_ = true;
-                } else if (message.hwnd == nullptr && message.message == kApplyNow) {
-                    applyRequested = true;
-                } else if (message.hwnd == nullptr && message.message == kUndoLast) {
-                    KeepForUndo(undo_);
-                    // Windows put back are not held at the places just undone.
-                    placer_.Held().Clear();
-                    worker_.options_.undoLast();
-                } else if (message.hwnd == nullptr && message.message == kRescue) {
-                    rescueRequested = true;
-                } else if (message.hwnd == nullptr && message.message == kForgetHolds) {
-                    placer_.Held().Clear();
-                    SetEvent(worker_.holdsForgotten_);
-                } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
-                    settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
-                } else {
-                    DispatchMessageW(&message); // the window events arrive this way
-                }
-            }
-            if (quit_)
-                break;
-            if (applyRequested) {
-                applyRequested = false;
-                ApplyAll();
-            }
-            if (rescueRequested) {
-                rescueRequested = false;
-                RescueLost();
-            }
-            if (!events_.empty())
-                HandleEvents();
-            now = GetTickCount64();
-            if (!newWindows_.empty())
-                CheckNewWindows(now);
-            if (!placer_.Held().Empty() &&
-                now >= static_cast<ULONGLONG>(placer_.Held().NextLookAt()))
-                placer_.LookAtHeld(static_cast<std::int64_t>(now), rows_, visibleFrame_);
-            if (probe_ && now >= probeUntil_)
-                EndProbe(); // no report of its rename: events are not relied on
-            const auto nowMs = static_cast<std::int64_t>(now);
-            const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
-            if (surveyDue || now >= NextLayoutRead(now)) {
-                lastLayoutRead_ = now;
-                if (settler_.Sample(nowMs, ReadMonitorLayout()))
-                    ApplyAll();
-            }
-            if (surveyDue)
-                SurveyAndPlace();
-            // Each turn's placements are one run for undoing.
-            KeepForUndo(undo_);
+            TakeMessages();
+            Turn();
         } catch (const std::exception&) {
             // One failed survey or run is no reason to stop watching: the next tick tries again.
         }
+        // Each turn's placements are one run for undoing; so are those of a turn cut short by
+        // the end.
+        KeepForUndo(undo_);
     }
 }
 
-WatchWorker::WatchWorker(const Options& options) : options_(options) {}
+WatchWorker::Shared::~Shared() {
+    if (ready)
+        CloseHandle(ready);
+    if (holdsForgotten)
+        CloseHandle(holdsForgotten);
+}
 
+WatchWorker::WatchWorker(const Options& options) : shared_(std::make_shared<Shared>(options)) {}
+
+// A thread that did not end in time goes on using its share, which it frees as it ends; only the
+// worker's own share is let go here.
 WatchWorker::~WatchWorker() {
     Stop(2000);
     if (thread_)
         CloseHandle(thread_);
-    if (ready_)
-        CloseHandle(ready_);
-    if (holdsForgotten_)
-        CloseHandle(holdsForgotten_);
 }
 
-DWORD WINAPI WatchWorker::ThreadMain(void* self) noexcept {
-    auto& worker = *static_cast<WatchWorker*>(self);
+DWORD WINAPI WatchWorker::ThreadMain(void* parameter) noexcept {
+    const std::unique_ptr<std::shared_ptr<Shared>> owned(
+        static_cast<std::shared_ptr<Shared>*>(parameter));
+    const std::shared_ptr<Shared> shared = *owned;
     // The thread's message queue exists before anyone is told it is ready to take requests.
     MSG message;
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    SetEvent(worker.ready_);
+    SetEvent(shared->ready);
     try {
-        WatchLoop loop(worker);
+        WatchLoop loop(*shared);
         loop.Run();
     } catch (...) {
         return 1;
@@ -494,14 +613,16 @@ DWORD WINAPI WatchWorker::ThreadMain(void* self) noexcept {
 }
 
 bool WatchWorker::Start() {
-    ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    holdsForgotten_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!ready_ || !holdsForgotten_)
+    shared_->ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    shared_->holdsForgotten = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!shared_->ready || !shared_->holdsForgotten)
         return false;
-    thread_ = CreateThread(nullptr, 0, &WatchWorker::ThreadMain, this, 0, &threadId_);
+    auto share = std::make_unique<std::shared_ptr<Shared>>(shared_);
+    thread_ = CreateThread(nullptr, 0, &WatchWorker::ThreadMain, share.get(), 0, &threadId_);
     if (!thread_)
         return false;
-    WaitForSingleObject(ready_, INFINITE);
+    static_cast<void>(share.release()); // the thread's now
+    WaitForSingleObject(shared_->ready, INFINITE);
     return true;
 }
 
@@ -515,11 +636,11 @@ void WatchWorker::ApplyNow() {
 }
 
 void WatchWorker::ForgetHolds(DWORD timeoutMs) {
-    if (!threadId_ || !holdsForgotten_)
+    if (!threadId_ || !shared_->holdsForgotten)
         return;
-    ResetEvent(holdsForgotten_);
+    ResetEvent(shared_->holdsForgotten);
     Post(kForgetHolds);
-    WaitForSingleObject(holdsForgotten_, timeoutMs);
+    WaitForSingleObject(shared_->holdsForgotten, timeoutMs);
 }
 
 void WatchWorker::LayoutHint() {

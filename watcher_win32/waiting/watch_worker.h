@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ public:
     explicit WatchWorker(const Options& options);
     WatchWorker(const WatchWorker&) = delete;
     WatchWorker& operator=(const WatchWorker&) = delete;
-    // Stops the thread, waiting for it a moment.
+    // Stops the thread, waiting for it a moment. A thread that has not ended by then (a window
+    // that does not answer) keeps what it uses: it is freed when the thread ends.
     ~WatchWorker();
 
     // Starts the thread, which applies all rules once before it watches. False when no thread
@@ -59,24 +61,36 @@ public:
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);
-    // Asks the thread to end and waits up to `timeoutMs` for it. True when it ended.
+    // Asks the thread to end and waits up to `timeoutMs` for it. True when it ended. The thread
+    // ends after the window it is placing (a run over many windows leaves the rest untouched),
+    // with the undo record of its last turn written.
     bool Stop(DWORD timeoutMs);
 
     // How often the thread has woken up so far (timer ticks, events and requests alike).
-    std::uint64_t Wakeups() const noexcept { return wakeups_.load(std::memory_order_relaxed); }
+    std::uint64_t Wakeups() const noexcept {
+        return shared_->wakeups.load(std::memory_order_relaxed);
+    }
+
+    // What the thread uses, owned by the worker and the thread together.
+    struct Shared {
+        explicit Shared(const Options& given) : options(given) {}
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+        ~Shared();
+
+        Options options;
+        HANDLE ready = nullptr;
+        HANDLE holdsForgotten = nullptr; // set by the thread once it has stopped holding windows
+        std::atomic<std::uint64_t> wakeups{0};
+    };
 
 private:
-    static DWORD WINAPI ThreadMain(void* self) noexcept;
+    static DWORD WINAPI ThreadMain(void* shared) noexcept;
     void Post(UINT message);
 
-    Options options_;
+    std::shared_ptr<Shared> shared_;
     HANDLE thread_ = nullptr;
     DWORD threadId_ = 0;
-    HANDLE ready_ = nullptr;
-    HANDLE holdsForgotten_ = nullptr; // set by the thread once it has stopped holding windows
-    std::atomic<std::uint64_t> wakeups_{0};
-
-    friend class WatchLoop;
 };
 
 } // namespace kf
