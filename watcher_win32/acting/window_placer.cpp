@@ -87,13 +87,18 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
         }
     }
     // A minimized window only got its place to restore to: nothing on screen to hold. Nor is a
-    // window whose calls the system denied.
-    if (lastAsk && treatment == WindowTreatment::Place && !quiet.Settle(due.handle).refused) {
+    // window whose calls the system denied, nor one that did not answer before them (no call
+    // was made): a call made later would reach it when its program answers again, long after
+    // this placement. A busy program that answered and takes its calls in late is held.
+    if (lastAsk && treatment == WindowTreatment::Place && !quiet.Silent(due.handle) &&
+        !quiet.Settle(due.handle).refused) {
         const bool taken = quiet.TookAsk(due.handle);
         if (again)
             held_.PlacedAgain(due.handle, placedAt, taken);
         else
             held_.Start(due, *lastAsk, placedAt, taken);
+    } else if (again && quiet.Silent(due.handle)) {
+        held_.Forget(due.handle); // it stopped answering while held: no call reaches it now
     }
     return treatment;
 }
@@ -108,7 +113,10 @@ void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& 
     const auto look = [visibleFrame](WindowHandle window) {
         return LookAtHeldWindow(window, visibleFrame);
     };
-    for (const PlacementDue& due : held_.Look(now, look, &EnumerateMonitorRects, LastInputTick()))
+    // The person's input counts only at the window in front (see SettlingWindows::Look).
+    const auto foreground = reinterpret_cast<WindowHandle>(GetForegroundWindow());
+    for (const PlacementDue& due :
+         held_.Look(now, look, &EnumerateMonitorRects, LastInputTick(), foreground))
         PlaceRows(due, rows, visibleFrame, true);
 }
 
