@@ -21,9 +21,11 @@
 //   its hidden window) over the given time; with --wineserver-pid also the CPU time of the
 //   wineserver, which answers the watcher's calls (read from /proc through Wine's Z:), less the
 //   baseline: what the watcher makes it do;
-// - rename: opens a window whose title the rule does not match and, two and a half idle seconds
-//   later (well within the first seconds in which a rename still places a window), renames it
-//   into a title the rule matches and takes the time until it has the rule's rectangle.
+// - rename: opens a window whose title the rule does not match and, 3 to 3.8 idle seconds later
+//   (pseudo-random, so that the rename does not fall at the same point of the survey's period
+//   every time; the survey has backed off to its slowest period by then, and a rename still
+//   places a window within its first 5 seconds), renames it into a title the rule matches and
+//   takes the time until it has the rule's rectangle.
 //
 // Prints a markdown table; exits 1 when the watcher or the farm cannot be started.
 
@@ -285,6 +287,7 @@ bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, in
 
     // A rename places only a window in its first seconds (a program that opens as "Untitled"):
     // each renamed window is a new one of this process, renamed once the watcher knows it.
+    unsigned renameSeed = 54321;
     for (int rename = 0; rename < options.renames; ++rename) {
         wchar_t title[64];
         std::swprintf(title, 64, L"kfbench pending %d", rename);
@@ -293,7 +296,8 @@ bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, in
                             120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window)
             break;
-        Pump(2500);
+        renameSeed = renameSeed * 1103515245u + 12345u;
+        Pump(3000 + (renameSeed >> 16) % 801);
         std::swprintf(title, 64, L"kfwatch bench renamed %d", rename);
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
