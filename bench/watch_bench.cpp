@@ -26,8 +26,11 @@
 //   its hidden window) over the given time; with --wineserver-pid also the CPU time of the
 //   wineserver, which answers the watcher's calls (read from /proc through Wine's Z:), less the
 //   baseline: what the watcher makes it do;
-// - rename: after three idle seconds each, renames a farm window into a title the rule matches
-//   and takes the time until the window has the rule's rectangle.
+// - rename: opens a window whose title the rule does not match and, 3 to 3.8 idle seconds later
+//   (pseudo-random, so that the rename does not fall at the same point of the survey's period
+//   every time; the survey has backed off to its slowest period by then, and a rename still
+//   places a window within its first 5 seconds), renames it into a title the rule matches and
+//   takes the time until it has the rule's rectangle.
 //
 // Prints a markdown table; exits 1 when the watcher or the farm cannot be started.
 
@@ -65,7 +68,7 @@ struct Options {
 };
 
 // With `programRows`, rows 1 and 2 name this program and the farm's with the title's piece
-// (the new windows are this program's, the renamed ones the farm's), and row 3 a program that
+// (the new and the renamed windows are this program's), and row 3 a program that
 // has no window here, so that the watcher reads the program of every farm window.
 void StoreRule(bool programRows) {
     const std::vector<std::wstring> texts =
@@ -124,11 +127,6 @@ public:
         PostMessageW(FindWindowW(L"KfBenchFarmWindow", nullptr), kSettleRequest, 0, 0);
         HANDLE waits[2] = {settled_, process_};
         WaitForMultipleObjects(2, waits, FALSE, 60000);
-    }
-    HWND Window(int index) const {
-        wchar_t title[64];
-        std::swprintf(title, 64, L"kfbench window %05d", index);
-        return FindWindowW(L"KfBenchFarmWindow", title);
     }
     void Stop() {
         if (!process_)
@@ -347,12 +345,19 @@ bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, in
     // The questions go to its hidden window, on another thread: they do not wake the worker.
     result.wakeupsPerSecond = static_cast<double>(wakeupsAfter - wakeupsBefore) / elapsed;
 
+    // A rename places only a window in its first seconds (a program that opens as "Untitled"):
+    // each renamed window is a new one of this process, renamed once the watcher knows it.
+    unsigned renameSeed = 54321;
     for (int rename = 0; rename < options.renames; ++rename) {
-        HWND window = farm.Window(rename);
+        wchar_t title[64];
+        std::swprintf(title, 64, L"kfbench pending %d", rename);
+        HWND window =
+            CreateWindowExW(0, kWindowClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200,
+                            120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window)
             break;
-        Pump(3000);
-        wchar_t title[64];
+        renameSeed = renameSeed * 1103515245u + 12345u;
+        Pump(3000 + (renameSeed >> 16) % 801);
         std::swprintf(title, 64, L"kfwatch bench renamed %d", rename);
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
@@ -362,19 +367,10 @@ bool MeasurePath(const Options& options, bool events, const WindowFarm& farm, in
             result.renameMs.push_back(placedMs);
         else
             ++result.renamesMissed;
+        DestroyWindow(window);
     }
     std::fprintf(stderr, "%s: opening the menu during full runs\n", result.name);
     result.menuMs = MeasureMenu(watcher, options.menuSamples);
-    // The renamed windows take their own titles and places back for the next path.
-    for (int rename = 0; rename < options.renames; ++rename) {
-        wchar_t title[64];
-        std::swprintf(title, 64, L"kfwatch bench renamed %d", rename);
-        if (HWND window = FindWindowW(L"KfBenchFarmWindow", title)) {
-            std::swprintf(title, 64, L"kfbench window %05d", rename);
-            SetWindowTextW(window, title);
-            SetWindowPos(window, nullptr, 40, 40, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
 
     watcher.Stop();
     for (HWND window : windows)

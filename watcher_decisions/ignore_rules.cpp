@@ -11,7 +11,7 @@ namespace kf {
 namespace {
 
 // A-Z folded already.
-constexpr std::array<std::u16string_view, 10> kIgnoredClasses = {
+constexpr std::array<std::u16string_view, 11> kIgnoredClasses = {
     u"shell_traywnd",                       // the taskbar
     u"shell_secondarytraywnd",              // the taskbar on other monitors
     u"progman",                             // the desktop
@@ -22,9 +22,14 @@ constexpr std::array<std::u16string_view, 10> kIgnoredClasses = {
     u"ime",                                 // every GUI thread's hidden "Default IME"
     u"msctfime ui",                         // the text services' hidden window beside it
     u"kestrafoldwatcher",                   // ours, wherever it shows up
+    u"ghost", // the stand-in Windows shows for a hung program's window (see IsGhostWindow)
 };
 
 } // namespace
+
+bool IsGhostWindow(std::u16string_view className) {
+    return FoldAsciiCase(className) == u"ghost";
+}
 
 bool IsIgnoredWindow(std::u16string_view className, bool inKestrafoldProcess) {
     if (inKestrafoldProcess) {

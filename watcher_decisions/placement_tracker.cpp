@@ -50,19 +50,30 @@ bool MatchesAnyRule(std::u16string_view title, std::u16string_view program,
 }
 
 std::vector<PlacementDue> PlacementTracker::Survey(const std::vector<SurveyedWindow>& windows,
-                                                   const std::vector<std::u16string>& ruleTitles) {
+                                                   const std::vector<std::u16string>& ruleTitles,
+                                                   std::int64_t now) {
     UseRules(ruleTitles);
     std::vector<PlacementDue> due;
-    SurveyAll(windows, Mode::Report, &due);
+    SurveyAll(windows, Mode::Report, now, &due);
     return due;
 }
 
-std::optional<PlacementDue>
-PlacementTracker::Observe(const SurveyedWindow& window,
-                          const std::vector<std::u16string>& ruleTitles) {
+std::optional<PlacementDue> PlacementTracker::Observe(const SurveyedWindow& window,
+                                                      const std::vector<std::u16string>& ruleTitles,
+                                                      std::int64_t now) {
     UseRules(ruleTitles);
     bool newlySeen = false;
-    return Track(window, Mode::Report, newlySeen);
+    return Track(window, Mode::Report, now, newlySeen);
+}
+
+void PlacementTracker::TakenByPerson(const SurveyedWindow& window,
+                                     const std::vector<std::u16string>& ruleTitles,
+                                     std::int64_t now) {
+    UseRules(ruleTitles);
+    bool newlySeen = false;
+    Track(window, Mode::MarkOnly, now, newlySeen);
+    if (const auto found = known_.find(window.handle); found != known_.end())
+        found->second.persons = true;
 }
 
 void PlacementTracker::Forget(WindowHandle window) {
@@ -70,9 +81,9 @@ void PlacementTracker::Forget(WindowHandle window) {
 }
 
 void PlacementTracker::MarkPlaced(const std::vector<SurveyedWindow>& windows,
-                                  const std::vector<std::u16string>& ruleTitles) {
+                                  const std::vector<std::u16string>& ruleTitles, std::int64_t now) {
     UseRules(ruleTitles);
-    SurveyAll(windows, Mode::MarkOnly, nullptr);
+    SurveyAll(windows, Mode::MarkOnly, now, nullptr);
 }
 
 void PlacementTracker::UseRules(const std::vector<std::u16string>& ruleTitles) {
@@ -104,26 +115,50 @@ PlacementTracker::RowSet PlacementTracker::MatchingRows(std::u16string_view titl
 }
 
 std::optional<PlacementDue> PlacementTracker::Track(const SurveyedWindow& window, Mode mode,
-                                                    bool& newlySeen) {
+                                                    std::int64_t now, bool& newlySeen) {
     newlySeen = false;
     if (window.handle == 0) {
         return std::nullopt;
     }
-    if (!window.visible || window.ignored) {
-        // Not remembered: when it is shown again, that is a new appearance.
+    if (window.ignored) {
         known_.erase(window.handle);
+        return std::nullopt;
+    }
+    if (!window.visible) {
+        // Hidden by its program: when it is shown again, that is a new appearance. Hidden while
+        // its program does not answer: the system's doing (its ghost stands in for it), and
+        // the window that comes back when the program answers again is the same appearance.
+        const auto found = known_.find(window.handle);
+        if (found == known_.end())
+            return std::nullopt;
+        KnownWindow& known = found->second;
+        if (!known.hiddenWhileHung)
+            known.hiddenWhileHung =
+                known.rows != 0 && notAnswering_ && notAnswering_(window.handle);
+        if (!known.hiddenWhileHung) {
+            known_.erase(found);
+            return std::nullopt;
+        }
+        newlySeen = known.lastSeen != surveyCount_;
+        known.lastSeen = surveyCount_;
         return std::nullopt;
     }
     const auto [entry, inserted] = known_.try_emplace(window.handle);
     KnownWindow& known = entry->second;
     newlySeen = inserted || known.lastSeen != surveyCount_;
     known.lastSeen = surveyCount_;
+    known.hiddenWhileHung = false;
+    if (inserted)
+        known.appearedAt = now;
     // The common case, checked before anything that allocates: nothing has changed.
     if (!inserted && mode == Mode::Report && known.title == window.title) {
         return std::nullopt;
     }
     const RowSet rows = MatchingRows(window.title, window.program);
-    const bool due = mode == Mode::Report && rows != 0 && (inserted || rows != known.rows);
+    // A rename into other rows places a window only while it is new (see kRenamePeriodMs).
+    const bool renamedInTime =
+        !known.persons && rows != known.rows && now - known.appearedAt <= kRenamePeriodMs;
+    const bool due = mode == Mode::Report && rows != 0 && (inserted || renamedInTime);
     if (known.title != window.title) {
         known.title = window.title;
     }
@@ -135,12 +170,12 @@ std::optional<PlacementDue> PlacementTracker::Track(const SurveyedWindow& window
 }
 
 void PlacementTracker::SurveyAll(const std::vector<SurveyedWindow>& windows, Mode mode,
-                                 std::vector<PlacementDue>* due) {
+                                 std::int64_t now, std::vector<PlacementDue>* due) {
     ++surveyCount_;
     std::size_t seen = 0;
     for (const auto& window : windows) {
         bool newlySeen = false;
-        auto placement = Track(window, mode, newlySeen);
+        auto placement = Track(window, mode, now, newlySeen);
         if (newlySeen) {
             ++seen;
         }

@@ -23,7 +23,7 @@ void SettlingWindows::PlacedAgain(WindowHandle window, std::int64_t placedAt, bo
 std::vector<PlacementDue>
 SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(WindowHandle)>& look,
                       const std::function<std::vector<WindowRect>()>& monitors,
-                      std::int64_t lastInput) {
+                      std::int64_t lastInput, WindowHandle foreground) {
     std::vector<PlacementDue> again;
     std::vector<WindowRect> monitorRects;
     bool monitorsRead = false;
@@ -48,7 +48,7 @@ SettlingWindows::Look(std::int64_t now, const std::function<SettledWindow(Window
             ++it;
             continue;
         }
-        if (lastInput > settling.placedAt) {
+        if (lastInput > settling.placedAt && foreground != 0 && it->first == foreground) {
             it = windows_.erase(it); // the person's doing: where the person puts it, it stays
             continue;
         }

@@ -8,12 +8,16 @@
 // move away after the window has taken the placement is a move back: a busy program takes an
 // asynchronous placement in late, and a window still standing where it was is then waited for
 // (kTakeInMs at most) rather than placed again, which would spend an attempt on a placement
-// that was merely late. The person wins: a move the person makes (the move-size loop, where the
-// system reports it), or any change of the window's place or state after the person's last
-// keyboard or mouse input came later than the placement (a double-click on the title bar, the
-// maximize button, Win+arrow keys, a snap layout), ends the hold at once; a program that moves
-// its window back with no input since is held as before. A move after the period is the
-// person's anyway.
+// that was merely late. The person wins, and only the person: a move the person makes (the
+// move-size loop, where the system reports it), or any change of the window's place or state
+// after the person's last keyboard or mouse input came later than the placement while the window
+// is the foreground window (a double-click on the title bar, the maximize button, Win+arrow
+// keys, a snap layout), ends the hold at once. Input aimed elsewhere is no answer to the
+// placement: the person's last input is counted for the whole session (a pointer moving
+// anywhere, or, under Wine, a window moving under the resting pointer, counts), so keys typed
+// into another window, or the pointer resting or moving while the window is not the one in
+// front, keep the hold, and a program that moves its window back then is held as before. A move
+// after the period is the person's anyway.
 
 #include "rules/outcome.h"
 #include "watcher_decisions/placement_tracker.h"
@@ -58,13 +62,14 @@ public:
     // latest placement, and those that have not taken it kTakeInMs after it was made. A window
     // whose period is over, that is gone (the look says so also for a hidden or minimized
     // window), that left its place once more after its last attempt, or that left its place
-    // after the person's input (`lastInput`, the time of the person's last keyboard or mouse
-    // input, later than the window's latest placement) is no longer watched. `monitors` (the
-    // monitors' full rectangles) are asked for only when some window settles.
+    // after the person's input at it (`lastInput`, the time of the person's last keyboard or
+    // mouse input, later than the window's latest placement, while it is `foreground`, the
+    // window in front now) is no longer watched. `monitors` (the monitors' full rectangles) are
+    // asked for only when some window settles.
     std::vector<PlacementDue> Look(std::int64_t now,
                                    const std::function<SettledWindow(WindowHandle)>& look,
                                    const std::function<std::vector<WindowRect>()>& monitors,
-                                   std::int64_t lastInput = INT64_MIN);
+                                   std::int64_t lastInput = INT64_MIN, WindowHandle foreground = 0);
 
 private:
     struct Settling {

@@ -14,8 +14,10 @@
 #include "platform/wide.h"
 #include "rules/dpi_rounding.h"
 #include "rules/settle.h"
+#include "watcher_decisions/ignore_rules.h"
 #include "watcher_decisions/quiet_maximize.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -136,6 +138,12 @@ void PutRightAfterQuietMaximize(HWND target, HWND foreground, HWND above) {
                  SWP_ASYNCWINDOWPOS | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+bool IsGhost(HWND window) {
+    wchar_t className[64] = {};
+    const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
+    return IsGhostWindow(FromWide(className, static_cast<std::size_t>(std::max(length, 0))));
+}
+
 } // namespace
 
 Win32WindowOps::~Win32WindowOps() {
@@ -145,7 +153,12 @@ Win32WindowOps::~Win32WindowOps() {
 
 WindowHandle Win32WindowOps::FindByTitle(std::u16string_view title) {
     const std::u16string whole(title); // never a null pointer: the empty title is ""
-    return reinterpret_cast<WindowHandle>(FindWindowW(nullptr, AsWide(whole)));
+    // The ghost Windows shows for a hung program is passed over: it is no program's window.
+    HWND found = nullptr;
+    do {
+        found = FindWindowExW(nullptr, found, nullptr, AsWide(whole));
+    } while (found && IsGhost(found));
+    return reinterpret_cast<WindowHandle>(found);
 }
 
 WindowPrograms& Win32WindowOps::Programs() {
@@ -180,12 +193,35 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
         currentRefused_ = false;
         currentResponded_ = true;
         currentTook_ = false;
+        currentSilent_ = false;
         currentPlaced_ = false;
         currentAsk_ = {};
         currentMargins_ = FrameMarginsOf(window);
     }
     if (!succeeded && GetLastError() == ERROR_ACCESS_DENIED)
         currentRefused_ = true;
+}
+
+bool Win32WindowOps::Reaches(HWND window) {
+    if (window == current_)
+        return !currentSilent_;
+    NoteCall(window, TRUE);
+    if (OwnedByThisThread(window))
+        return true;
+    const auto known = std::find_if(silent_.begin(), silent_.end(),
+                                    [window](const auto& entry) { return entry.first == window; });
+    if (known != silent_.end()) {
+        currentRefused_ = known->second;
+    } else {
+        const Answer answer = AskForAnswer(window);
+        if (answer == Answer::Given)
+            return true;
+        currentRefused_ = answer == Answer::Denied;
+        silent_.emplace_back(window, currentRefused_);
+    }
+    currentSilent_ = true;
+    currentResponded_ = currentRefused_; // a refusal is reported as such, not as a silence
+    return false;
 }
 
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
@@ -200,8 +236,8 @@ bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
 
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     HWND target = AsHwnd(window);
-    if (target != current_)
-        NoteCall(target, TRUE);
+    if (!Reaches(target))
+        return;
     // A show normal starts a placement; a maximize ends it.
     if (showCommand == kShowMaximized)
         currentAsk_.maximize = true;
@@ -290,8 +326,8 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
 void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height) {
     HWND target = AsHwnd(window);
-    if (target != current_)
-        NoteCall(target, TRUE);
+    if (!Reaches(target))
+        return;
     currentPlaced_ = true;
     currentTook_ = false;
     currentAsk_ = {x, y, width, height, false};
@@ -314,10 +350,12 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
 // The last call for each window: its changes are taken in before the run goes on.
 void Win32WindowOps::BringToForeground(WindowHandle window) {
     HWND target = AsHwnd(window);
+    if (!Reaches(target)) {
+        unsettled_ = nullptr;
+        return; // no call was made on it: nothing to wait for
+    }
     if (activation_ == Activation::Foreground)
         SetForegroundWindow(target);
-    if (target != current_)
-        NoteCall(target, TRUE);
     // Judged by what the window does, not by its first answer: see AwaitPlacement.
     // A call the system denied is not waited for: the window will not move.
     const bool responded = OwnedByThisThread(target) || (target == current_ && currentRefused_) ||

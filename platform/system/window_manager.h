@@ -8,9 +8,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kf {
@@ -58,9 +60,21 @@ public:
     // Its program runs with higher rights than this one (RefusedForRightsOf).
     bool Refuses(WindowHandle window) override;
     RefusalReason RefusalReasonFor(WindowHandle window) override;
+    // Whether `window` got no call because it did not answer before the first (see Reaches). A
+    // window that answered and then took its calls in late is not silent.
+    bool Silent(WindowHandle window) const {
+        const HWND target = reinterpret_cast<HWND>(window);
+        return std::any_of(silent_.begin(), silent_.end(),
+                           [target](const auto& entry) { return entry.first == target; });
+    }
 
 private:
     void NoteCall(HWND window, BOOL succeeded);
+    // Before the first call on another program's window: whether it answers. A window that does
+    // not answer (or one of higher rights that the system lets no message through to) gets no
+    // call at all for the rest of this object's life, so nothing of the run is queued for it
+    // to take in when its program answers again.
+    bool Reaches(HWND window);
     void MaximizeQuietly(HWND window);
     // Waits until `window` has taken `ask` (see AwaitPlacement); false when it did not answer.
     bool AwaitAsk(HWND window, const PlacementAsk& ask);
@@ -75,6 +89,10 @@ private:
     bool currentRefused_ = false;
     bool currentResponded_ = true;
     bool currentTook_ = false;
+    bool currentSilent_ = false; // it did not answer before the first call: no call made
+    // Windows that did not answer before their first call, each with whether the system denied
+    // the message (higher rights) rather than the window not answering.
+    std::vector<std::pair<HWND, bool>> silent_;
     // What the calls on the current window asked of it, and its DPI before it was placed.
     bool currentPlaced_ = false;
     PlacementAsk currentAsk_;

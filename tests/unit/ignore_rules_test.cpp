@@ -22,6 +22,9 @@ TEST(IsIgnoredWindow, ShellWindowsAndKestrafoldsOwn) {
         {u"MSCTFIME UI", false, true},   // and the text services' window beside it
         {u"shell_traywnd", false, true}, // class names are compared ignoring A-Z case
         {kWatcherWindowClass, false, true},
+        {u"Ghost", false, true}, // a hung program's stand-in, whatever its title
+        {u"GHOST", false, true},
+        {u"Ghostwriter", false, false},
         {u"TForm1", true, true},
         {u"TApplication", true, true},
         {u"#32770", true, true}, // a message box of the rule window
@@ -38,6 +41,14 @@ TEST(IsIgnoredWindow, ShellWindowsAndKestrafoldsOwn) {
             << std::string(item.className.begin(), item.className.end()) << " "
             << item.inKestrafoldProcess;
     }
+}
+
+TEST(IsGhostWindow, OnlyTheSystemsStandInClass) {
+    EXPECT_TRUE(IsGhostWindow(u"Ghost"));
+    EXPECT_TRUE(IsGhostWindow(u"ghost"));
+    EXPECT_FALSE(IsGhostWindow(u"Ghost "));
+    EXPECT_FALSE(IsGhostWindow(u"Notepad"));
+    EXPECT_FALSE(IsGhostWindow(u""));
 }
 
 } // namespace

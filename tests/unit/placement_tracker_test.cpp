@@ -234,6 +234,96 @@ TEST(PlacementTracker, AWindowNotShownYetIsDueAgainUntilItIsPlaced) {
     EXPECT_FALSE(tracker.Observe(window[0], kRules).has_value());
 }
 
+// A rename into other rows places a window only within its first seconds: a program that opens
+// as "Untitled" and takes its real title a moment later, not a window in use (a browser
+// switching to a tab a row matches). Both sides of the period, and what starts it.
+TEST(PlacementTracker, ARenamePlacesAWindowOnlyWithinItsFirstSeconds) {
+    constexpr std::int64_t kPeriod = PlacementTracker::kRenamePeriodMs;
+    const struct {
+        const char* name;
+        std::int64_t renamedAfter; // since the window was first seen shown
+        bool placed;
+    } cases[] = {
+        {"at once", 0, true},
+        {"a moment later", 1500, true},
+        {"at the end of the period", kPeriod, true},
+        {"just after the period", kPeriod + 1, false},
+        {"in use for 12 s", 12000, false},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        PlacementTracker tracker;
+        EXPECT_TRUE(tracker.Survey({Shown(1, u"New tab - Browser")}, kRules, 1000).empty());
+        // Surveys in between change nothing of its appearance.
+        EXPECT_TRUE(tracker.Survey({Shown(1, u"New tab - Browser")}, kRules, 1400).empty());
+        EXPECT_EQ(
+            Brief(tracker.Survey({Shown(1, u"Inbox - Firefox")}, kRules, 1000 + item.renamedAfter)),
+            (item.placed ? std::vector<Due>{{1, {2}}} : std::vector<Due>{}));
+    }
+    // An event's look counts the same, and so does a full run's mark; shown again after being
+    // hidden is a new appearance, whose period starts then.
+    PlacementTracker tracker;
+    EXPECT_FALSE(tracker.Observe(Shown(1, u"New tab"), kRules, 0));
+    EXPECT_FALSE(tracker.Observe(Shown(1, u"Inbox - Firefox"), kRules, 12000));
+    tracker.MarkPlaced({Shown(2, u"Calculator")}, kRules, 20000);
+    EXPECT_TRUE(tracker.Observe(Shown(2, u"a.txt - Notepad"), kRules, 21000));
+    EXPECT_FALSE(tracker.Observe(Hidden(1, u"Inbox - Firefox"), kRules, 30000));
+    EXPECT_FALSE(tracker.Observe(Shown(1, u"New tab"), kRules, 30000));
+    EXPECT_TRUE(tracker.Observe(Shown(1, u"Untitled - Notepad"), kRules, 31000));
+}
+
+// Windows hides a hung program's window (its ghost stands in) and shows it again when the
+// program answers: the same appearance, not placed again. A window its program hides, or one
+// that never matched a row, is not asked about; a window hidden while hung that stays known is
+// still forgotten when it is gone.
+TEST(PlacementTracker, AWindowHiddenWhileItsProgramHangsIsTheSameWindowWhenItComesBack) {
+    std::vector<WindowHandle> asked;
+    bool hung = true;
+    PlacementTracker tracker;
+    tracker.SetHungCheck([&](WindowHandle window) {
+        asked.push_back(window);
+        return hung;
+    });
+    ASSERT_EQ(
+        Brief(tracker.Survey({Shown(1, u"a.txt - Notepad"), Shown(2, u"Calculator")}, kRules)),
+        (std::vector<Due>{{1, {1}}}));
+    // Hidden while hung, for several surveys: asked once.
+    EXPECT_TRUE(tracker.Survey({Hidden(1, u""), Hidden(2, u"")}, kRules).empty());
+    EXPECT_TRUE(tracker.Survey({Hidden(1, u""), Hidden(2, u"")}, kRules).empty());
+    EXPECT_EQ(asked, std::vector<WindowHandle>{1});
+    EXPECT_EQ(tracker.KnownCount(), 1U);
+    EXPECT_TRUE(
+        tracker.Survey({Shown(1, u"a.txt - Notepad"), Shown(2, u"Calculator")}, kRules).empty());
+    // Hidden by its program, which answers: shown again, it is a new appearance.
+    hung = false;
+    EXPECT_FALSE(tracker.Observe(Hidden(1, u""), kRules));
+    EXPECT_EQ(asked, (std::vector<WindowHandle>{1, 1}));
+    EXPECT_TRUE(tracker.Observe(Shown(1, u"a.txt - Notepad"), kRules));
+    // Gone while hidden and hung: forgotten, as any window missing from a survey.
+    hung = true;
+    (void)tracker.Survey({Hidden(1, u"")}, kRules);
+    (void)tracker.Survey({}, kRules);
+    EXPECT_EQ(tracker.KnownCount(), 0U);
+}
+
+// The person began moving or sizing a window before the watcher placed it (a main window shown
+// late, found by the survey after the person had it in hand): it is the person's for this
+// appearance, renames included; shown again later it is a new window.
+TEST(PlacementTracker, AWindowThePersonTookFirstIsNotPlacedForThisAppearance) {
+    PlacementTracker tracker;
+    tracker.TakenByPerson(Shown(1, u"a.txt - Notepad"), kRules, 0);
+    EXPECT_TRUE(tracker.Survey({Shown(1, u"a.txt - Notepad")}, kRules, 100).empty());
+    EXPECT_TRUE(tracker.Survey({Shown(1, u"Untitled - Notepad")}, kRules, 200).empty());
+    EXPECT_FALSE(tracker.Observe(Hidden(1, u""), kRules, 300));
+    EXPECT_TRUE(tracker.Observe(Shown(1, u"Untitled - Notepad"), kRules, 400));
+    // A hidden or ignored window is nobody's yet.
+    tracker.TakenByPerson(Hidden(2, u"Firefox"), kRules, 0);
+    tracker.TakenByPerson(Ignored(3, u"Firefox"), kRules, 0);
+    EXPECT_EQ(
+        Brief(tracker.Survey({Shown(1, u"Untitled - Notepad"), Shown(2, u"Firefox")}, kRules, 500)),
+        (std::vector<Due>{{2, {2}}}));
+}
+
 TEST(PlacementTracker, MoreRulesThanItCanTrackIsAnError) {
     PlacementTracker tracker;
     const Titles tooMany(PlacementTracker::kMaxRules + 1, u"x");

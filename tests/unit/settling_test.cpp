@@ -17,6 +17,7 @@ struct Desktop {
     int monitorReads = 0;
 
     std::int64_t lastInput = INT64_MIN; // the person's last keyboard or mouse input
+    WindowHandle foreground = 0;        // the window in front
 
     std::vector<PlacementDue> Look(SettlingWindows& settling, std::int64_t now) {
         return settling.Look(
@@ -33,7 +34,7 @@ struct Desktop {
                 ++monitorReads;
                 return std::vector<WindowRect>{{0, 0, 1920, 1080}};
             },
-            lastInput);
+            lastInput, foreground);
     }
 };
 
@@ -142,29 +143,39 @@ TEST(SettlingWindows, ThePeriodEndsAfterThreeSecondsOnAMoveByThePersonOrWhenTheW
     EXPECT_TRUE(settling.Empty());
 }
 
-// The person's keyboard or mouse input after the latest placement, then a change of the window:
-// the person's doing (a maximize, a snap, Win+arrow keys), which ends the hold. Input before the
-// placement, or no change, holds on.
-TEST(SettlingWindows, InputByThePersonSinceThePlacementAndAChangeEndTheHold) {
+// The person's keyboard or mouse input after the latest placement, at the window in front, then
+// a change of that window: the person's doing (a maximize, a snap, Win+arrow keys), which ends
+// the hold. Input before the placement, input while another window is in front (keys typed
+// there, the pointer moving anywhere, a window moving under the resting pointer), or no change,
+// holds on.
+TEST(SettlingWindows, InputByThePersonAtTheWindowSinceThePlacementAndAChangeEndTheHold) {
+    constexpr WindowHandle kHeld = 3;
+    constexpr WindowHandle kOther = 5;
     const struct {
         const char* name;
         std::int64_t lastInput;
+        WindowHandle foreground;
         WindowRect standing;
         bool placedAgain;
         bool stillHeld;
     } cases[] = {
-        {"no input since, moved back by its program", 50, kOwnPlace, true, true},
-        {"input just before the placement", 99, kOwnPlace, true, true},
-        {"input since, then moved", 150, kOwnPlace, false, false},
-        {"input since, maximized elsewhere", 150, {-4, -4, 1924, 1084}, false, false},
-        {"input since, but the window still in place", 150, kAtAsk, false, true},
+        {"no input since, moved back by its program", 50, kHeld, kOwnPlace, true, true},
+        {"input just before the placement", 99, kHeld, kOwnPlace, true, true},
+        {"input since at it, then moved", 150, kHeld, kOwnPlace, false, false},
+        {"input since at it, maximized elsewhere", 150, kHeld, {-4, -4, 1924, 1084}, false, false},
+        {"input since at it, but the window still in place", 150, kHeld, kAtAsk, false, true},
+        {"input since into another window, moved back by its program", 150, kOther, kOwnPlace, true,
+         true},
+        {"input since with no window in front, moved back by its program", 150, 0, kOwnPlace, true,
+         true},
     };
     for (const auto& item : cases) {
         SettlingWindows settling;
         Desktop desktop;
-        settling.Start(Due(3), kAsk, 100, true);
-        desktop.at[3] = item.standing;
+        settling.Start(Due(kHeld), kAsk, 100, true);
+        desktop.at[kHeld] = item.standing;
         desktop.lastInput = item.lastInput;
+        desktop.foreground = item.foreground;
         EXPECT_EQ(desktop.Look(settling, 200).size(), item.placedAgain ? 1u : 0u) << item.name;
         EXPECT_EQ(!settling.Empty(), item.stillHeld) << item.name;
     }
@@ -172,11 +183,12 @@ TEST(SettlingWindows, InputByThePersonSinceThePlacementAndAChangeEndTheHold) {
     // person's answer to it.
     SettlingWindows settling;
     Desktop desktop;
-    settling.Start(Due(3), kAsk, 100, true);
-    desktop.at[3] = kOwnPlace;
+    settling.Start(Due(kHeld), kAsk, 100, true);
+    desktop.at[kHeld] = kOwnPlace;
     desktop.lastInput = 120;
-    settling.PlacedAgain(3, 140, true);
-    EXPECT_EQ(desktop.Look(settling, 200), std::vector<PlacementDue>{Due(3)});
+    desktop.foreground = kHeld;
+    settling.PlacedAgain(kHeld, 140, true);
+    EXPECT_EQ(desktop.Look(settling, 200), std::vector<PlacementDue>{Due(kHeld)});
     EXPECT_FALSE(settling.Empty());
 }
 

@@ -89,13 +89,19 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due, const std::vect
         outcome == PlacementOutcome::NoMonitor || outcome == PlacementOutcome::Refused
             ? std::nullopt
             : std::optional<PlacementAsk>(*decides->ask);
-    // A minimized window only got its place to restore to: nothing on screen to hold.
-    if (lastAsk && treatment == WindowTreatment::Place && !quiet.Settle(due.handle).refused) {
+    // A minimized window only got its place to restore to: nothing on screen to hold. Nor is a
+    // window that did not answer before its calls (no call was made): a call made later would
+    // reach it when its program answers again, long after this placement. A busy program that
+    // answered and takes its calls in late is held.
+    if (lastAsk && treatment == WindowTreatment::Place && !quiet.Silent(due.handle) &&
+        !quiet.Settle(due.handle).refused) {
         const bool taken = quiet.TookAsk(due.handle);
         if (again)
             held_.PlacedAgain(due.handle, placedAt, taken);
         else
             held_.Start(due, *lastAsk, placedAt, taken);
+    } else if (again && quiet.Silent(due.handle)) {
+        held_.Forget(due.handle); // it stopped answering while held: no call reaches it now
     }
     return treatment;
 }
@@ -109,7 +115,10 @@ void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<Rule>& rows, b
     const auto look = [visibleFrame](WindowHandle window) {
         return LookAtHeldWindow(window, visibleFrame);
     };
-    for (const PlacementDue& due : held_.Look(now, look, &EnumerateMonitorRects, LastInputTick()))
+    // The person's input counts only at the window in front (see SettlingWindows::Look).
+    const auto foreground = reinterpret_cast<WindowHandle>(GetForegroundWindow());
+    for (const PlacementDue& due :
+         held_.Look(now, look, &EnumerateMonitorRects, LastInputTick(), foreground))
         PlaceRows(due, rows, visibleFrame, true);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
+#include "platform/system/window_answer.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
 #include "platform/wide.h"
@@ -21,6 +22,7 @@
 #include "watcher_decisions/layout_settler.h"
 #include "watcher_decisions/placement_tracker.h"
 #include "watcher_decisions/survey_pacer.h"
+#include "watcher_decisions/window_events.h"
 #include "watcher_decisions/window_kind.h"
 #include "watcher_decisions/window_look.h"
 #include "watcher_win32/acting/lost_windows_run.h"
@@ -30,6 +32,7 @@
 #include "watcher_win32/reading/window_reader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -67,7 +70,13 @@ WindowHandle AsHandle(HWND window) {
 class WatchLoop {
 public:
     explicit WatchLoop(WatchWorker::Shared& worker)
-        : worker_(worker), settler_(ReadMonitorLayout()) {}
+        : worker_(worker), settler_(ReadMonitorLayout()) {
+        // A placed window seen hidden: asked once, with the bounded round trip, whether its
+        // program answers (a hung program's window is hidden by the system, not by it).
+        tracker_.SetHungCheck([](WindowHandle window) {
+            return AskForAnswer(reinterpret_cast<HWND>(window)) == Answer::None;
+        });
+    }
     ~WatchLoop();
 
     void Run();
@@ -169,13 +178,15 @@ ULONGLONG WatchLoop::NextLayoutRead(ULONGLONG now) const {
 void WatchLoop::InstallHooks() {
     current_ = this;
     const DWORD flags = WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS;
-    // Created and destroyed, renamed, uncloaked and brought to the front, but not the location
-    // changes, which come by the hundred while anything moves, nor shown and hidden: the caret
-    // and the mouse pointer are shown and hidden with every keystroke in any program. A window
-    // created hidden is looked at again for a while instead (most programs show theirs at
-    // once), one shown later is found as it comes to the front or by the survey.
+    // Created, destroyed, shown and hidden, renamed, uncloaked and brought to the front, but not
+    // the location changes, which come by the hundred while anything moves. A main window shown
+    // long after its creation, without coming to the front, is told only by its show event (the
+    // survey is a safety net every few seconds where events arrive). The caret and the mouse
+    // pointer are shown and hidden with every keystroke too: those are no window objects and
+    // are dropped at once (OnWinEvent). Where no show event comes (Wine), a window created
+    // hidden is looked at again for a while instead, as most programs show theirs at once.
     for (const auto& [first, last] :
-         {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_DESTROY},
+         {std::pair<DWORD, DWORD>{EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE},
           {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
           {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED},
           {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
@@ -316,7 +327,7 @@ void WatchLoop::ApplyAll() {
     const std::vector<SurveyedWindow> survey = Survey();
     // Counted as placed before the run, so that the windows placed while it runs (opened since
     // its survey) stay known after it.
-    tracker_.MarkPlaced(survey, ruleTitles_);
+    tracker_.MarkPlaced(survey, ruleTitles_, static_cast<std::int64_t>(GetTickCount64()));
     std::unordered_set<HWND> inRun;
     for (const SurveyedWindow& window : survey)
         inRun.insert(reinterpret_cast<HWND>(window.handle));
@@ -331,6 +342,7 @@ void WatchLoop::ApplyAll() {
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
+
     for (WindowHandle window : run.notShownYet)
         NotShownYet(window);
 }
@@ -362,7 +374,7 @@ void WatchLoop::SurveyAndPlace() {
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;
-        for (const PlacementDue& due : tracker_.Survey(survey, ruleTitles_)) {
+        for (const PlacementDue& due : tracker_.Survey(survey, ruleTitles_, start)) {
             if (QuitAsked())
                 break; // the windows not placed yet are due again at the next start
             PlaceDue(due);
@@ -381,7 +393,7 @@ void WatchLoop::CheckNewWindows(ULONGLONG now) {
             continue;
         const SurveyedWindow looked = Look(window);
         if (looked.visible) {
-            if (auto due = tracker_.Observe(looked, ruleTitles_))
+            if (auto due = tracker_.Observe(looked, ruleTitles_, static_cast<std::int64_t>(now)))
                 PlaceDue(*due);
         } else if (now < until) {
             waiting.emplace_back(window, until);
@@ -390,21 +402,49 @@ void WatchLoop::CheckNewWindows(ULONGLONG now) {
     newWindows_ = std::move(waiting);
 }
 
+namespace {
+
+std::optional<WindowEventKind> KindOf(DWORD event) {
+    switch (event) {
+    case EVENT_OBJECT_CREATE:
+        return WindowEventKind::Created;
+    case EVENT_OBJECT_DESTROY:
+        return WindowEventKind::Destroyed;
+    case EVENT_OBJECT_SHOW:
+        return WindowEventKind::Shown;
+    case EVENT_OBJECT_HIDE:
+        return WindowEventKind::Hidden;
+    case EVENT_OBJECT_NAMECHANGE:
+        return WindowEventKind::Renamed;
+    case EVENT_OBJECT_UNCLOAKED:
+        return WindowEventKind::Uncloaked;
+    case EVENT_SYSTEM_FOREGROUND:
+        return WindowEventKind::Foreground;
+    case EVENT_SYSTEM_MOVESIZESTART:
+        return WindowEventKind::MoveSizeStarted;
+    case EVENT_SYSTEM_MOVESIZEEND:
+        return WindowEventKind::MoveSizeEnded;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 // `later`: windows whose reports wait (a full run has them in hand), but for their end.
 void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
     std::vector<std::pair<DWORD, HWND>> events;
     events.swap(events_);
     std::vector<std::pair<DWORD, HWND>> waiting;
     const ULONGLONG now = GetTickCount64();
+    const auto nowMs = static_cast<std::int64_t>(now);
+    std::vector<WindowEvent> batch;
+    batch.reserve(events.size());
+    // Windows uncloaked or brought to the front in this batch: a cloaked one is shown now.
+    std::unordered_set<WindowHandle> revealed;
     for (const auto& [event, window] : events) {
-        if (quit_)
-            break;
         if (later && event != EVENT_OBJECT_DESTROY && later->count(window) != 0) {
             waiting.emplace_back(event, window);
-            continue;
-        }
-        if (event == EVENT_SYSTEM_MOVESIZESTART || event == EVENT_SYSTEM_MOVESIZEEND) {
-            placer_.Held().MovedByPerson(AsHandle(window)); // where the person puts it, it stays
             continue;
         }
         if (probe_ && window == probe_) {
@@ -415,38 +455,62 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
             }
             continue;
         }
-        if (event == EVENT_OBJECT_DESTROY) {
-            // Gone already, so it cannot be asked whether it was a top-level window.
-            tracker_.Forget(AsHandle(window));
-            cloaked_.Forget(AsHandle(window));
-            placer_.Held().Forget(AsHandle(window));
-            reader_.Destroyed(window);
+        const std::optional<WindowEventKind> kind = KindOf(event);
+        if (!kind)
             continue;
-        }
-        if (GetAncestor(window, GA_PARENT) != GetDesktopWindow())
+        // Gone already when destroyed, so it cannot be asked whether it was a top-level window.
+        if (*kind != WindowEventKind::Destroyed &&
+            GetAncestor(window, GA_PARENT) != GetDesktopWindow())
             continue; // not a top-level window
-        if (event == EVENT_OBJECT_NAMECHANGE)
+        if (*kind == WindowEventKind::Renamed || *kind == WindowEventKind::Shown)
             pacer_.EventsArrive();
-        else if (event == EVENT_OBJECT_CREATE) {
+        else if (*kind == WindowEventKind::Created) {
             pacer_.CreationReported();
-            pacer_.Changed(static_cast<std::int64_t>(now));
+            pacer_.Changed(nowMs);
             reader_.Created(window);
         }
-        if ((event == EVENT_OBJECT_UNCLOAKED || event == EVENT_SYSTEM_FOREGROUND) &&
-            cloaked_.Contains(AsHandle(window))) {
-            cloaked_.Forget(AsHandle(window));
-            tracker_.Forget(AsHandle(window)); // shown now: judged afresh
+        if (*kind == WindowEventKind::Uncloaked || *kind == WindowEventKind::Foreground)
+            revealed.insert(AsHandle(window));
+        batch.push_back({*kind, AsHandle(window)});
+    }
+    const std::vector<EventStep> steps = PlanEvents(batch);
+    for (const EventStep& step : steps) {
+        if (quit_)
+            break; // what is left is judged afresh at the next start
+        HWND window = reinterpret_cast<HWND>(step.window);
+        switch (step.action) {
+        case EventAction::None:
+            break;
+        case EventAction::Forget:
+            tracker_.Forget(step.window);
+            cloaked_.Forget(step.window);
+            placer_.Held().Forget(step.window);
+            reader_.Destroyed(window);
+            break;
+        case EventAction::Persons:
+            // Where the person puts it, it stays; not placed if the watcher had not yet.
+            placer_.Held().MovedByPerson(step.window);
+            tracker_.TakenByPerson(Look(window), ruleTitles_, nowMs);
+            break;
+        case EventAction::Look: {
+            if (revealed.count(step.window) != 0 && cloaked_.Contains(step.window)) {
+                cloaked_.Forget(step.window);
+                tracker_.Forget(step.window); // shown now: judged afresh
+            }
+            const SurveyedWindow looked = Look(window);
+            if (step.created && !looked.visible) {
+                // No event may report it shown: it is looked at again for a while, unless it is
+                // one of those never placed (every GUI thread makes a hidden input-method
+                // window).
+                if (!reader_.Ignored(window))
+                    newWindows_.emplace_back(window, now + kNewWindowWatchMs);
+                continue;
+            }
+            if (auto due = tracker_.Observe(looked, ruleTitles_, nowMs))
+                PlaceDue(*due);
+            break;
         }
-        const SurveyedWindow looked = Look(window);
-        if (event == EVENT_OBJECT_CREATE && !looked.visible) {
-            // No event reports it shown: it is looked at again for a while, unless it is one of
-            // those never placed (every GUI thread makes a hidden input-method window).
-            if (!reader_.Ignored(window))
-                newWindows_.emplace_back(window, now + kNewWindowWatchMs);
-            continue;
         }
-        if (auto due = tracker_.Observe(looked, ruleTitles_))
-            PlaceDue(*due);
     }
     // Reported while these were handled, after those that wait.
     waiting.insert(waiting.end(), events_.begin(), events_.end());

@@ -276,6 +276,10 @@ public:
     void Hang();
     // The same, right after showing `window` without activating it: the window appears hung.
     void ShowAndHang(const Window& window);
+    // The UI thread stops pumping for `time`, then answers again. With a window, it is hidden
+    // first and shown again (not activated) when the thread answers: a hung program's window
+    // as Windows hides it behind its ghost. Returns once the thread has stopped.
+    void HangFor(Milliseconds time, const Window& hidden = Window());
     DWORD Pid() const { return process_.Id(); }
 
 private:

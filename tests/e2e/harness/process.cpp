@@ -267,4 +267,9 @@ void TargetProcess::ShowAndHang(const Window& window) {
     Command("hang\t" + HandleText(window));
 }
 
+void TargetProcess::HangFor(Milliseconds time, const Window& hidden) {
+    Command("hangfor\t" + (hidden ? HandleText(hidden) : std::string("-")) + "\t" +
+            std::to_string(time.count()));
+}
+
 } // namespace kfe2e

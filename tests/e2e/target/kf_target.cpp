@@ -21,6 +21,10 @@ namespace {
 constexpr UINT kRunCommand = WM_APP + 1;
 constexpr UINT kHang = WM_APP + 2;
 constexpr UINT kShowMessageBox = WM_APP + 3;
+// Stops pumping for lParam milliseconds, then answers again; with a window in wParam, hides it
+// first and shows it again (without activating it) when it answers again, as Windows does with
+// a hung program's window while its ghost stands in.
+constexpr UINT kHangFor = WM_APP + 4;
 constexpr wchar_t kWindowClass[] = L"KfTargetWindow";
 // A window that refuses every move and resize asked of it, as some programs do.
 constexpr wchar_t kStubbornClass[] = L"KfTargetStubborn";
@@ -174,6 +178,7 @@ int FlagNumber(const std::string& flags, const std::string& name) {
 
 HWND g_commandWindow = nullptr;
 HANDLE g_hungEvent = nullptr;
+HANDLE g_hangingForEvent = nullptr; // set once a hang for a while has begun
 
 struct MessageBoxRequest {
     std::wstring caption;
@@ -295,6 +300,16 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         for (;;) {
             Sleep(INFINITE);
         }
+    case kHangFor: {
+        const auto shown = reinterpret_cast<HWND>(wParam);
+        if (shown)
+            ShowWindow(shown, SW_HIDE);
+        SetEvent(g_hangingForEvent);
+        Sleep(static_cast<DWORD>(lParam));
+        if (shown)
+            ShowWindow(shown, SW_SHOWNOACTIVATE);
+        return 0;
+    }
     case kShowMessageBox: {
         auto* request = reinterpret_cast<MessageBoxRequest*>(lParam);
         MessageBoxW(request->owner, request->text.c_str(), request->caption.c_str(), request->type);
@@ -345,6 +360,13 @@ DWORD WINAPI ReaderThread(void*) {
                          0);
             WaitForSingleObject(g_hungEvent, 10000);
             WriteLine("ok");
+        } else if (verb == "hangfor" && fields.size() == 3) {
+            ResetEvent(g_hangingForEvent);
+            PostMessageW(g_commandWindow, kHangFor,
+                         fields[1] == "-" ? 0 : reinterpret_cast<WPARAM>(ParseHandle(fields[1])),
+                         static_cast<LPARAM>(std::atoi(fields[2].c_str())));
+            WaitForSingleObject(g_hangingForEvent, 10000);
+            WriteLine("ok");
         } else if (verb == "msgbox" && (fields.size() == 4 || fields.size() == 5)) {
             auto* request =
                 new MessageBoxRequest{ToWide(fields[2]), ToWide(fields[3]),
@@ -385,7 +407,8 @@ int main() {
     g_commandWindow = CreateWindowExW(0, L"KfTargetCommands", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                       nullptr, instance, nullptr);
     g_hungEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!g_commandWindow || !g_hungEvent) {
+    g_hangingForEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!g_commandWindow || !g_hungEvent || !g_hangingForEvent) {
         return 1;
     }
     CloseHandle(CreateThread(nullptr, 0, ReaderThread, nullptr, 0, nullptr));

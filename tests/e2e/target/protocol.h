@@ -24,6 +24,10 @@
 //   hang [<handle>]                                  -> ok, then the UI thread stops pumping;
 //                                                       with a handle, after showing that window
 //                                                       without activating it
+//   hangfor <handle>|- <ms>                          -> ok once the UI thread has stopped pumping;
+//        it answers again <ms> later; with a handle, that window is hidden first and shown
+//        again (without activating it) once the thread answers, as Windows hides a hung
+//        program's window behind its ghost
 //   log <handle>                                     -> "log " and what happened to the window,
 //        entries separated by ';': "moved L,T,R,B" (its rectangle changed), "size restored",
 //        "size maximized", "size minimized" (WM_SIZE); "self " before those this program made
