@@ -33,6 +33,8 @@ std::optional<std::u16string> LayoutNameProblem(std::u16string_view name) {
     }
     if (name.front() == u' ' || name.back() == u' ' || name.back() == u'.')
         return u"a layout name cannot start with a blank or end with a blank or a full stop";
+    if (name.front() == u'-')
+        return u"a layout name cannot start with - (the command line takes it for a switch)";
     if (IsDeviceName(name))
         return u"a layout name cannot be a device name of Windows (" + std::u16string(name) + u")";
     return std::nullopt;

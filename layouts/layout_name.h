@@ -13,8 +13,9 @@ constexpr std::size_t kMostLayoutNameUnits = 64;
 
 // Why `name` cannot name a layout ("a layout name cannot be empty", ...), none when it can:
 // 1 to kMostLayoutNameUnits code units; no control character and none of \ / : * ? " < > |;
-// no blank or full stop at its end and no blank at its start; not a device name of Windows
-// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with an extension, in any letter case).
+// no blank or full stop at its end and no blank or - at its start (a switch's sign); not a device
+// name of Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with an extension, in any
+// letter case).
 std::optional<std::u16string> LayoutNameProblem(std::u16string_view name);
 
 // Two names are one layout's when they differ only in the letter case of A to Z (as the

@@ -11,7 +11,12 @@ namespace kf {
 namespace {
 
 std::u16string Quoted(std::u16string_view text) {
-    return u"\"" + std::u16string(text) + u"\"";
+    std::u16string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += u'"';
+    quoted += text;
+    quoted += u'"';
+    return quoted;
 }
 
 std::u16string Count(std::size_t count, std::u16string_view one, std::u16string_view many) {
@@ -76,7 +81,10 @@ void CivilDate(std::int64_t days, std::int64_t& year, int& month, int& day) {
 }
 
 std::u16string TwoDigits(std::int64_t value) {
-    return (value < 10 ? u"0" : u"") + IntToText(value);
+    std::u16string text = IntToText(value);
+    if (text.size() < 2)
+        text.insert(text.begin(), u'0');
+    return text;
 }
 
 } // namespace

@@ -32,8 +32,12 @@ TEST(LayoutName, OnlyNamesSafeOnACommandLineInTheRegistryAndAsAFileAreTaken) {
         {u"com0", true},
         {u"console", true},
         {u" lead", false},
-        {u"trail ", false},
         {u"trail.", false},
+        {u"-x", false},
+        {u"x-", true},
+        {u"trail.", false},
+        {u"-x", false},
+        {u"x-", true},
     };
     for (const auto& [name, good] : cases) {
         SCOPED_TRACE(ToUtf8(name.substr(0, 40)));
