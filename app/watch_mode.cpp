@@ -5,6 +5,7 @@
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store;
 // the menu's "Numbers are the visible frame" writes that setting beside it.
 
+#include "app/layouts_menu.h"
 #include "app/modes.h"
 #include "app/remembered_places.h"
 #include "app/undo_last_run.h"
@@ -158,6 +159,7 @@ private:
     std::unique_ptr<WatchWorker> worker_;
     // Shared with the worker, which may outlive this window when it does not end in time.
     std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
+    LayoutsMenu layouts_;
     bool ending_ = false;
 };
 
@@ -266,10 +268,19 @@ void Watcher::ShowMenu() {
     AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
                 L"&Forget window places for this display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    layouts_.Append(menu);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit (stop keeping windows in place)");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
     const UINT command = TrackTrayMenu(window_, menu);
     DestroyMenu(menu);
+    if (layouts_.Run(
+            command, window_, [this] { worker_->ForgetHolds(1000); },
+            [this](const std::u16string& title, const std::u16string& text) {
+                if (!ending_)
+                    icon_.ShowBalloon(title, text);
+            }))
+        return;
     switch (command) {
     case kMenuApplyNow:
         worker_->ApplyNow();

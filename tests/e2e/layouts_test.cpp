@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,103 @@ TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
     EXPECT_FALSE(registry::Read(kLayoutsKey, L"keep"));
     EXPECT_TRUE(registry::Read(kLayoutsKey, L"broken"));
     EXPECT_TRUE(StaysAt(window, kEditorAt, 100ms));
+}
+
+// The name window of the watcher's "Save this layout...".
+Window NameWindow(DWORD process) {
+    for (const Window& window : TopLevelWindowsOf(process))
+        if (window.ClassName() == L"#32770" && window.Visible() &&
+            window.Text() == L"Save this layout")
+            return window;
+    return Window();
+}
+
+Window ChildOf(const Window& parent, const std::wstring& className, const std::wstring& text = {}) {
+    for (const Window& child : parent.Children())
+        if (child.ClassName() == className && (text.empty() || child.Text() == text))
+            return child;
+    return Window();
+}
+
+// Types `name` into the name window and presses Save.
+Window SaveFromTheMenu(const Watcher& watcher, const std::wstring& name) {
+    watcher.OpenMenu();
+    watcher.Choose(L'L'); // Save this layout...
+    Window dialog;
+    if (!WaitUntil([&] { return static_cast<bool>(dialog = NameWindow(watcher.Pid())); }, 5s))
+        throw HarnessError("the name window did not open");
+    ChildOf(dialog, L"Edit").SetText(name);
+    ChildOf(dialog, L"Button", L"Save").PostClick();
+    return dialog;
+}
+
+TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
+    std::vector<Window> desk;
+    OpenDesk(target, desk);
+    Watcher watcher;
+    watcher.Start();
+
+    // A name that will not do is refused with its reason, and the window stays open.
+    const Window refused = SaveFromTheMenu(watcher, L"con");
+    const std::optional<MessageBoxInfo> reason = WaitForMessageBox(watcher.Pid());
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text, L"A layout name cannot be a device name of Windows (con).");
+    DismissMessageBox(*reason);
+    ASSERT_TRUE(NameWindow(watcher.Pid()));
+    if (const char* folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
+        // The window as a person sees it, for looking at (Wine sees the Linux files as Z:).
+        std::wstring path = L"Z:" + Widen(folder) + L"/layout-name.bmp";
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        ChildOf(refused, L"Edit").SetText(L"Coding");
+        Sleep(300);
+        SaveScreenshot(path, refused.ScreenRect());
+    }
+    ChildOf(refused, L"Button", L"Cancel").PostClick();
+    ASSERT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
+    EXPECT_FALSE(registry::Read(kLayoutsKey, L"con"));
+
+    SaveFromTheMenu(watcher, L"Coding");
+    ASSERT_TRUE(WaitUntil([&] { return registry::Read(kLayoutsKey, L"Coding").has_value(); }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
+
+    // Saving under that name again asks first; No leaves the layout as it was.
+    const std::wstring saved = registry::Read(kLayoutsKey, L"Coding")->AsText();
+    MoveAsAUser(desk[0], kMovedAt);
+    SaveFromTheMenu(watcher, L"coding");
+    std::optional<MessageBoxInfo> replace = WaitForMessageBox(watcher.Pid());
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->text, L"A layout called \"Coding\" is saved already. Replace it with where "
+                             L"the windows stand now?");
+    DismissMessageBox(*replace, L"No");
+    ChildOf(NameWindow(watcher.Pid()), L"Button", L"Cancel").PostClick();
+    ASSERT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
+    EXPECT_EQ(registry::Read(kLayoutsKey, L"Coding")->AsText(), saved);
+
+    // Chosen from the list, the layout is restored.
+    for (const Window& window : desk)
+        MoveAsAUser(window, kMovedAt);
+    watcher.OpenMenu();
+    watcher.Choose(L'T'); // Restore a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    EXPECT_TRUE(EndsAt(desk[0], kEditorAt, 10s)) << desk[0].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt)) << desk[1].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[2], kSecondTwinAt)) << desk[2].ScreenRect();
+    // One undo entry, which the menu's undo takes back.
+    watcher.OpenMenu();
+    watcher.Choose(L'U');
+    EXPECT_TRUE(EndsAt(desk[0], kMovedAt, 10s)) << desk[0].ScreenRect();
+
+    // Deleting asks first.
+    watcher.OpenMenu();
+    watcher.Choose(L'D'); // Delete a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    std::optional<MessageBoxInfo> confirm = WaitForMessageBox(watcher.Pid());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->text, L"Delete the layout \"Coding\"?");
+    DismissMessageBox(*confirm, L"Yes");
+    EXPECT_TRUE(WaitUntil([&] { return !registry::Read(kLayoutsKey, L"Coding"); }, 5s));
 }
 
 } // namespace
