@@ -116,6 +116,31 @@ TEST_F(Layouts, SavedMovedAwayPutBackAndUndone) {
         << Shown(listed.lines);
 }
 
+TEST_F(Layouts, AWindowSavedMinimizedIsMinimizedAgainAtItsPlaceToReturnTo) {
+    const Window window = target.Open(L"Layout minimized", kEditorAt);
+    ASSERT_EQ(Run(L"/save small").exitCode, 0u);
+    // Wine does not give another program's minimized window its place to return to (it gives
+    // where the minimized window is), so the layout is stored as Windows would have made it:
+    // the same place, minimized.
+    std::wstring text = registry::Read(kLayoutsKey, L"small")->AsText();
+    const std::size_t state = text.find(L"\tnormal\t100\t120\t");
+    ASSERT_NE(state, std::wstring::npos) << Narrow(text);
+    text.replace(state, 8, L"\tminimized\t");
+    registry::WriteText(kLayoutsKey, L"small", text);
+    MoveAsAUser(window, kMovedAt);
+
+    const SwitchRun restored = Run(L"/restore small");
+    EXPECT_EQ(restored.exitCode, 0u) << Shown(restored.lines);
+    EXPECT_TRUE(WaitUntil([&] { return window.Minimized(); }, 5s));
+    // Placed first, then minimized: it returns there.
+    const std::vector<std::string> log = target.Log(window);
+    const auto placed = std::find(log.begin(), log.end(), "moved 100,120,600,520");
+    ASSERT_NE(placed, log.end()) << ::testing::PrintToString(log);
+    EXPECT_NE(std::find(placed, log.end(), "size minimized"), log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_NE(ForegroundWindow(), window);
+}
+
 TEST_F(Layouts, AfterARestartTheWindowsOpenAgainGetTheirPlacesAndTheOthersAreNamed) {
     {
         TargetProcess before;
@@ -206,10 +231,15 @@ TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
 
 // The name window of the watcher's "Save this layout...".
 Window NameWindow(DWORD process) {
-    for (const Window& window : TopLevelWindowsOf(process))
-        if (window.ClassName() == L"#32770" && window.Visible() &&
-            window.Text() == L"Save this layout")
-            return window;
+    for (const Window& window : TopLevelWindowsOf(process)) {
+        try {
+            if (window.ClassName() == L"#32770" && window.Visible() &&
+                window.Text() == L"Save this layout")
+                return window;
+        } catch (const HarnessError&) {
+            // A message box that has just closed.
+        }
+    }
     return Window();
 }
 
