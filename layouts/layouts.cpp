@@ -283,9 +283,12 @@ LayoutCommandResult RestoreReport(std::u16string_view name, const PlacesRecord& 
             break;
         case RestoreStepKind::MonitorMissing: {
             ++leftOut;
-            const DisplayMonitor& monitor = layout.arrangement.monitors.at(*stood.monitor);
-            result.lines.push_back(u"  " + named + u": not placed: its monitor (" +
-                                   Size(monitor.rect) + u") is not connected; left where it is.");
+            const bool known = stood.monitor && *stood.monitor < layout.arrangement.monitors.size();
+            result.lines.push_back(
+                u"  " + named + u": not placed: its monitor" +
+                (known ? u" (" + Size(layout.arrangement.monitors[*stood.monitor].rect) + u")"
+                       : std::u16string()) +
+                u" is not connected; left where it is.");
             result.exitCode = kLayoutNotAllPlaced;
             break;
         }
