@@ -18,6 +18,7 @@ namespace {
 const wchar_t kLayoutsKey[] = L"Software\\Quorvell\\Kestrafold Layouts";
 const std::string kTwoMonitors = "1920x1080+0+0,1280x1024-1280+0";
 const std::string kOneMonitor = "1920x1080+0+0";
+const std::string kSecondMonitorRight = "1920x1080+0+0,1280x1024+1920+0";
 
 // Where the windows stand when the layout is saved, and where they are moved after.
 const Rect kEditorAt = Rect::FromSize(100, 120, 500, 400);
@@ -35,7 +36,7 @@ bool StartsWith(const std::vector<std::wstring>& lines, const std::wstring& head
 class Layouts : public WatchFixture {
 protected:
     void TearDown() override {
-        if (MonitorCount() != 2)
+        if (MonitorCount() != 2 || GetSystemMetrics(SM_XVIRTUALSCREEN) != -1280)
             UseDisplay(kTwoMonitors, 2);
         WatchFixture::TearDown();
     }
@@ -180,6 +181,13 @@ TEST_F(Layouts, AWindowWhoseMonitorIsGoneIsReportedAndLeftWhereItIs) {
     EXPECT_TRUE(EndsAt(desk[0], kEditorAt));
     EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt));
     EXPECT_TRUE(StaysAt(desk[2], kMovedAt, 300ms));
+
+    // The monitor back, now right of the first: the window goes with its monitor.
+    UseDisplay(kSecondMonitorRight, 2);
+    const SwitchRun moved = Run(L"/restore docked");
+    EXPECT_EQ(moved.exitCode, 0u) << Shown(moved.lines);
+    EXPECT_TRUE(EndsAt(desk[2], Rect::FromSize(-1100 + 1280 + 1920, 150, 600, 420)))
+        << desk[2].ScreenRect();
 }
 
 TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
