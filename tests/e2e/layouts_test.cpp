@@ -142,6 +142,24 @@ TEST_F(Layouts, AWindowSavedMinimizedIsMinimizedAgainAtItsPlaceToReturnTo) {
     EXPECT_NE(ForegroundWindow(), window);
 }
 
+TEST_F(Layouts, AWindowSavedMaximizedIsMaximizedAgainOnItsMonitorWithoutTheFocus) {
+    const Window window = target.Open(L"Layout maximized", kSecondTwinAt);
+    target.Show(window, SW_MAXIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return window.Maximized(); }, 5s));
+    const Rect maximized = window.ScreenRect();
+    ASSERT_EQ(Run(L"/save big").exitCode, 0u);
+    target.Show(window, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !window.Maximized(); }, 5s));
+    MoveAsAUser(window, kMovedAt);
+    const Window foreground = ForegroundWindow();
+
+    const SwitchRun restored = Run(L"/restore big");
+    EXPECT_EQ(restored.exitCode, 0u) << Shown(restored.lines);
+    EXPECT_TRUE(WaitUntil([&] { return window.Maximized(); }, 5s));
+    EXPECT_TRUE(EndsAt(window, maximized)) << window.ScreenRect(); // on the second monitor
+    EXPECT_EQ(ForegroundWindow(), foreground);
+}
+
 TEST_F(Layouts, AfterARestartTheWindowsOpenAgainGetTheirPlacesAndTheOthersAreNamed) {
     {
         TargetProcess before;
