@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "layouts/layout_name.h"
 #include "layouts/layouts.h"
+#include "platform/system/layout_store.h"
 #include "platform/wide.h"
 
 #include <cstdint>
@@ -133,7 +134,7 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 return TRUE;
             }
             for (const std::u16string& existing : *state->existing)
-                if (SameLayoutName(existing, name) &&
+                if (SameStoredLayoutName(existing, name) &&
                     !Ask(dialog, u"A layout called \"" + existing +
                                      u"\" is saved already. Replace it with where the windows "
                                      u"stand now?"))

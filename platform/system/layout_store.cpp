@@ -16,6 +16,13 @@
 
 namespace kf {
 
+bool SameStoredLayoutName(std::u16string_view left, std::u16string_view right) {
+    const std::u16string first(left);
+    const std::u16string second(right);
+    return CompareStringOrdinal(AsWide(first), static_cast<int>(first.size()), AsWide(second),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
 std::vector<std::u16string> RegistryLayoutStore::Names() {
     std::vector<std::u16string> names;
     HKEY raw = nullptr;

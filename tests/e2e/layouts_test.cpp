@@ -250,6 +250,15 @@ TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
         << Shown(listed.lines);
     EXPECT_EQ(registry::Read(kLayoutsKey, L"keep")->AsText(), kept);
     EXPECT_EQ(Run(L"/delete keep").lines, std::vector<std::wstring>{L"Deleted layout \"keep\"."});
+    // The registry takes "\u00E4pfel" for the value "\u00C4pfel" (it folds every letter's case):
+    // replaced and deleted as that one, never reported as a new layout.
+    ASSERT_EQ(Run(L"/save \u00C4pfel").exitCode, 0u);
+    const SwitchRun again = Run(L"/save \u00E4pfel");
+    ASSERT_FALSE(again.lines.empty());
+    EXPECT_TRUE(again.lines.front().starts_with(L"Replaced layout \"\u00C4pfel\":"))
+        << Shown(again.lines);
+    EXPECT_EQ(Run(L"/delete \u00E4PFEL").lines,
+              std::vector<std::wstring>{L"Deleted layout \"\u00C4pfel\"."});
     EXPECT_FALSE(registry::Read(kLayoutsKey, L"keep"));
     EXPECT_TRUE(registry::Read(kLayoutsKey, L"broken"));
     EXPECT_TRUE(StaysAt(window, kEditorAt, 100ms));
