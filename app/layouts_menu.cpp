@@ -157,9 +157,12 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 std::optional<std::u16string> AskLayoutName(HWND owner,
                                             const std::vector<std::u16string>& existing) {
     DialogTemplate dialog;
-    // The header: styles, no extended styles, four controls, place and size in dialog units.
+    // The header: styles, extended styles, four controls, place and size in dialog units.
+    // Its owner is the watcher's hidden window, and an owned window gets no taskbar button:
+    // without one, a name window the person clicked away from would be lost behind the others
+    // while the menu offers no layout item until it is closed. WS_EX_APPWINDOW gives it one.
     dialog.Dword(DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    dialog.Dword(0);
+    dialog.Dword(WS_EX_APPWINDOW);
     dialog.Word(4);
     for (const short value : {0, 0, 220, 62})
         dialog.Word(static_cast<WORD>(value));

@@ -310,6 +310,9 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     EXPECT_EQ(reason->text, L"A layout name cannot be a device name of Windows (con).");
     DismissMessageBox(*reason);
     ASSERT_TRUE(NameWindow(watcher.Pid()));
+    // Owned by the watcher's hidden window, it has a taskbar button of its own all the same, so
+    // that it is not lost behind other windows.
+    EXPECT_TRUE(refused.ExStyle() & WS_EX_APPWINDOW);
     if (const char* folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
         // The window as a person sees it, for looking at (Wine sees the Linux files as Z:).
         std::wstring path = L"Z:" + Widen(folder) + L"/layout-name.bmp";
