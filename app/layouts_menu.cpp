@@ -42,8 +42,11 @@ std::u16string MenuName(std::size_t index, const std::u16string& name) {
     return shown;
 }
 
+// Both questions are about losing a layout (replaced, deleted): No is the default button, so
+// that an Enter meant for something else keeps it.
 bool Ask(HWND owner, const std::u16string& text) {
-    return MessageBoxW(owner, AsWide(text), L"Kestrafold", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(owner, AsWide(text), L"Kestrafold",
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void Stop(HWND owner, const std::u16string& text) {

@@ -285,6 +285,12 @@ Window ChildOf(const Window& parent, const std::wstring& className, const std::w
     return Window();
 }
 
+// Whether the button of `box` with this caption is the one Enter presses.
+bool IsDefaultButton(const Window& box, const std::wstring& caption) {
+    const Window button = ChildOf(box, L"Button", caption);
+    return button && (button.Style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
 // Types `name` into the name window and presses Save.
 Window SaveFromTheMenu(const Watcher& watcher, const std::wstring& name) {
     watcher.OpenMenu();
@@ -337,6 +343,8 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     ASSERT_TRUE(replace);
     EXPECT_EQ(replace->text, L"A layout called \"Coding\" is saved already. Replace it with where "
                              L"the windows stand now?");
+    // No, keeping the layout, is the answer an Enter gives.
+    EXPECT_TRUE(IsDefaultButton(replace->box, L"&No"));
     DismissMessageBox(*replace, L"No");
     ChildOf(NameWindow(watcher.Pid()), L"Button", L"Cancel").PostClick();
     ASSERT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
@@ -365,6 +373,7 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     std::optional<MessageBoxInfo> confirm = WaitForMessageBox(watcher.Pid());
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text, L"Delete the layout \"Coding\"?");
+    EXPECT_TRUE(IsDefaultButton(confirm->box, L"&No"));
     DismissMessageBox(*confirm, L"Yes");
     EXPECT_TRUE(WaitUntil([&] { return !registry::Read(kLayoutsKey, L"Coding"); }, 5s));
 }
