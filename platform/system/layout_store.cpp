@@ -10,6 +10,7 @@
 #include "platform/system/window_program.h"
 #include "platform/system/window_undo.h"
 #include "platform/wide.h"
+#include "watcher_decisions/ignore_rules.h"
 #include "watcher_decisions/window_kind.h"
 
 #include <windows.h>
@@ -82,13 +83,17 @@ std::vector<WindowNow> VisibleMainWindowsNow(bool visibleFrame) {
         GetWindowThreadProcessId(window, &process);
         if (process == self)
             continue;
+        WindowNow now;
+        now.who.identity = IdentityOf(window);
+        // The shell's own windows (the desktop, the taskbars), which no run moves: a layout
+        // restored on other monitors would otherwise move the desktop to where it stood.
+        if (IsIgnoredWindow(now.who.identity.className, false))
+            continue;
         const WindowHandle handle = reinterpret_cast<WindowHandle>(window);
         std::optional<WindowPlace> place = places.PlaceOf(handle);
         if (!place)
             continue;
         place->minimized = IsIconic(window) != FALSE;
-        WindowNow now;
-        now.who.identity = IdentityOf(window);
         now.who.program = programs.ProgramOf(window);
         now.who.title = WindowTitle(window);
         now.place = *place;

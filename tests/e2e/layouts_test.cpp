@@ -117,6 +117,30 @@ TEST_F(Layouts, SavedMovedAwayPutBackAndUndone) {
         << Shown(listed.lines);
 }
 
+// The shell's windows (the desktop "Program Manager", the taskbars) are moved by no run, and are
+// no part of a layout either: restored on other monitors, it would move the desktop. A window of
+// the desktop's class stands in for it, as on Windows it is a visible top-level window.
+TEST_F(Layouts, TheShellsWindowsAreNoPartOfALayout) {
+    target.Open(L"Layout editor", kEditorAt);
+    std::wstring program = Settings().targetPath;
+    program.erase(program.find_last_of(L"\\/") + 1);
+    program += L"kf_stand_in.exe";
+    Process desktop;
+    desktop.Start(program, L"Progman \"Program Manager\"");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Window> windows = TopLevelWindowsOf(desktop.Id());
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const Window& window) { return window.Visible(); });
+    }));
+    const SwitchRun saved = Run(L"/save shell");
+    ASSERT_EQ(saved.exitCode, 0u) << Shown(saved.lines);
+    EXPECT_TRUE(Contains(saved.lines, L"  kf_target.exe \"Layout editor\": 100, 120, 500 x 400"))
+        << Shown(saved.lines);
+    EXPECT_FALSE(std::any_of(saved.lines.begin(), saved.lines.end(), [](const std::wstring& line) {
+        return line.find(L"Program Manager") != std::wstring::npos;
+    })) << Shown(saved.lines);
+}
+
 TEST_F(Layouts, AWindowSavedMinimizedIsMinimizedAgainAtItsPlaceToReturnTo) {
     const Window window = target.Open(L"Layout minimized", kEditorAt);
     ASSERT_EQ(Run(L"/save small").exitCode, 0u);
