@@ -34,6 +34,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunImportMode(command.file);
         case kf::ProgramMode::Rescue:
             return kf::RunRescueMode(command.whatIf);
+        case kf::ProgramMode::SaveLayout:
+            return kf::RunSaveMode(*command.layoutName);
+        case kf::ProgramMode::RestoreLayout:
+            return command.layoutName ? kf::RunRestoreMode(*command.layoutName, command.whatIf)
+                                      : kf::RunRestorePresentMode(command.whatIf);
+        case kf::ProgramMode::ListLayouts:
+            return kf::RunLayoutsMode();
+        case kf::ProgramMode::DeleteLayout:
+            return kf::RunDeleteMode(*command.layoutName);
         case kf::ProgramMode::Usage:
             kf::ShowUsage();
             return 0;

@@ -30,6 +30,14 @@ int RunWatchMode();
 int RunAutostart(bool on);
 // `/version`: the program's version, on the console, or in a message box without one.
 int RunVersionMode();
+// `/save NAME`, `/restore NAME [/whatif]`, `/layouts`, `/delete NAME`: the saved layouts.
+int RunSaveMode(const std::u16string& name);
+int RunRestoreMode(const std::u16string& name, bool whatIf);
+int RunLayoutsMode();
+int RunDeleteMode(const std::u16string& name);
+// `/restore [/whatif]` without a name: every window back where it stood for the display
+// arrangement present.
+int RunRestorePresentMode(bool whatIf);
 // `/?`, or a command line that was not understood (`problem` then says what).
 void ShowUsage(const std::u16string& problem = {});
 

@@ -6,6 +6,7 @@
 // the menu's "Numbers are the visible frame" writes that setting beside it.
 
 #include "app/about/about_box.h"
+#include "app/layouts_menu.h"
 #include "app/modes.h"
 #include "app/remembered_places.h"
 #include "app/undo_last_run.h"
@@ -164,6 +165,7 @@ private:
     std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
     // What "Bring lost windows back" did, said in the icon's balloon.
     std::shared_ptr<UndoReport> rescueReport_ = std::make_shared<UndoReport>();
+    LayoutsMenu layouts_;
     bool ending_ = false;
 };
 
@@ -278,11 +280,20 @@ void Watcher::ShowMenu() {
     AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
                 L"&Forget window places for this display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    layouts_.Append(menu);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kMenuAbout, kAboutItemText);
     AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit (stop keeping windows in place)");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
     const UINT command = TrackTrayMenu(window_, menu);
     DestroyMenu(menu);
+    if (layouts_.Run(
+            command, window_, [this] { worker_->ForgetHolds(1000); },
+            [this](const std::u16string& title, const std::u16string& text) {
+                if (!ending_)
+                    icon_.ShowBalloon(title, text);
+            }))
+        return;
     switch (command) {
     case kMenuApplyNow:
         worker_->ApplyNow();

@@ -68,10 +68,46 @@ Command ParseRescue(const std::vector<std::u16string>& arguments) {
     return command;
 }
 
-bool NamesRescue(const std::vector<std::u16string>& arguments) {
+// `/restore` with a layout's name and `/whatif` in any order, each at most once.
+Command ParseRestore(const std::vector<std::u16string>& arguments) {
+    Command command = Mode(ProgramMode::RestoreLayout);
+    bool restore = false;
+    std::u16string name;
+    for (const std::u16string& argument : arguments) {
+        if (!SwitchName(argument, name)) {
+            if (command.layoutName)
+                return Bad(u"Unknown argument: " + argument);
+            command.layoutName = argument;
+        } else if (name == u"restore" && !restore) {
+            restore = true;
+        } else if (name == u"whatif" && !command.whatIf) {
+            command.whatIf = true;
+        } else {
+            return Bad(u"Unknown argument: " + argument);
+        }
+    }
+    return command;
+}
+
+// `/save NAME` and `/delete NAME`: exactly one name, which may be empty (the layouts say why
+// that will not do).
+Command ParseNamed(const std::vector<std::u16string>& arguments, ProgramMode mode,
+                   std::u16string_view usage) {
+    if (arguments.size() != 2)
+        return Bad(arguments.size() < 2 ? std::u16string(usage)
+                                        : u"Unknown argument: " + arguments[2]);
+    std::u16string name;
+    if (SwitchName(arguments[1], name))
+        return Bad(std::u16string(usage));
+    Command command = Mode(mode);
+    command.layoutName = arguments[1];
+    return command;
+}
+
+bool HasSwitch(const std::vector<std::u16string>& arguments, std::u16string_view wanted) {
     std::u16string name;
     for (const std::u16string& argument : arguments)
-        if (SwitchName(argument, name) && name == u"rescue")
+        if (SwitchName(argument, name) && name == wanted)
             return true;
     return false;
 }
@@ -85,8 +121,16 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
     if (!SwitchName(arguments[0], name))
         return Bad(u"Unknown argument: " + arguments[0]);
     const std::size_t extra = arguments.size() - 1;
-    if ((name == u"rescue" || name == u"whatif") && NamesRescue(arguments))
+    if ((name == u"rescue" || name == u"whatif") && HasSwitch(arguments, u"rescue"))
         return ParseRescue(arguments);
+    if (name == u"restore" || (name == u"whatif" && HasSwitch(arguments, u"restore")))
+        return ParseRestore(arguments);
+    if (name == u"save")
+        return ParseNamed(arguments, ProgramMode::SaveLayout,
+                          u"/save needs a layout name: Kestrafold.exe /save NAME");
+    if (name == u"delete")
+        return ParseNamed(arguments, ProgramMode::DeleteLayout,
+                          u"/delete needs a layout name: Kestrafold.exe /delete NAME");
     if (name == u"apply" || name == u"quiet" || name == u"whatif")
         return ParseApply(arguments);
     if (name == u"autostart") {
@@ -117,6 +161,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         {u"watch", ProgramMode::Watch},       {u"undo", ProgramMode::Undo},
         {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
         {u"list", ProgramMode::List},         {u"version", ProgramMode::Version},
+        {u"layouts", ProgramMode::ListLayouts},
     };
     for (const Single& single : kSingles) {
         if (name != single.name)
@@ -133,6 +178,8 @@ std::u16string UsageText() {
            u"       Kestrafold.exe /list | /remember | /forget | /autostart on|off | /?\r\n"
            u"       Kestrafold.exe /export FILE | /import FILE\r\n"
            u"       Kestrafold.exe /rescue [/whatif]\r\n"
+           u"       Kestrafold.exe /save NAME | /restore NAME [/whatif] | /layouts | /delete "
+           u"NAME\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
@@ -171,6 +218,18 @@ std::u16string UsageText() {
            u"  /import FILE        Replace every setting with those of such a file; a file\r\n"
            u"                      that is damaged or not whole changes nothing.\r\n"
            u"                      Exit code 0: done; 1: not done (the reason is shown).\r\n"
+           u"  /save NAME          Save where every visible main window stands now (program,\r\n"
+           u"                      title, place, state, monitor) as the layout NAME, replacing\r\n"
+           u"                      one of that name. A name has 1 to 64 characters, none of\r\n"
+           u"                      \\ / : * ? \" < > |, and is no device name (con, nul, ...).\r\n"
+           u"  /restore NAME       Put the open windows of the layout back where they stood\r\n"
+           u"                      (on their monitors where those are present); windows not\r\n"
+           u"                      open are named, nothing is started. /whatif: say what it\r\n"
+           u"                      would do. Exit code 0: all open ones in place; 1: a window\r\n"
+           u"                      not placed; 2: no such layout, or it cannot be read;\r\n"
+           u"                      3: a name that cannot be a layout's. /undo puts them back.\r\n"
+           u"  /layouts            List the layouts: name, windows, monitors, when saved.\r\n"
+           u"  /delete NAME        Delete the layout NAME.\r\n"
            u"  /? or /help         Show this text.\r\n"
            u"  /version            Show the version of this Kestrafold.\r\n"
            u"\r\n"

@@ -17,9 +17,15 @@
 //   /autostart on|off            start the watcher with Windows, or not
 //   /export FILE                 write every setting to a settings file
 //   /import FILE                 replace every setting with those of a settings file
+//   /save NAME                   save where every visible main window stands as a layout
+//   /restore [NAME] [/whatif]    put the layout's open windows back where they stood (without a
+//                                name: the places of the display arrangement present)
+//   /layouts                     list the saved layouts
+//   /delete NAME                 delete a saved layout
 //   /? or /help                  show the usage
 //   /version                     show the program's version
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +44,10 @@ enum class ProgramMode {
     Export,
     Import,
     Rescue,
+    SaveLayout,
+    RestoreLayout,
+    ListLayouts,
+    DeleteLayout,
     Usage,
     Version,
     BadCommandLine,
@@ -48,9 +58,13 @@ struct Command {
     bool autostartOn = false; // for ProgramMode::Autostart
     bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
-    bool whatIf = false;      // for ProgramMode::Apply and Rescue: change nothing, say what
-                              // it would do
+    bool whatIf = false;      // for ProgramMode::Apply, Rescue and RestoreLayout: change
+                              // nothing, say what it would do
     std::u16string file;      // for ProgramMode::Export and ProgramMode::Import
+    // The layout's name, for ProgramMode::SaveLayout, DeleteLayout and RestoreLayout (as typed;
+    // whether it can be a layout's name is for the layouts to say). ProgramMode::RestoreLayout
+    // without one (and with `whatIf` for /whatif) is the display arrangement's.
+    std::optional<std::u16string> layoutName;
 };
 
 // `arguments` without the program's own name, split as CommandLineToArgvW splits them.
