@@ -14,6 +14,11 @@ namespace kf {
 // refusal for those is found by the check after the call.
 ForegroundLockFacts ReadForegroundLock();
 
+// The shell's desktop (its shell window, Progman, WorkerW) or a taskbar (Shell_TrayWnd,
+// Shell_SecondaryTrayWnd): in front when the person clicked the wallpaper or the taskbar, but
+// no window the person works in.
+bool IsShellWindow(HWND window);
+
 // True when `window` lies below `anchor` in the z-order (anchor found above it).
 bool StandsBelow(HWND window, HWND anchor);
 
