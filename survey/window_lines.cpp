@@ -25,10 +25,14 @@ std::u16string QuotedTitle(std::u16string_view title) {
             quoted += u"\\n";
             break;
         default:
-            if (unit < 0x20 || unit == 0x7F) {
-                quoted += u"\\u00";
-                quoted += kDigits[unit >> 4];
-                quoted += kDigits[unit & 0xF];
+            // The C0 and C1 controls; the line and paragraph separators, which a reader may take
+            // for a line's end; the bidirectional embeddings, overrides and isolates, with which
+            // a title would show the rest of the line reordered.
+            if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029 ||
+                (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069)) {
+                quoted += u"\\u";
+                for (const int shift : {12, 8, 4, 0})
+                    quoted += kDigits[(unit >> shift) & 0xF];
             } else {
                 quoted += unit;
             }

@@ -26,7 +26,8 @@ struct ListedWindow {
 
 // The title in double quotes, so that one line is one window and the title's end is certain
 // whatever it holds: a quote and a backslash are written \" and \\, a tab, CR and LF \t, \r and
-// \n, any other control character \u00XX.
+// \n, any other control character (C0 or C1), a line or paragraph separator and a bidirectional
+// control \uXXXX.
 std::u16string QuotedTitle(std::u16string_view title);
 
 // `notepad.exe "Untitled - Notepad": 10, 20, 640 x 480, maximized, monitor 0`; an unreadable

@@ -25,4 +25,10 @@ ZOrderPlace WhereToPutBack(bool anchorTopmost, bool windowTopmost) {
     return anchorTopmost ? ZOrderPlace::TopOfOrdinary : ZOrderPlace::Leave;
 }
 
+ZOrderAnchor ChooseZOrderAnchor(const PersonsWindow& persons, bool windowAboveBefore) {
+    if (persons.exists && !persons.shell)
+        return persons.ownedByWindow ? ZOrderAnchor::None : ZOrderAnchor::PersonsWindow;
+    return windowAboveBefore ? ZOrderAnchor::WindowAbove : ZOrderAnchor::None;
+}
+
 } // namespace kf

@@ -56,4 +56,19 @@ bool PutZOrderBack(const AfterQuietMaximize& after, bool foregroundBack);
 enum class ZOrderPlace { Leave, BelowAnchor, TopOfOrdinary };
 ZOrderPlace WhereToPutBack(bool anchorTopmost, bool windowTopmost);
 
+// The window in front once the maximized one has answered (or, where the maximized one took the
+// foreground, the one that had it before).
+struct PersonsWindow {
+    bool exists = false;
+    bool ownedByWindow = false; // its root owner is the maximized window itself
+    // The shell's desktop or taskbar: the desktop lies below every window, so a window put behind
+    // it is hidden behind the wallpaper; the taskbar is topmost, so no window is ever above it.
+    bool shell = false;
+};
+
+// What the maximized window is put behind: the person's window (with what it owns), or, where
+// there is none that counts, the window that was just above it before the maximize.
+enum class ZOrderAnchor { None, PersonsWindow, WindowAbove };
+ZOrderAnchor ChooseZOrderAnchor(const PersonsWindow& persons, bool windowAboveBefore);
+
 } // namespace kf

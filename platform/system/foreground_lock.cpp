@@ -1,5 +1,8 @@
 #include "platform/system/foreground_lock.h"
 
+#include <cwchar>
+#include <iterator>
+
 namespace kf {
 
 ForegroundLockFacts ReadForegroundLock() {
@@ -22,6 +25,20 @@ ForegroundLockFacts ReadForegroundLock() {
         facts.timeOutPassed = GetTickCount() - input.dwTime >= timeOut;
     facts.debugged = IsDebuggerPresent() != FALSE;
     return facts;
+}
+
+bool IsShellWindow(HWND window) {
+    if (window == GetShellWindow())
+        return true;
+    // The class name is read from the window's class, not asked of its program.
+    wchar_t name[32] = {};
+    if (!GetClassNameW(window, name, static_cast<int>(std::size(name))))
+        return false;
+    for (const wchar_t* shell :
+         {L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd"})
+        if (std::wcscmp(name, shell) == 0)
+            return true;
+    return false;
 }
 
 bool StandsBelow(HWND window, HWND anchor) {

@@ -9,10 +9,17 @@
 
 namespace kf {
 
-// As they stand now, for this process. Whether the foreground process locked the foreground
-// (LockSetForegroundWindow), received the last input or started this process cannot be read: a
-// refusal for those is found by the check after the call.
+// As they stand now, for this process. Three facts cannot be read and are taken as false:
+// whether the foreground process locked the foreground (LockSetForegroundWindow), so a refusal
+// for that is found by the check after the call; and whether this process received the last
+// input or was started by the foreground process, so where only one of those would let the call
+// through it is not made (the window that took the foreground keeps it, and stays in front).
 ForegroundLockFacts ReadForegroundLock();
+
+// The shell's desktop (its shell window, Progman, WorkerW) or a taskbar (Shell_TrayWnd,
+// Shell_SecondaryTrayWnd): in front when the person clicked the wallpaper or the taskbar, but
+// no window the person works in.
+bool IsShellWindow(HWND window);
 
 // True when `window` lies below `anchor` in the z-order (anchor found above it).
 bool StandsBelow(HWND window, HWND anchor);

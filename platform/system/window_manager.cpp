@@ -113,13 +113,23 @@ void PutRightAfterQuietMaximize(HWND target, HWND foreground, HWND above) {
     after.tookForeground = now == target;
     after.mayGiveBack = ForegroundLockLetsThrough(ReadForegroundLock());
     // Behind the person's window and every window it owns: below its root owner.
-    HWND anchor = persons ? GetAncestor(persons, GA_ROOTOWNER) : nullptr;
-    if (anchor == target) {
-        // The person works in a window the maximized one owns: it stays in front of that.
-    } else if (anchor) {
+    HWND root = persons ? GetAncestor(persons, GA_ROOTOWNER) : nullptr;
+    PersonsWindow person;
+    person.exists = root != nullptr;
+    person.ownedByWindow = root == target;
+    person.shell = root && IsShellWindow(root);
+    HWND anchor = nullptr;
+    switch (ChooseZOrderAnchor(person, above != nullptr)) {
+    case ZOrderAnchor::PersonsWindow:
+        anchor = root;
         after.lifted = !StandsBelow(target, anchor);
-    } else if ((anchor = above) != nullptr) {
+        break;
+    case ZOrderAnchor::WindowAbove:
+        anchor = above;
         after.lifted = GetWindow(target, GW_HWNDPREV) != above;
+        break;
+    case ZOrderAnchor::None:
+        break;
     }
     bool foregroundBack = !after.tookForeground;
     if (GiveForegroundBack(after)) {

@@ -300,6 +300,12 @@ TEST(WindowListLine, TheTitleIsQuotedSoThatNoTitleBreaksTheLine) {
         {u"a\tb\r\nc", u"\"a\\tb\\r\\nc\""},
         {u"bell\x07 del\x7F", u"\"bell\\u0007 del\\u007F\""},
         {u"caf\u00E9 \u65E5\u672C", u"\"caf\u00E9 \u65E5\u672C\""}, // only control characters
+        // A C1 control (NEL ends a line for some readers), the line and paragraph separators,
+        // and a right-to-left override that would show the rest of the line reversed.
+        {u"a\u0085b\u009Fc", u"\"a\\u0085b\\u009Fc\""},
+        {u"one\u2028two\u2029", u"\"one\\u2028two\\u2029\""},
+        {u"x\u202Egpj.exe\u2066\u2069", u"\"x\\u202Egpj.exe\\u2066\\u2069\""},
+        {u"\u00A0\u2027\u202F", u"\"\u00A0\u2027\u202F\""}, // their neighbours are left
     };
     for (const auto& item : cases)
         EXPECT_EQ(QuotedTitle(item.title), item.quoted) << ToUtf8(item.title);

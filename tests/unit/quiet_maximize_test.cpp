@@ -87,5 +87,30 @@ TEST(QuietMaximize, WhereItGoesBackByTheTopmostStyles) {
     EXPECT_EQ(WhereToPutBack(false, true), ZOrderPlace::Leave);
 }
 
+// Put behind the person's window, but never behind the desktop (it lies below every window, and
+// a window put after it is hidden behind the wallpaper) nor judged by the taskbar (topmost, so
+// above every ordinary window): a click on either leaves the window just above it before.
+TEST(QuietMaximize, WhatItIsPutBehind) {
+    const struct {
+        const char* name;
+        PersonsWindow persons;
+        bool windowAbove;
+        ZOrderAnchor anchor;
+    } cases[] = {
+        {"the person's window", {true, false, false}, true, ZOrderAnchor::PersonsWindow},
+        {"the person's window, nothing was above",
+         {true, false, false},
+         false,
+         ZOrderAnchor::PersonsWindow},
+        {"a window the maximized one owns", {true, true, false}, true, ZOrderAnchor::None},
+        {"the desktop or the taskbar", {true, false, true}, true, ZOrderAnchor::WindowAbove},
+        {"the desktop, nothing was above", {true, false, true}, false, ZOrderAnchor::None},
+        {"no window in front", {}, true, ZOrderAnchor::WindowAbove},
+        {"no window in front, nothing was above", {}, false, ZOrderAnchor::None},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(ChooseZOrderAnchor(item.persons, item.windowAbove), item.anchor) << item.name;
+}
+
 } // namespace
 } // namespace kf

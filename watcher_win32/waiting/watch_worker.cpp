@@ -309,13 +309,18 @@ void WatchLoop::LookAtCloaked(ULONGLONG now) {
 BetweenWindows WatchLoop::BetweenWindowsOfRun(const std::unordered_set<HWND>& inRun) {
     if (QuitAsked())
         return BetweenWindows::Stop;
-    if (!events_.empty())
-        HandleEvents(&inRun);
-    if (!newWindows_.empty())
-        CheckNewWindows(GetTickCount64());
-    // Where no event reports a new window, the survey finds it, at its own pace.
-    if (!quit_ && static_cast<std::int64_t>(GetTickCount64()) >= pacer_.NextSurveyMs())
-        SurveyAndPlace();
+    try {
+        if (!events_.empty())
+            HandleEvents(&inRun);
+        if (!newWindows_.empty())
+            CheckNewWindows(GetTickCount64());
+        // Where no event reports a new window, the survey finds it, at its own pace.
+        if (!quit_ && static_cast<std::int64_t>(GetTickCount64()) >= pacer_.NextSurveyMs())
+            SurveyAndPlace();
+    } catch (const std::exception&) {
+        // A survey that failed in between is tried again at its pace; it must not end the run,
+        // whose remaining windows would be left unplaced until the next one.
+    }
     return quit_ ? BetweenWindows::Stop : BetweenWindows::GoOn;
 }
 
