@@ -23,7 +23,8 @@ public:
 
     // Runs `due.rows` of `rows` (index 0 is row 1) on the window and starts holding it; a row
     // that cannot run is passed over. Returns how the window was treated: a window that is not
-    // shown yet (cloaked) is left for when it is. `visibleFrame`: the rows' numbers are the
+    // shown yet (cloaked), or whose program does not answer yet, is left for a later look (as not
+    // shown yet). `visibleFrame`: the rows' numbers are the
     // visible frame's.
     WindowTreatment Place(const PlacementDue& due, const std::vector<PreparedRow>& rows,
                           bool visibleFrame);
