@@ -218,16 +218,21 @@ bool Win32WindowOps::Reaches(HWND window) {
     NoteCall(window, TRUE);
     if (OwnedByThisThread(window))
         return true;
-    const auto known = std::find_if(silent_.begin(), silent_.end(),
-                                    [window](const auto& entry) { return entry.first == window; });
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const auto known =
+        std::find_if(silent_.begin(), silent_.end(), [window, thread](const SilentWindow& entry) {
+            return entry.window == window || (thread != 0 && entry.thread == thread);
+        });
     if (known != silent_.end()) {
-        currentRefused_ = known->second;
+        currentRefused_ = known->denied;
+        if (known->window != window)
+            silent_.push_back({window, thread, currentRefused_});
     } else {
         const Answer answer = AskForAnswer(window);
         if (answer == Answer::Given)
             return true;
         currentRefused_ = answer == Answer::Denied;
-        silent_.emplace_back(window, currentRefused_);
+        silent_.push_back({window, thread, currentRefused_});
     }
     currentSilent_ = true;
     currentResponded_ = currentRefused_; // a refusal is reported as such, not as a silence

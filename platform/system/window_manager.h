@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kf {
@@ -65,7 +64,7 @@ public:
     bool Silent(WindowHandle window) const {
         const HWND target = reinterpret_cast<HWND>(window);
         return std::any_of(silent_.begin(), silent_.end(),
-                           [target](const auto& entry) { return entry.first == target; });
+                           [target](const SilentWindow& entry) { return entry.window == target; });
     }
 
 private:
@@ -90,9 +89,16 @@ private:
     bool currentResponded_ = true;
     bool currentTook_ = false;
     bool currentSilent_ = false; // it did not answer before the first call: no call made
-    // Windows that did not answer before their first call, each with whether the system denied
-    // the message (higher rights) rather than the window not answering.
-    std::vector<std::pair<HWND, bool>> silent_;
+    // Windows that did not answer before their first call, each with its thread and whether the
+    // system denied the message (higher rights) rather than the window not answering. Another
+    // window of a thread listed here is not asked again: the thread's one message queue answers
+    // for all of its windows, and each ask of a hung thread would wait the full time.
+    struct SilentWindow {
+        HWND window = nullptr;
+        DWORD thread = 0;
+        bool denied = false;
+    };
+    std::vector<SilentWindow> silent_;
     // What the calls on the current window asked of it, and its DPI before it was placed.
     bool currentPlaced_ = false;
     PlacementAsk currentAsk_;

@@ -163,6 +163,21 @@ TEST_F(WatchInput, AWindowHiddenWhileItsProgramHangsIsNotPlacedAgainWhenItComesB
     EXPECT_TRUE(EndsAt(window, kRuleRect, kPlaceTimeout)) << window.ScreenRect();
 }
 
+// A program still busy starting up as its window appears: the watcher makes no call while it
+// does not answer, and places the window by calls made once it answers, rather than counting it
+// as placed and leaving it where it opened.
+TEST_F(WatchInput, AWindowThatAppearsWhileItsProgramIsBusyIsPlacedOnceItAnswers) {
+    StoreRow(1, Placing(L"busy at start", kRuleRect));
+    Watcher watcher;
+    watcher.Start();
+    TargetProcess program;
+    const Window window = program.Open(L"Busy at start", kStart, TargetState::Hidden);
+    watcher.WaitForRounds(2);
+    program.ShowAndHangFor(window, 3s);
+    ASSERT_TRUE(window.Visible());
+    EXPECT_TRUE(EndsAt(window, kRuleRect, 3s + kPlaceTimeout)) << window.ScreenRect();
+}
+
 // `/apply /quiet` during a 3 s hang: the window is reported as not responding, and when its
 // program answers again nothing of the run reaches it (no call was queued for it).
 TEST_F(WatchInput, ApplyQuietDuringAHangReachesTheWindowNeitherThenNorAfter) {

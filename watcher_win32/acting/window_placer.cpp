@@ -3,6 +3,7 @@
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/process_rights.h"
+#include "platform/system/window_answer.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
@@ -68,6 +69,13 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due, const std::vect
     }
     if (!decides)
         return treatment;
+    // A window whose program does not answer as it appears (a program still busy starting up,
+    // or hung) gets no call now, and none is recorded for undoing: it is looked at again by the
+    // next survey, as a window not yet shown is, and placed by calls made once it answers.
+    // Counting it as placed would leave it where it opened for good. A held window that stops
+    // answering is let go instead (below): the person may have it by then.
+    if (!again && AskForAnswer(AsHwnd(due.handle)) == Answer::None)
+        return WindowTreatment::WaitUntilShown;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps recording(keepMinimized, undo_);

@@ -23,9 +23,9 @@ public:
 
     // Places the window once by the last of `due.rows` of `rows` (index 0 is row 1) that can run
     // (rows that cannot run are passed over; the earlier rows are overridden by it) and starts
-    // holding it. Returns how the window was treated: a window that is not
-    // shown yet (cloaked) is left for when it is. `visibleFrame`: the rows' numbers are the
-    // visible frame's.
+    // holding it. Returns how the window was treated: a window that is not shown yet (cloaked),
+    // or whose program does not answer yet, is left for a later look (as not shown yet).
+    // `visibleFrame`: the rows' numbers are the visible frame's.
     WindowTreatment Place(const PlacementDue& due, const std::vector<Rule>& rows,
                           bool visibleFrame);
     // Looks at the windows held and places again those their program has moved back.

@@ -280,7 +280,8 @@ std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
     return windows;
 }
 
-// A cloaked window is not placed for this appearance: it is placed once it is really shown.
+// A cloaked window is not placed for this appearance: it is placed once it is really shown. So
+// is one whose program does not answer yet: placed once it answers (see WindowPlacer::Place).
 void WatchLoop::PlaceDue(const PlacementDue& due) {
     if (placer_.Place(due, rows_, visibleFrame_) == WindowTreatment::WaitUntilShown)
         NotShownYet(due.handle);

@@ -280,6 +280,9 @@ public:
     // first and shown again (not activated) when the thread answers: a hung program's window
     // as Windows hides it behind its ghost. Returns once the thread has stopped.
     void HangFor(Milliseconds time, const Window& hidden = Window());
+    // Shows `window` without activating it, then the UI thread stops pumping for `time`: a
+    // program still busy starting up as its window appears. Returns once the thread has stopped.
+    void ShowAndHangFor(const Window& window, Milliseconds time);
     DWORD Pid() const { return process_.Id(); }
 
 private:

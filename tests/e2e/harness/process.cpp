@@ -272,4 +272,8 @@ void TargetProcess::HangFor(Milliseconds time, const Window& hidden) {
             std::to_string(time.count()));
 }
 
+void TargetProcess::ShowAndHangFor(const Window& window, Milliseconds time) {
+    Command("showhangfor\t" + HandleText(window) + "\t" + std::to_string(time.count()));
+}
+
 } // namespace kfe2e

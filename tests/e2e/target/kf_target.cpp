@@ -25,6 +25,9 @@ constexpr UINT kShowMessageBox = WM_APP + 3;
 // first and shows it again (without activating it) when it answers again, as Windows does with
 // a hung program's window while its ghost stands in.
 constexpr UINT kHangFor = WM_APP + 4;
+// Shows the window in wParam without activating it, then stops pumping for lParam milliseconds:
+// a program still busy starting up when its window appears.
+constexpr UINT kShowAndHangFor = WM_APP + 5;
 constexpr wchar_t kWindowClass[] = L"KfTargetWindow";
 // A window that refuses every move and resize asked of it, as some programs do.
 constexpr wchar_t kStubbornClass[] = L"KfTargetStubborn";
@@ -310,6 +313,11 @@ LRESULT CALLBACK CommandWindowProc(HWND window, UINT message, WPARAM wParam, LPA
             ShowWindow(shown, SW_SHOWNOACTIVATE);
         return 0;
     }
+    case kShowAndHangFor:
+        ShowWindow(reinterpret_cast<HWND>(wParam), SW_SHOWNOACTIVATE);
+        SetEvent(g_hangingForEvent);
+        Sleep(static_cast<DWORD>(lParam));
+        return 0;
     case kShowMessageBox: {
         auto* request = reinterpret_cast<MessageBoxRequest*>(lParam);
         MessageBoxW(request->owner, request->text.c_str(), request->caption.c_str(), request->type);
@@ -364,6 +372,13 @@ DWORD WINAPI ReaderThread(void*) {
             ResetEvent(g_hangingForEvent);
             PostMessageW(g_commandWindow, kHangFor,
                          fields[1] == "-" ? 0 : reinterpret_cast<WPARAM>(ParseHandle(fields[1])),
+                         static_cast<LPARAM>(std::atoi(fields[2].c_str())));
+            WaitForSingleObject(g_hangingForEvent, 10000);
+            WriteLine("ok");
+        } else if (verb == "showhangfor" && fields.size() == 3) {
+            ResetEvent(g_hangingForEvent);
+            PostMessageW(g_commandWindow, kShowAndHangFor,
+                         reinterpret_cast<WPARAM>(ParseHandle(fields[1])),
                          static_cast<LPARAM>(std::atoi(fields[2].c_str())));
             WaitForSingleObject(g_hangingForEvent, 10000);
             WriteLine("ok");

@@ -28,6 +28,8 @@
 //        it answers again <ms> later; with a handle, that window is hidden first and shown
 //        again (without activating it) once the thread answers, as Windows hides a hung
 //        program's window behind its ghost
+//   showhangfor <handle> <ms>                        -> ok once the window is shown (not
+//        activated) and the UI thread has stopped pumping; it answers again <ms> later
 //   log <handle>                                     -> "log " and what happened to the window,
 //        entries separated by ';': "moved L,T,R,B" (its rectangle changed), "size restored",
 //        "size maximized", "size minimized" (WM_SIZE); "self " before those this program made
