@@ -2,10 +2,11 @@
 // Whether a row's program (`notepad.exe`) is a window's program: their file names compared as
 // the file system compares file names. NTFS upper-cases each UTF-16 unit by its table and
 // compares the units, so `ÉDITEUR.EXE` is `éditeur.exe`, while `straße.exe` is not
-// `STRASSE.EXE` (ß has no upper case of one unit) and the Turkish dotless ı and dotted İ are
-// letters of their own. The comparison is given by the caller: on Windows the system's
+// `STRASSE.EXE` (ß has no upper case of one unit) and no language's rules apply (the Turkish
+// dotted İ is not i). The comparison is given by the caller: on Windows the system's
 // (SameFileName in platform/system/file_names.h, CompareStringOrdinal ignoring case), in plain
-// code the table below.
+// code the table below, which keeps the Turkish ı and İ apart from I and i: where a stand-in
+// table may differ from the system's, it takes no two names for one.
 
 #include <string_view>
 
