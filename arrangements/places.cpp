@@ -191,7 +191,7 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
                     std::u16string program;
                     if (target.NamesProgram()) {
                         program = windows.ProgramOf(window);
-                        if (IsRowProgram(target, program))
+                        if (IsRowProgram(target, program, windows.ProgramNames()))
                             program += u' ';
                         else
                             program.clear();

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "rules/recheck.h"
+#include "rules/window_run.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -106,8 +107,11 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
                                   const std::vector<MonitorArea>& monitors, bool whatIf,
                                   const std::function<void()>& recheckWait) {
     RescueResult result;
-    std::vector<std::optional<FrameMargins>> margins; // each report's window's, before the move
-    const std::vector<WindowRect> fullRects = FullRects(monitors);
+    // What the rescue decides: which windows are lost and where each goes. The placing is the
+    // run every placement goes through, so a window whose program runs with higher rights gets
+    // no call at all, and the reach and in-place checks are those of every run nobody watches.
+    std::vector<PlacementRequest> requests;
+    std::vector<std::optional<FrameMargins>> margins; // each request's window's, before the move
     for (const RescueCandidate& candidate : windows) {
         const SettledWindow now = ops.Look(candidate.window);
         if (!now.exists)
@@ -118,25 +122,18 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
         const std::optional<PlacementAsk> ask = RescuePlace(*look, monitors);
         if (!ask)
             continue;
-        if (!whatIf)
-            PlaceAsAsked(ops, candidate.window, *ask);
-        const SettledWindow settled = ops.Settle(candidate.window);
-        WindowReport report;
-        report.title = candidate.title;
-        report.window = candidate.window;
-        report.ask = *ask;
-        report.whatIf = whatIf;
-        report.outcome = whatIf ? JudgeWhatIf(*ask, settled, fullRects, monitors)
-                                : JudgePlacement(*ask, settled, fullRects, monitors);
-        if (settled.exists)
-            report.settledRect = settled.rect;
-        report.refusedFor = settled.refusedFor;
-        result.reports.push_back(std::move(report));
+        requests.push_back({candidate.window, candidate.title, *ask});
         result.from.push_back(look->standing);
         margins.push_back(look->margins);
     }
+    RunRecord record;
+    record.monitors = FullRects(monitors);
+    record.areas = monitors;
+    record.whatIf = whatIf;
+    PlaceWindows(requests, ops, record, Watching::Unwatched);
+    result.reports = std::move(record.reports); // one per request, in their order
     if (!whatIf && recheckWait)
-        RecheckPlaced(result.reports, ops, fullRects, recheckWait);
+        RecheckPlaced(result.reports, ops, record.monitors, recheckWait);
     for (std::size_t index = 0; index < result.reports.size(); ++index)
         CountInReach(result.reports[index], margins[index], monitors);
     for (std::size_t index = 0; index < result.reports.size(); ++index)

@@ -1,10 +1,12 @@
 #pragma once
 // The lost windows brought back (`/rescue`, and the watcher's "Bring lost windows back"): every
 // window given is looked at as it stands now, and each one that is lost (see RescuePlace) is
-// placed into the work area of the nearest monitor through the run's calls (PlaceAsAsked), its
-// outcome judged as a run's is, and the report says which and where. Windows that can be reached
-// are left untouched, and are not named. With `whatIf` no call that changes a window is made:
-// the report says what would be done.
+// placed into the work area of the nearest monitor through the run over given windows
+// (PlaceWindows in rules/window_run.h, as a run nobody watches): a window whose program runs with
+// higher rights gets no call, its outcome is judged as every run's is, and the report says which
+// and where. Windows that can be reached are left untouched, and are not named. With `whatIf`
+// the run changes nothing (the caller gives calls that change nothing, as WhatIfWindowOps): the
+// report says what would be done.
 
 #include "rescue/lost_windows.h"
 #include "rules/outcome.h"
@@ -42,7 +44,8 @@ struct RescueResult {
 bool BroughtBack(PlacementOutcome outcome);
 
 // Looks at each of `windows` through `ops` (Look, and Margins for a window that is neither
-// maximized nor minimized), and brings back the lost ones. A minimized window is judged by the
+// maximized nor minimized), and brings back the lost ones through PlaceWindows over the same
+// `ops`, in the order given. A minimized window is judged by the
 // place it restores to and keeps minimized where the ops keep it so; a maximized one is judged
 // by where it is maximized, and is maximized again on the nearest monitor, with the place it
 // restores to brought into that monitor's work area. With `recheckWait` (and not `whatIf`), the

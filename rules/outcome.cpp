@@ -32,6 +32,20 @@ std::optional<std::size_t> MostlyOn(const WindowRect& rect,
     return best;
 }
 
+// The monitor a maximized window with this rectangle is maximized on: the one holding more
+// than half of it. A window maximized on a monitor that has gone keeps its rectangle there, and
+// its invisible border may reach a few pixels over the monitor next to it: that is not being
+// maximized on that one.
+std::optional<std::size_t> MaximizedOn(const WindowRect& rect,
+                                       const std::vector<WindowRect>& monitors) {
+    const std::optional<std::size_t> mostly = MostlyOn(rect, monitors);
+    const std::int64_t area =
+        (std::int64_t{rect.right} - rect.left) * (std::int64_t{rect.bottom} - rect.top);
+    if (!mostly || 2 * Overlap(rect, monitors[*mostly]) <= area)
+        return std::nullopt;
+    return mostly;
+}
+
 } // namespace
 
 bool MeetsAnyMonitor(const WindowRect& rect, const std::vector<WindowRect>& monitors) {
@@ -149,8 +163,9 @@ PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
     bool inPlace = false;
     if (ask.maximize) {
         // The system maximizes a window on the monitor it was placed on.
-        inPlace = now.visible && now.maximized &&
-                  (monitors.empty() || MostlyOn(now.rect, monitors) == MostlyOn(asked, monitors));
+        inPlace =
+            now.visible && now.maximized &&
+            (monitors.empty() || MaximizedOn(now.rect, monitors) == MostlyOn(asked, monitors));
     } else {
         inPlace =
             now.visible && !now.maximized && !now.minimized && NearlyAt(now.rect, asked, now.slack);

@@ -94,7 +94,8 @@ bool NearlyAt(const WindowRect& rect, const WindowRect& asked, std::int32_t slac
 // placed). With `areas` given, a place on no monitor is one where the window could not be
 // reached (IsReachable, with its margins now); else one whose rectangle meets no monitor.
 // A maximize is in place when the window is maximized on the monitor the asked place is mostly
-// on. With no monitors known the place is not judged against them.
+// on (more than half of its rectangle on that monitor). With no monitors known the place is not
+// judged against them.
 PlacementOutcome JudgeWhatIf(const PlacementAsk& ask, const SettledWindow& now,
                              const std::vector<WindowRect>& monitors,
                              const std::vector<MonitorArea>& areas = {});

@@ -56,7 +56,7 @@ void MatchLine(const Rule& rule, std::size_t ruleIndex, const std::u16string& li
         std::u16string program;
         if (rule.target.NamesProgram()) {
             program = windows.ProgramOf(window);
-            if (!IsRowProgram(rule.target, program))
+            if (!IsRowProgram(rule.target, program, windows.ProgramNames()))
                 program.clear();
         }
         matches.push_back({ruleIndex, line, window, std::move(program)});

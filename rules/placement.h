@@ -34,10 +34,13 @@ public:
     // when it is that program's.
     virtual WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) {
         const WindowHandle window = FindByTitle(title);
-        return window != 0 && IsRowProgram(target, ProgramOf(window)) ? window : 0;
+        return window != 0 && IsRowProgram(target, ProgramOf(window), ProgramNames()) ? window : 0;
     }
     // The file name of the window's program, empty where it cannot be read.
     virtual std::u16string ProgramOf(WindowHandle) { return {}; }
+    // How program file names are compared: as the file system of the windows' programs does
+    // (the system's comparison on Windows; rules/program_name.h).
+    virtual ProgramNamesEqual ProgramNames() { return SameProgramNameByTable; }
 };
 
 // How a listed title stands to a row: it contains the row's text, or only a window of the
@@ -92,6 +95,7 @@ public:
         return inner_.FindByTitleOfProgram(title, target);
     }
     std::u16string ProgramOf(WindowHandle window) override { return inner_.ProgramOf(window); }
+    ProgramNamesEqual ProgramNames() override { return inner_.ProgramNames(); }
     void Show(WindowHandle window, int showCommand) override { inner_.Show(window, showCommand); }
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override {

@@ -67,15 +67,17 @@ bool ProgramTitleMatches(const RowTarget& target, std::u16string_view foldedTitl
     return target.foldedRest.empty() || ContainsText(foldedTitle, target.foldedRest);
 }
 
-bool IsRowProgram(const RowTarget& target, std::u16string_view program) {
-    return target.NamesProgram() && !program.empty() &&
-           FoldAsciiCase(program) == target.foldedProgram;
+bool IsRowProgram(const RowTarget& target, std::u16string_view program,
+                  ProgramNamesEqual sameProgram) {
+    // The row's name is A-Z folded, which upper-casing both names undoes.
+    return target.NamesProgram() && !program.empty() && sameProgram(program, target.foldedProgram);
 }
 
-bool RowApplies(const RowTarget& target, std::u16string_view title, std::u16string_view program) {
+bool RowApplies(const RowTarget& target, std::u16string_view title, std::u16string_view program,
+                ProgramNamesEqual sameProgram) {
     const std::u16string foldedTitle = FoldAsciiCase(title);
     return TitleMatches(target, foldedTitle) ||
-           (IsRowProgram(target, program) && ProgramTitleMatches(target, foldedTitle));
+           (IsRowProgram(target, program, sameProgram) && ProgramTitleMatches(target, foldedTitle));
 }
 
 } // namespace kf

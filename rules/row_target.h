@@ -3,6 +3,8 @@
 // text names a program (`notepad.exe`, `notepad.exe Untitled`), also every main window of that
 // program, or of it those whose title contains the rest of the text.
 
+#include "rules/program_name.h"
+
 #include <string>
 #include <string_view>
 
@@ -28,16 +30,19 @@ RowTarget ParseRowText(std::u16string_view text);
 std::u16string_view ProgramFileName(std::u16string_view path) noexcept;
 
 // Whether a row with this target applies to a window with this title and program (the
-// program's file name in any letter case; empty where it could not be read). An empty row
-// text applies to nothing.
-bool RowApplies(const RowTarget& target, std::u16string_view title, std::u16string_view program);
+// program's file name, compared by `sameProgram`; empty where it could not be read). An empty
+// row text applies to nothing.
+bool RowApplies(const RowTarget& target, std::u16string_view title, std::u16string_view program,
+                ProgramNamesEqual sameProgram = SameProgramNameByTable);
 
 // The same with the title already folded: whether it contains the whole text.
 bool TitleMatches(const RowTarget& target, std::u16string_view foldedTitle);
 // Whether a window of the row's program with this folded title is one the row applies to;
 // false where the row names no program.
 bool ProgramTitleMatches(const RowTarget& target, std::u16string_view foldedTitle);
-// Whether `program` (any case) is the row's program.
-bool IsRowProgram(const RowTarget& target, std::u16string_view program);
+// Whether `program` is the row's program: the same file name as the file system compares
+// names (`sameProgram`: the system's on Windows, see rules/program_name.h).
+bool IsRowProgram(const RowTarget& target, std::u16string_view program,
+                  ProgramNamesEqual sameProgram = SameProgramNameByTable);
 
 } // namespace kf

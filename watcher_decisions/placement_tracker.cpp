@@ -42,9 +42,9 @@ bool AnyNamesProgram(const std::vector<RowTarget>& targets) {
 }
 
 bool MatchesAnyRule(std::u16string_view title, std::u16string_view program,
-                    const std::vector<RowTarget>& targets) {
+                    const std::vector<RowTarget>& targets, ProgramNamesEqual sameProgram) {
     for (const RowTarget& target : targets)
-        if (RowApplies(target, title, program))
+        if (RowApplies(target, title, program, sameProgram))
             return true;
     return false;
 }
@@ -106,8 +106,8 @@ PlacementTracker::RowSet PlacementTracker::MatchingRows(std::u16string_view titl
     const std::u16string foldedTitle = FoldAsciiCase(title);
     for (std::size_t index = 0; index < targets_.size(); ++index) {
         const RowTarget& target = targets_[index];
-        if (TitleMatches(target, foldedTitle) ||
-            (IsRowProgram(target, program) && ProgramTitleMatches(target, foldedTitle))) {
+        if (TitleMatches(target, foldedTitle) || (IsRowProgram(target, program, sameProgram_) &&
+                                                  ProgramTitleMatches(target, foldedTitle))) {
             rows |= RowSet{1} << index;
         }
     }

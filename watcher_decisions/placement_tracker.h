@@ -77,10 +77,11 @@ TitleVerdict JudgeTitle(std::u16string_view title, const std::vector<RowTarget>&
 // Whether any of `targets` names a program (the survey reads programs only then).
 bool AnyNamesProgram(const std::vector<RowTarget>& targets);
 
-// Whether any row matches a window with this title and program: whether the tracker would find
-// any row matching it.
+// Whether any row matches a window with this title and program (compared by `sameProgram`):
+// whether the tracker would find any row matching it.
 bool MatchesAnyRule(std::u16string_view title, std::u16string_view program,
-                    const std::vector<RowTarget>& targets);
+                    const std::vector<RowTarget>& targets,
+                    ProgramNamesEqual sameProgram = SameProgramNameByTable);
 
 class PlacementTracker {
 public:
@@ -94,6 +95,10 @@ public:
     void SetHungCheck(std::function<bool(WindowHandle)> notAnswering) {
         notAnswering_ = std::move(notAnswering);
     }
+
+    // `sameProgram`: how a row's program is compared with a window's (rules/program_name.h).
+    explicit PlacementTracker(ProgramNamesEqual sameProgram = SameProgramNameByTable)
+        : sameProgram_(sameProgram) {}
 
     // The windows due for placement now, in survey order. Every top-level window should be
     // listed: a window missing from the survey is forgotten, so a later window with the same
@@ -131,6 +136,8 @@ public:
 
 private:
     using RowSet = std::uint32_t; // bit i set: row i + 1 matches
+
+    ProgramNamesEqual sameProgram_;
 
     struct KnownWindow {
         std::u16string title;

@@ -21,10 +21,11 @@ enum class LookDepth {
 // (asked only where some row names a program; it is read once per window, so asking it again
 // is cheap). `targets`: the runnable rows' parsed texts.
 // With TitleFirst, a title that only a row naming a program could match asks for the program
-// next, before the visibility.
+// next, before the visibility. `sameProgram` compares a row's program with the window's.
 template <typename Facts>
 SurveyedWindow LookAtWindow(WindowHandle handle, LookDepth depth, Facts& facts,
-                            const std::vector<RowTarget>& targets) {
+                            const std::vector<RowTarget>& targets,
+                            ProgramNamesEqual sameProgram = SameProgramNameByTable) {
     SurveyedWindow looked{handle, true, {}, false, {}};
     const bool programs = AnyNamesProgram(targets);
     if (depth == LookDepth::TitleFirst) {
@@ -34,7 +35,7 @@ SurveyedWindow LookAtWindow(WindowHandle handle, LookDepth depth, Facts& facts,
             return looked;
         if (verdict == TitleVerdict::IfProgram) {
             looked.program = facts.Program();
-            if (!MatchesAnyRule(looked.title, looked.program, targets))
+            if (!MatchesAnyRule(looked.title, looked.program, targets, sameProgram))
                 return looked;
         }
     }

@@ -16,6 +16,7 @@ public:
         return lookup_.FindByTitleOfProgram(title, target);
     }
     std::u16string ProgramOf(WindowHandle window) override { return lookup_.ProgramOf(window); }
+    ProgramNamesEqual ProgramNames() override { return lookup_.ProgramNames(); }
     void Show(WindowHandle, int) override {}
     void Place(WindowHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
     void BringToForeground(WindowHandle) override {}

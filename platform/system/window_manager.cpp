@@ -186,7 +186,7 @@ std::u16string Win32WindowOps::ProgramOf(WindowHandle window) {
 WindowHandle Win32WindowOps::FindByTitleOfProgram(std::u16string_view title,
                                                   const RowTarget& target) {
     for (HWND window : Programs().WindowsTitled(FoldAsciiCase(title))) {
-        if (!IsRowProgram(target, Programs().ProgramOf(window)))
+        if (!IsRowProgram(target, Programs().ProgramOf(window), SameFileName))
             continue;
         const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
         if (treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace)

@@ -2,6 +2,7 @@
 // The window-manager calls the program makes on other programs' top-level windows.
 
 #include "core/desktop.h"
+#include "platform/system/file_names.h"
 #include "platform/system/window_program.h"
 #include "rules/placement.h"
 #include "survey/title_list.h"
@@ -44,6 +45,7 @@ public:
     // WindowPrograms (see WindowsTitled).
     WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override;
     std::u16string ProgramOf(WindowHandle window) override;
+    ProgramNamesEqual ProgramNames() override { return SameFileName; }
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override;

@@ -19,6 +19,7 @@ public:
         return lookup_.FindByTitleOfProgram(title, target);
     }
     std::u16string ProgramOf(WindowHandle window) override { return lookup_.ProgramOf(window); }
+    ProgramNamesEqual ProgramNames() override { return lookup_.ProgramNames(); }
     std::optional<WindowPlace> PlaceOf(WindowHandle window) override;
 
 private:

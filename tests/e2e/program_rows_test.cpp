@@ -92,6 +92,30 @@ TEST_F(ProgramRows, ARowNamingNotepadMovesOnlyNotepadAndATitleRowMovesBoth) {
         << Shown(byTitle.lines);
 }
 
+// A program whose file name holds letters beyond A-Z is found by a row that spells it in
+// another letter case, as the file system takes the two names for one file's.
+TEST_F(ProgramRows, AProgramNameIsFoldedAsTheFileSystemFoldsIt) {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring copy = std::wstring(folder) + L"\u00C9DITEUR.exe"; // ÉDITEUR.exe
+    ASSERT_TRUE(CopyFileW(Settings().targetPath.c_str(), copy.c_str(), FALSE));
+    {
+        TargetProcess editor(copy);
+        const Window window = editor.Open(L"Rapport - Target", kStart);
+        StoreRow(1, Placing(L"\u00E9diteur.exe", kRuleRect)); // éditeur.exe
+        const SwitchRun run = RunWithSwitch(L"/apply");
+        EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+        EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == kRuleRect; }, 3s))
+            << window.ScreenRect();
+        EXPECT_EQ(run.lines, (std::vector<std::wstring>{L"Row 1, \u00C9DITEUR.exe \"Rapport - "
+                                                        L"Target\": " +
+                                                            PlaceText(kRuleRect) + L": placed.",
+                                                        L"Placed 1 window."}))
+            << Shown(run.lines);
+    }
+    DeleteFileW(copy.c_str());
+}
+
 TEST_F(ProgramRows, AProgramWithAPieceOfTheTitleMovesOnlyThatNotepad) {
     const Notepad untitled;
     const Notepad named(L"kf-program-rows.txt");

@@ -144,6 +144,11 @@ TEST(JudgeWhatIf, WhatARunWouldMakeOfTheWindowAsItStandsNow) {
     }
     // Monitors that could not be read judge no place as off them.
     EXPECT_EQ(JudgeWhatIf({5000, 0, 100, 100}, now({0, 0, 1, 1}), {}), PlacementOutcome::Placed);
+    // Maximized on a monitor that has gone, its border a few pixels over the one left: not
+    // maximized where the ask is.
+    EXPECT_EQ(JudgeWhatIf({10, 20, 300, 400, true}, now({-1288, -8, 8, 1032}, true),
+                          {{0, 0, 1920, 1080}}),
+              PlacementOutcome::Placed);
 }
 
 } // namespace

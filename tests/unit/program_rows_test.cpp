@@ -93,6 +93,56 @@ TEST(RowApplies, ByProgramByProgramAndTitleAndByTitle) {
             << ToUtf8(test.row) << " / " << ToUtf8(test.title) << " / " << ToUtf8(test.program);
 }
 
+// A row's program and a window's are one file's name when the file system would take them for
+// one: each UTF-16 unit upper-cased, no locale's rules, no unit made into two.
+TEST(IsRowProgram, NamesAreFoldedAsTheFileSystemFoldsThem) {
+    struct Case {
+        const char* name;
+        std::u16string row;
+        std::u16string program;
+        bool same;
+    };
+    const Case cases[] = {
+        {"A-Z", u"notepad.exe", u"NotePad.EXE", true},
+        {"Latin-1 accented capitals", u"ÉDITEUR.EXE", u"éditeur.exe", true},
+        {"an accent is not dropped", u"editeur.exe", u"éditeur.exe", false},
+        {"ÿ and Ÿ", u"ÿ.exe", u"Ÿ.EXE", true},
+        {"Latin Extended-A pairs", u"łódź.exe", u"ŁÓDŹ.EXE", true},
+        {"ß is not SS", u"straße.exe", u"STRASSE.EXE", false},
+        {"ß is itself", u"straße.exe", u"STRAßE.EXE", true},
+        {"dotless ı is not I", u"ıexplore.exe", u"IEXPLORE.EXE", false},
+        {"dotted İ is not i", u"İexplore.exe", u"iexplore.exe", false},
+        {"i and I", u"iexplore.exe", u"IEXPLORE.EXE", true},
+        {"Cyrillic", u"блокнот.exe", u"БЛОКНОТ.EXE", true},
+        {"Greek, final sigma and an accented vowel", u"σημειώσεις.exe", u"ΣΗΜΕΙΏΣΕΙΣ.EXE", true},
+        {"another length", u"notepad.exe", u"notepad.exe ", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(IsRowProgram(ParseRowText(test.row), test.program), test.same);
+        EXPECT_EQ(SameProgramNameByTable(test.program, test.row), test.same);
+    }
+}
+
+// The comparison is the caller's: a window manager's, the watcher's tracker's.
+TEST(IsRowProgram, TheComparisonGivenDecides) {
+    const ProgramNamesEqual exact = [](std::u16string_view a, std::u16string_view b) {
+        return a == b;
+    };
+    const RowTarget target = ParseRowText(u"Tool.exe");
+    EXPECT_TRUE(IsRowProgram(target, u"TOOL.EXE"));
+    EXPECT_FALSE(IsRowProgram(target, u"TOOL.EXE", exact));
+    EXPECT_FALSE(RowApplies(target, u"Untitled", u"TOOL.EXE", exact));
+    EXPECT_FALSE(MatchesAnyRule(u"Untitled", u"TOOL.EXE", {target}, exact));
+    EXPECT_TRUE(MatchesAnyRule(u"Untitled", u"TOOL.EXE", {target}));
+
+    PlacementTracker exactly(exact);
+    PlacementTracker folding;
+    const std::vector<SurveyedWindow> survey{{1, true, u"Untitled", false, u"TOOL.EXE"}};
+    EXPECT_TRUE(exactly.Survey(survey, {u"Tool.exe"}).empty());
+    EXPECT_EQ(folding.Survey(survey, {u"Tool.exe"}).size(), 1u);
+}
+
 // Processes as the system would answer for them; an id can be handed out again.
 class FakeProcesses final : public ProcessQueries, public WindowProcesses {
 public:

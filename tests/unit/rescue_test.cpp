@@ -134,6 +134,16 @@ SettledWindow Standing(const WindowRect& rect, bool maximized = false, bool mini
     return now;
 }
 
+// The calls of a run that changes nothing, as WhatIfWindowOps makes them: every call that would
+// change a window is left out.
+class ChangesNothing final : public ForwardingWindowOps {
+public:
+    using ForwardingWindowOps::ForwardingWindowOps;
+    void Show(WindowHandle, int) override {}
+    void Place(WindowHandle, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void BringToForeground(WindowHandle) override {}
+};
+
 TEST(Rescue, WhatIfNamesTheLostWindowsAndTouchesNone) {
     FakeWindowOps ops;
     const WindowHandle lost = ops.AddWindow(u"Lost");
@@ -141,10 +151,11 @@ TEST(Rescue, WhatIfNamesTheLostWindowsAndTouchesNone) {
     ops.standing[lost] = Standing(At(5000, 5000));
     ops.standing[seen] = Standing(At(-500, 900));
     ops.settled[lost] = Standing(At(5000, 5000));
+    ChangesNothing whatIf(ops);
     const RescueResult result =
-        BringBackLostWindows({{lost, u"Lost"}, {seen, u"Seen"}}, ops, {kPrimary}, true,
+        BringBackLostWindows({{lost, u"Lost"}, {seen, u"Seen"}}, whatIf, {kPrimary}, true,
                              [] { ADD_FAILURE() << "a run that changes nothing looked again"; });
-    EXPECT_EQ(ops.log, (Log{"look 101", "settle 101", "look 102"}));
+    EXPECT_EQ(ops.log, (Log{"look 101", "look 102", "refuses? 101", "settle 101"}));
     ASSERT_EQ(result.reports.size(), 1u);
     EXPECT_EQ(result.lines, (std::vector<std::u16string>{
                                 u"\"Lost\" at 5000, 5000, 640 x 480: would be brought back to "
@@ -172,11 +183,33 @@ TEST(Rescue, BringsBackOnlyTheLostOnesThroughTheRunsCalls) {
                               {minimized, u"Minimized", At(300, 2000), true},
                               {unknown, u"Minimized, place unknown"}},
                              ops, {kPrimary}, false);
-    EXPECT_EQ(ops.log, (Log{"look 101", "show 101 1", "place 101 0 200 640 480", "foreground 101",
-                            "settle 101", "look 102", "look 103", "show 103 1",
-                            "place 103 1120 100 800 600", "show 103 3", "foreground 103",
-                            "settle 103", "look 104", "show 104 1", "place 104 300 560 640 480",
-                            "show 104 3", "foreground 104", "settle 104", "look 105"}));
+    // Every window looked at first; then the lost ones placed as every run nobody watches places
+    // a window: asked whether it refuses, looked at for whether it stands in place already.
+    EXPECT_EQ(ops.log, (Log{"look 101",
+                            "look 102",
+                            "look 103",
+                            "look 104",
+                            "look 105",
+                            "refuses? 101",
+                            "look 101",
+                            "show 101 1",
+                            "place 101 0 200 640 480",
+                            "foreground 101",
+                            "settle 101",
+                            "refuses? 103",
+                            "look 103",
+                            "show 103 1",
+                            "place 103 1120 100 800 600",
+                            "show 103 3",
+                            "foreground 103",
+                            "settle 103",
+                            "refuses? 104",
+                            "look 104",
+                            "show 104 1",
+                            "place 104 300 560 640 480",
+                            "show 104 3",
+                            "foreground 104",
+                            "settle 104"}));
     EXPECT_EQ(result.lines,
               (std::vector<std::u16string>{
                   u"\"Lost\" at -6000, 200, 640 x 480: brought back to 0, 200, 640 x 480.",
@@ -206,26 +239,75 @@ TEST(Rescue, AWindowItsProgramPutsBackIsPlacedOnceMoreAfterTheWait) {
 }
 
 TEST(Rescue, AWindowThatWasNotBroughtBackIsNamedWithItsReason) {
+    const auto settling = [](bool refused, bool responded) {
+        SettledWindow settled = Standing(At(5000, 0)); // where it stood: it did not move
+        settled.refused = refused;
+        settled.responded = responded;
+        return settled;
+    };
+    const struct {
+        const char* name;
+        bool refusesFirst; // its program runs with higher rights, known before any call
+        std::optional<SettledWindow> settled;
+        std::u16string line;
+        Log log;
+    } cases[] = {
+        {"refused: no call at all",
+         true,
+         std::nullopt,
+         u"\"W\" at 5000, 0, 640 x 480: not brought back: refused: it runs as administrator.",
+         {"look 101", "refuses? 101"}},
+        {"the system denied the calls",
+         false,
+         settling(true, true),
+         u"\"W\" at 5000, 0, 640 x 480: not brought back: refused: it runs with higher rights.",
+         {"look 101", "refuses? 101", "look 101", "show 101 1", "place 101 1280 0 640 480",
+          "foreground 101", "settle 101"}},
+        {"hung",
+         false,
+         settling(false, false),
+         u"\"W\" at 5000, 0, 640 x 480: not brought back: not responding.",
+         {"look 101", "refuses? 101", "look 101", "show 101 1", "place 101 1280 0 640 480",
+          "foreground 101", "settle 101"}},
+        {"it limits its own place",
+         false,
+         settling(false, true),
+         u"\"W\" at 5000, 0, 640 x 480: not brought back: did not take its place (it is at "
+         u"5000, 0, 640 x 480).",
+         {"look 101", "refuses? 101", "look 101", "show 101 1", "place 101 1280 0 640 480",
+          "foreground 101", "settle 101"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindowOps ops;
+        const WindowHandle window = ops.AddWindow(u"W");
+        ops.standing[window] = Standing(At(5000, 0));
+        if (c.refusesFirst)
+            ops.refusing[window] = true;
+        if (c.settled)
+            ops.settled[window] = *c.settled;
+        const RescueResult result = BringBackLostWindows({{window, u"W"}}, ops, {kPrimary}, false,
+                                                         [] { ADD_FAILURE() << "looked again"; });
+        EXPECT_EQ(ops.log, c.log);
+        ASSERT_EQ(result.lines.size(), 2u);
+        EXPECT_EQ(result.lines.front(), c.line);
+        EXPECT_EQ(result.ExitCode(), 1);
+    }
+}
+
+TEST(Rescue, TheSummaryNamesEachWindowNotBroughtBackWithItsReason) {
     FakeWindowOps ops;
     const WindowHandle refused = ops.AddWindow(u"Admin");
     const WindowHandle stuck = ops.AddWindow(u"Stuck");
     ops.standing[refused] = Standing(At(5000, 0));
     ops.standing[stuck] = Standing(At(5000, 0));
-    SettledWindow denied = Standing(At(5000, 0));
-    denied.refused = true;
-    denied.refusedFor = RefusalReason::Administrator;
-    ops.settled[refused] = denied;
+    ops.refusing[refused] = true;
     ops.settled[stuck] = Standing(At(5000, 0)); // it limits its own place
     const RescueResult result =
         BringBackLostWindows({{refused, u"Admin"}, {stuck, u"Stuck"}}, ops, {kPrimary}, false);
-    EXPECT_EQ(result.lines,
-              (std::vector<std::u16string>{
-                  u"\"Admin\" at 5000, 0, 640 x 480: not brought back: refused: it runs as "
-                  u"administrator.",
-                  u"\"Stuck\" at 5000, 0, 640 x 480: not brought back: did not take its place "
-                  u"(it is at 5000, 0, 640 x 480).",
-                  u"Brought back 0 of 2 windows; not brought back: \"Admin\" (refused: it runs as "
-                  u"administrator), \"Stuck\" (did not take its place)."}));
+    EXPECT_EQ(result.lines.back(),
+              u"Brought back 0 of 2 windows; not brought back: \"Admin\" (refused: it runs as "
+              u"administrator), \"Stuck\" (did not take its place).");
     EXPECT_EQ(result.ExitCode(), 1);
 }
 

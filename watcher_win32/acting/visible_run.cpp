@@ -1,6 +1,7 @@
 #include "watcher_win32/acting/visible_run.h"
 
 #include "core/text.h"
+#include "platform/system/file_names.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/window_facts.h"
@@ -33,7 +34,7 @@ public:
             if (!window.visible || window.ignored)
                 continue;
             std::u16string folded = FoldAsciiCase(window.title);
-            if (!MatchesAnyRule(window.title, window.program, targets)) {
+            if (!MatchesAnyRule(window.title, window.program, targets, SameFileName)) {
                 titles_.push_back(window.title);
                 continue;
             }
@@ -66,7 +67,7 @@ public:
     }
     WindowHandle FindByTitleOfProgram(std::u16string_view title, const RowTarget& target) override {
         for (const WindowHandle window : FindAllByTitle(title))
-            if (IsRowProgram(target, ProgramOf(window)))
+            if (IsRowProgram(target, ProgramOf(window), SameFileName))
                 return window;
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "core/desktop.h"
 #include "core/text.h"
 #include "platform/system/enumerate.h"
+#include "platform/system/file_names.h"
 #include "platform/wide.h"
 #include "watcher_decisions/ignore_rules.h"
 
@@ -72,7 +73,7 @@ SurveyedWindow WindowReader::Look(HWND window, LookDepth depth,
         std::u16string Title() const { return StoredTitle(window); }
         std::u16string Program() const { return reader.programs_.ProgramOf(window); }
     } facts{*this, window};
-    return LookAtWindow(AsHandle(window), depth, facts, ruleTargets);
+    return LookAtWindow(AsHandle(window), depth, facts, ruleTargets, SameFileName);
 }
 
 void WindowReader::Created(HWND window) {

@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "platform/handles.h"
+#include "platform/system/file_names.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
 #include "platform/system/minimized_placement.h"
@@ -109,7 +110,7 @@ private:
     static WatchLoop* current_;
 
     WatchWorker::Shared& worker_;
-    PlacementTracker tracker_;
+    PlacementTracker tracker_{SameFileName};
     CloakedWindows cloaked_; // found cloaked: placed once shown
     LayoutSettler settler_;
     bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
@@ -604,7 +605,6 @@ void WatchLoop::Run() {
         InstallHooks();
     ApplyAll();
     KeepForUndo(undo_);
-
 
     while (!quit_) {
         ULONGLONG now = GetTickCount64();

@@ -251,9 +251,11 @@ enum class TargetState {
 };
 
 // One kf_target.exe process. Windows it opens live until closed or until the object goes away.
+// `program`: a copy of kf_target.exe under another name to start instead (a program's name
+// that rows are to find).
 class TargetProcess {
 public:
-    TargetProcess();
+    explicit TargetProcess(const std::wstring& program = {});
     ~TargetProcess();
 
     Window Open(std::wstring_view title, Rect rect = Rect::FromSize(100, 100, 400, 300),

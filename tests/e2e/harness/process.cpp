@@ -138,7 +138,7 @@ std::string HandleText(const Window& window) {
 
 } // namespace
 
-TargetProcess::TargetProcess() {
+TargetProcess::TargetProcess(const std::wstring& program) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE childInput = nullptr;
     HANDLE childOutput = nullptr;
@@ -150,7 +150,8 @@ TargetProcess::TargetProcess() {
     SetHandleInformation(toTarget_, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(fromTarget_, HANDLE_FLAG_INHERIT, 0);
     try {
-        process_.Start(Settings().targetPath, L"", -1, childInput, childOutput);
+        process_.Start(program.empty() ? Settings().targetPath : program, L"", -1, childInput,
+                       childOutput);
     } catch (...) {
         CloseHandle(childInput);
         CloseHandle(childOutput);
