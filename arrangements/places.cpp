@@ -9,15 +9,6 @@
 namespace kf {
 namespace {
 
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += u'"';
-    quoted += text;
-    quoted += u'"';
-    return quoted;
-}
-
 std::u16string PlaceText(const WindowPlace& place) {
     return IntToText(place.x) + u", " + IntToText(place.y) + u", " + IntToText(place.width) +
            u" x " + IntToText(place.height) + (place.maximized ? u", maximized" : u"");

@@ -137,4 +137,13 @@ std::u16string FromUtf8(std::string_view text) {
     return out;
 }
 
+std::u16string Quoted(std::u16string_view text) {
+    std::u16string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += u'"';
+    quoted += text;
+    quoted += u'"';
+    return quoted;
+}
+
 } // namespace kf

@@ -15,6 +15,9 @@ std::u16string FoldAsciiCase(std::u16string_view text);
 std::u16string IntToText(std::int64_t value);
 
 // For diagnostics and test output only; unpaired surrogates become U+FFFD.
+// `text` between double quotes, as the reports name a window.
+std::u16string Quoted(std::u16string_view text);
+
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 

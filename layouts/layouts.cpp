@@ -10,15 +10,6 @@
 namespace kf {
 namespace {
 
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += u'"';
-    quoted += text;
-    quoted += u'"';
-    return quoted;
-}
-
 std::u16string Count(std::size_t count, std::u16string_view one, std::u16string_view many) {
     return IntToText(static_cast<std::int64_t>(count)) + u" " +
            std::u16string(count == 1 ? one : many);

@@ -29,10 +29,6 @@ std::u16string Count(std::size_t count) {
     return IntToText(static_cast<std::int64_t>(count));
 }
 
-std::u16string Quoted(std::u16string_view title) {
-    return Concat({u"\"", title, u"\""});
-}
-
 std::u16string Windows(std::size_t count) {
     return Concat({Count(count), count == 1 ? u" window" : u" windows"});
 }

@@ -8,13 +8,6 @@ namespace {
 constexpr std::size_t kNamedAtMost = 3;
 constexpr std::size_t kMenuTitleLength = 40;
 
-std::u16string Quoted(std::u16string_view title) {
-    std::u16string text(u"\"");
-    text += title;
-    text += u'"';
-    return text;
-}
-
 std::u16string Windows(std::size_t count) {
     return IntToText(static_cast<std::int64_t>(count)) + (count == 1 ? u" window" : u" windows");
 }
