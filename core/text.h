@@ -21,4 +21,17 @@ std::u16string Quoted(std::u16string_view text);
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
+// One UTF-8 sequence at `text[i]` (i < text.size()), strictly: no overlong form, no surrogate,
+// nothing past U+10FFFF. Not one: `valid` false, U+FFFD, and `length` the bytes that stand for
+// the one replacement character.
+struct Utf8Step {
+    char32_t codePoint = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+Utf8Step DecodeUtf8(std::string_view text, std::size_t i);
+
+// `cp` as one or two UTF-16 units.
+void AppendUtf16(std::u16string& out, char32_t cp);
+
 } // namespace kf

@@ -116,45 +116,6 @@ int HexValue(char c) {
     return -1;
 }
 
-// One UTF-8 sequence at `i` as a code point, strictly (no overlong form, no surrogate); false
-// when the bytes there are not one.
-bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& cp) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        cp = lead;
-        ++i;
-        return true;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return false;
-    }
-    if (text.size() - i < length)
-        return false;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return false;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return false;
-    i += length;
-    return true;
-}
-
 // A field back into its text; `what` names it in the reason.
 std::u16string ReadField(std::string_view field, std::size_t line, const char* what) {
     std::u16string text;
@@ -205,17 +166,13 @@ std::u16string ReadField(std::string_view field, std::size_t line, const char* w
             }
             continue;
         }
-        char32_t cp = 0;
-        if (!DecodeUtf8(field, i, cp))
+        const Utf8Step step = DecodeUtf8(field, i);
+        if (!step.valid)
             Fail(line, std::string("the ") + what + " is not UTF-8 text");
-        if (cp < 0x20 || cp == 0x7F)
+        if (step.codePoint < 0x20 || step.codePoint == 0x7F)
             Fail(line, std::string("the ") + what + " holds a control character");
-        if (cp >= 0x10000) {
-            text += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            text += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            text += static_cast<char16_t>(cp);
-        }
+        AppendUtf16(text, step.codePoint);
+        i += step.length;
     }
     return text;
 }
