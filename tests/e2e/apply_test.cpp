@@ -186,8 +186,9 @@ TEST(CommandLine, UsageOnAskingAndOnASwitchItDoesNotKnow) {
     EXPECT_FALSE(unknown.showedAWindow);
 }
 
-TEST(CommandLine, WithoutAConsoleTheUsageIsAMessageBox) {
-    // As from a shortcut: no standard handles at all.
+// As from a shortcut (no standard handles at all): the usage, taller than a message box can be
+// on a small screen, in a window to read, wholly on the screen.
+TEST(CommandLine, WithoutAConsoleTheUsageIsAWindowToRead) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -197,11 +198,28 @@ TEST(CommandLine, WithoutAConsoleTheUsageIsAMessageBox) {
                                nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
                                &info));
     CloseHandle(info.hThread);
-    std::optional<MessageBoxInfo> box = WaitForMessageBox(info.dwProcessId);
-    if (box) {
-        EXPECT_EQ(box->caption, L"Kestrafold");
-        EXPECT_EQ(box->text.rfind(L"Usage: Kestrafold.exe", 0), 0u) << Narrow(box->text);
-        DismissMessageBox(*box);
+    Window window;
+    const bool shown = WaitUntil(
+        [&] {
+            for (const Window& each : TopLevelWindowsOf(info.dwProcessId))
+                if (each.ClassName() == L"KestrafoldText" && each.Visible())
+                    window = each;
+            return static_cast<bool>(window);
+        },
+        10s);
+    if (shown) {
+        EXPECT_EQ(window.Text(), L"Kestrafold: the command line");
+        const std::vector<Window> children = window.Children();
+        ASSERT_EQ(children.size(), 1u);
+        EXPECT_EQ(children.front().Text().rfind(L"Usage: Kestrafold.exe", 0), 0u)
+            << Narrow(children.front().Text());
+        const Rect screen = Rect::FromSize(0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                           GetSystemMetrics(SM_CYSCREEN));
+        const Rect at = window.ScreenRect();
+        EXPECT_TRUE(at.left >= screen.left && at.top >= screen.top && at.right <= screen.right &&
+                    at.bottom <= screen.bottom)
+            << at << " on " << screen;
+        window.Post(WM_CLOSE);
     }
     DWORD code = STILL_ACTIVE;
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 5000), WAIT_OBJECT_0);
@@ -209,7 +227,7 @@ TEST(CommandLine, WithoutAConsoleTheUsageIsAMessageBox) {
     if (code == STILL_ACTIVE)
         TerminateProcess(info.hProcess, 1);
     CloseHandle(info.hProcess);
-    ASSERT_TRUE(box.has_value()) << "no message box";
+    ASSERT_TRUE(shown) << "no window with the usage";
     EXPECT_EQ(code, 0u);
 }
 
