@@ -58,7 +58,8 @@ WindowHandle AsHandle(HWND window) {
 // WindowReader's and the WindowPlacer's.
 class WatchLoop {
 public:
-    explicit WatchLoop(WatchWorker& worker) : worker_(worker), settler_(ReadMonitorLayout()) {}
+    explicit WatchLoop(WatchWorker& worker)
+        : worker_(worker), settler_(monitorReader_.Read(true)) {}
     ~WatchLoop();
 
     void Run();
@@ -85,6 +86,7 @@ private:
 
     WatchWorker& worker_;
     PlacementTracker tracker_;
+    MonitorLayoutReader monitorReader_; // before settler_, which starts from its first read
     LayoutSettler settler_;
     bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
@@ -265,7 +267,7 @@ void WatchLoop::PlaceDue(const PlacementDue& due) {
 // want them are left untouched, so a run that finds everything in place changes nothing.
 void WatchLoop::ApplyAll() {
     ReadRules(true);
-    settler_.Applied(ReadMonitorLayout());
+    settler_.Applied(monitorReader_.Read(true));
     const std::vector<SurveyedWindow> survey = Survey();
     VisibleRun run;
     try {
@@ -431,7 +433,8 @@ void WatchLoop::Run() {
             const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
             if (surveyDue || now >= NextLayoutRead(now)) {
                 lastLayoutRead_ = now;
-                if (settler_.Sample(nowMs, ReadMonitorLayout()))
+                // While a change settles (a hint included) the identities are read afresh.
+                if (settler_.Sample(nowMs, monitorReader_.Read(settler_.ApplyPending())))
                     ApplyAll();
             }
             if (surveyDue)
