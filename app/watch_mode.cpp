@@ -10,6 +10,7 @@
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
+#include "desktop_memory/memory_setting.h"
 #include "platform/system/console_output.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/run_key.h"
@@ -187,6 +188,8 @@ bool Watcher::Create() {
     // Messages that come while the icon is added (a display or setting change) find no worker
     // yet: they are no loss, since the worker's first turn applies all rules anyway.
     ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
+    // A watcher started before the rule window ever was decides it for a new store as well.
+    SettleNewStoreSetting(kKeepEveryPlaceValue);
     WatchWorker::Options options;
     options.owner = window_;
     options.ruleCountMessage = kRuleCountMessage;

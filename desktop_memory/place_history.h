@@ -20,10 +20,16 @@
 
 namespace kf {
 
+// How often the watcher looks at where the windows stand (a look costs a question per main
+// window). With kSteadyMs, a window that has stood at a place for 5 s is kept at the latest by
+// then: the look that first sees it there comes at most kPlacesLookMs after it got there, and
+// the look that keeps it kSteadyMs later.
+inline constexpr std::int64_t kPlacesLookMs = 2500;
+
 template <typename Place> class PlaceHistory {
 public:
     // How long a window stands at a place, with the monitors settled, before the place is kept.
-    static constexpr std::int64_t kSteadyMs = 3000;
+    static constexpr std::int64_t kSteadyMs = 2500;
 
     struct Kept {
         WindowHandle window = 0;

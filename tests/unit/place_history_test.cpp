@@ -67,8 +67,8 @@ TEST(PlaceHistory, TimelinesAroundAChangeOfMonitors) {
           At(7'000, {{1, 'A'}, {2, 'C'}})},
          {{{1, 'A'}}}},
         {"counted from the first look that saw it there",
-         {At(0, {{1, 'A'}}), At(1'000, {{1, 'B'}}), At(3'900, {{1, 'B'}}), At(4'000, {{1, 'B'}})},
-         {{{1, 'B'}}}},
+         {At(0, {{1, 'A'}}), At(1'000, {{1, 'B'}}), At(3'400, {{1, 'B'}})},
+         {{}}},
         // Windows piles the windows onto the monitor left a moment before the first notice:
         // the docked arrangement keeps where they stood before, the undocked one the pile once
         // it has stood there with the monitors settled.
@@ -90,9 +90,8 @@ TEST(PlaceHistory, TimelinesAroundAChangeOfMonitors) {
           At(8'000, {{1, 'A'}}), At(9'000, {{1, 'A'}})},
          {{{1, 'A'}}, {{1, 'A'}}}},
         {"a window gone and back (the handle reused) starts afresh",
-         {At(0, {{1, 'A'}}), At(2'000, {}), At(2'500, {{1, 'A'}}), At(3'500, {{1, 'A'}}),
-          At(5'500, {{1, 'A'}})},
-         {{{1, 'A'}}}},
+         {At(0, {{1, 'A'}}), At(2'000, {}), At(2'500, {{1, 'A'}}), At(4'500, {{1, 'A'}})},
+         {{}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Drive(c.steps), c.kept) << c.name;

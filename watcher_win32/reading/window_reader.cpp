@@ -3,6 +3,7 @@
 #include "core/desktop.h"
 #include "core/text.h"
 #include "platform/system/enumerate.h"
+#include "platform/system/window_facts.h"
 #include "platform/wide.h"
 #include "watcher_decisions/ignore_rules.h"
 
@@ -80,8 +81,47 @@ void WindowReader::Created(HWND window) {
         listed_.push_back(window);
 }
 
+void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked,
+                                std::vector<StandingWindow>& standings) {
+    if (looked.ignored)
+        return;
+    auto found = mainWindows_.find(window);
+    if (found == mainWindows_.end()) {
+        MainEntry entry;
+        wchar_t className[256] = {};
+        const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
+        entry.className = FromWide(className, static_cast<std::size_t>(std::max(length, 0)));
+        GetWindowThreadProcessId(window, &entry.processId);
+        // Known never to be placed: it counts as shown, and as no main window, for good.
+        entry.shown = IsIgnoredWindow(entry.className, InKestrafold(entry.processId));
+        found = mainWindows_.emplace(window, std::move(entry)).first;
+    }
+    MainEntry& entry = found->second;
+    entry.lastSurvey = surveyCount_;
+    if (!entry.shown) {
+        if (!TopLevelVisible(window))
+            return;
+        const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
+        entry.shown = true;
+        entry.main =
+            treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace;
+    }
+    RECT rect{};
+    if (!entry.main || !GetWindowRect(window, &rect))
+        return;
+    StandingWindow standing;
+    standing.window = window;
+    standing.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    // The survey has read the title of every visible window but those it found ignored.
+    standing.title = looked.title;
+    standing.className = entry.className;
+    standing.processId = entry.processId;
+    standings.push_back(std::move(standing));
+}
+
 std::vector<SurveyedWindow> WindowReader::Survey(bool listAll, LookDepth depth,
-                                                 const std::vector<RowTarget>& ruleTargets) {
+                                                 const std::vector<RowTarget>& ruleTargets,
+                                                 std::vector<StandingWindow>* standings) {
     std::vector<SurveyedWindow> windows;
     windows.reserve(listed_.size() + 64);
     ++surveyCount_;
@@ -90,8 +130,14 @@ std::vector<SurveyedWindow> WindowReader::Survey(bool listAll, LookDepth depth,
         listed_.clear();
         ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
     }
-    for (HWND window : listed_)
+    for (HWND window : listed_) {
         windows.push_back(Look(window, depth, ruleTargets));
+        if (standings)
+            ReadStanding(window, windows.back(), *standings);
+    }
+    if (standings)
+        std::erase_if(mainWindows_,
+                      [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
     // Forgets what it knew of windows that are gone, hidden or no longer looked up, so that a
     // reused handle is looked up afresh; usually every known window was looked up again and
     // there is nothing to sweep.

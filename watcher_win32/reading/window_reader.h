@@ -28,13 +28,29 @@ std::u16string StoredTitle(HWND window);
 // (IsWindowVisible would ask Wine's server for its parents as well).
 bool TopLevelVisible(HWND window);
 
+// Where a visible main window stands, as a survey that reads the places finds it: its outer
+// rectangle (which also changes when it is minimized, maximized or restored), and what
+// identifies it (read once per window).
+struct StandingWindow {
+    HWND window = nullptr;
+    WindowRect rect;
+    std::u16string title;
+    std::u16string className;
+    DWORD processId = 0;
+};
+
 class WindowReader {
 public:
     // Looks at every listed window; with `listAll` the top-level windows are listed afresh first.
     // `ruleTargets`: the runnable rows' texts, parsed (for LookDepth::TitleFirst, and for reading
     // programs only where some row names one).
+    // With `standings`, it also says where each visible main window stands: one question a main
+    // window (its rectangle) beyond what the survey asks. Whether a window is a main window, its
+    // class and its process are looked up once, when it is first seen visible; a window seen
+    // hidden is asked only for its style until it is shown.
     std::vector<SurveyedWindow> Survey(bool listAll, LookDepth depth,
-                                       const std::vector<RowTarget>& ruleTargets);
+                                       const std::vector<RowTarget>& ruleTargets,
+                                       std::vector<StandingWindow>* standings = nullptr);
     // One window, as a survey looks at it.
     SurveyedWindow Look(HWND window, LookDepth depth, const std::vector<RowTarget>& ruleTargets);
     // A window reported created: looked at by every survey from now on.
@@ -42,6 +58,7 @@ public:
     // A window reported destroyed: its handle may come back as another window.
     void Destroyed(HWND window) {
         ignored_.erase(window);
+        mainWindows_.erase(window);
         programs_.Forget(window);
     }
     // Never placed (the shell's, the input method's, this program's own windows): its class and
@@ -50,6 +67,8 @@ public:
 
 private:
     bool InKestrafold(DWORD processId);
+    void ReadStanding(HWND window, const SurveyedWindow& looked,
+                      std::vector<StandingWindow>& standings);
 
     std::vector<HWND> listed_; // every top-level window as last listed, and those created since
     // Class and process looked up once per window: an idle survey then asks only for the
@@ -61,6 +80,16 @@ private:
     std::unordered_map<HWND, IgnoredEntry> ignored_;
     std::unordered_map<DWORD, bool> kestrafoldProcesses_;
     WindowPrograms programs_; // asked only where some row names a program
+    // For the surveys that read places: whether a visible window is a main window, kept while it
+    // stays visible (a survey reading places that finds it hidden or gone forgets it).
+    struct MainEntry {
+        bool shown = false; // seen visible: `main` is known
+        bool main = false;
+        std::u16string className;
+        DWORD processId = 0;
+        std::uint32_t lastSurvey = 0;
+    };
+    std::unordered_map<HWND, MainEntry> mainWindows_;
     std::uint32_t surveyCount_ = 0;
     std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
 };

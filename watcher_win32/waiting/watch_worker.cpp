@@ -3,6 +3,7 @@
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "core/text.h"
+#include "desktop_memory/memory_setting.h"
 #include "platform/handles.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
@@ -22,6 +23,7 @@
 #include "watcher_win32/acting/window_placer.h"
 #include "watcher_win32/reading/monitor_layout.h"
 #include "watcher_win32/reading/window_reader.h"
+#include "watcher_win32/remembering/memory_keeper.h"
 
 #include <algorithm>
 #include <string>
@@ -79,7 +81,9 @@ private:
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
     void PlaceDue(const PlacementDue& due);
-    std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
+    std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full,
+                                       std::vector<StandingWindow>* standings = nullptr);
+    void SampleLayout(std::int64_t nowMs);
     SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
 
     static WatchLoop* current_;
@@ -113,6 +117,8 @@ private:
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
     WindowPlacer placer_{undo_};
+    // Every window's place for each display arrangement (on or off by its setting).
+    MemoryKeeper memory_{static_cast<std::int64_t>(GetTickCount64())};
 };
 
 WatchLoop* WatchLoop::current_ = nullptr;
@@ -219,6 +225,7 @@ void WatchLoop::WatchStore() {
 // any, are marked as used now.
 void WatchLoop::ReadRules(bool markPresent) {
     visibleFrame_ = ReadNumbersAreVisibleFrame();
+    memory_.SetOn(ReadNewStoreSetting(kKeepEveryPlaceValue));
     try {
         RegistryValueReader store;
         RowsForArrangement rows = worker_.options_.withRememberedPlaces(
@@ -248,10 +255,11 @@ void WatchLoop::ReadRules(bool markPresent) {
         PostMessageW(worker_.options_.owner, worker_.options_.ruleCountMessage, runnable, 0);
 }
 
-std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
+std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth,
+                                              std::vector<StandingWindow>* standings) {
     const auto now = static_cast<std::int64_t>(GetTickCount64());
     const bool listing = listAll || pacer_.MustListWindows(now);
-    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, ruleTargets_);
+    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, ruleTargets_, standings);
     if (listing)
         pacer_.Listed(now);
     return windows;
@@ -285,7 +293,13 @@ void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
     try {
-        const std::vector<SurveyedWindow> survey = Survey(false, LookDepth::TitleFirst);
+        // Every few seconds, with the memory on, the survey also reads where the windows stand.
+        std::vector<StandingWindow> standings;
+        const bool lookAtPlaces = memory_.LookDue(start);
+        const std::vector<SurveyedWindow> survey =
+            Survey(false, LookDepth::TitleFirst, lookAtPlaces ? &standings : nullptr);
+        if (lookAtPlaces)
+            memory_.Looked(start, standings);
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;
@@ -296,6 +310,20 @@ void WatchLoop::SurveyAndPlace() {
         throw;
     }
     pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), changed);
+}
+
+// The monitors as read now. The memory keeps no place from the first sign of a change until the
+// monitors have settled.
+void WatchLoop::SampleLayout(std::int64_t nowMs) {
+    const bool wasPending = settler_.ApplyPending();
+    // While a change settles (a hint included) the identities are read afresh.
+    const bool apply = settler_.Sample(nowMs, monitorReader_.Read(wasPending));
+    if (!wasPending && settler_.ApplyPending())
+        memory_.MonitorsChanging();
+    else if (wasPending && !settler_.ApplyPending())
+        memory_.MonitorsSettled(nowMs);
+    if (apply)
+        ApplyAll();
 }
 
 void WatchLoop::CheckNewWindows(ULONGLONG now) {
@@ -409,6 +437,7 @@ void WatchLoop::Run() {
                     SetEvent(worker_.holdsForgotten_);
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
+                    memory_.MonitorsChanging();
                 } else {
                     DispatchMessageW(&message); // the window events arrive this way
                 }
@@ -433,9 +462,7 @@ void WatchLoop::Run() {
             const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
             if (surveyDue || now >= NextLayoutRead(now)) {
                 lastLayoutRead_ = now;
-                // While a change settles (a hint included) the identities are read afresh.
-                if (settler_.Sample(nowMs, monitorReader_.Read(settler_.ApplyPending())))
-                    ApplyAll();
+                SampleLayout(nowMs);
             }
             if (surveyDue)
                 SurveyAndPlace();
