@@ -39,7 +39,7 @@ std::optional<std::size_t> RememberedRowsHere() {
     const PresentPlaces found = FindPresentPlaces(store, PresentArrangement(), false);
     if (!found.record)
         return std::nullopt;
-    return found.record->places.size();
+    return RowPlaces(*found.record);
 }
 
 std::vector<std::u16string> RememberPlacesHere(int& exitCode) {

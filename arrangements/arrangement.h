@@ -24,6 +24,8 @@ struct DisplayMonitor {
 // the same monitors list them alike whatever order the system reported them in.
 struct Arrangement {
     std::vector<DisplayMonitor> monitors;
+
+    friend bool operator==(const Arrangement&, const Arrangement&) = default;
 };
 
 Arrangement MakeArrangement(std::vector<DisplayMonitor> monitors);

@@ -15,8 +15,8 @@ bool FitsInt32(std::int64_t value) {
 
 } // namespace
 
-std::optional<WindowPlace> PlaceInArrangement(const RememberedPlace& remembered,
-                                              const ArrangementRecord& record,
+std::optional<WindowPlace> PlaceInArrangement(const StoodWindow& remembered,
+                                              const PlacesRecord& record,
                                               const Arrangement& present) {
     WindowPlace place = remembered.place;
     if (!remembered.monitor)
@@ -35,14 +35,14 @@ std::optional<WindowPlace> PlaceInArrangement(const RememberedPlace& remembered,
     return place;
 }
 
-RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows, const ArrangementRecord* record,
+RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows, const PlacesRecord* record,
                                        const Arrangement& present) {
     RowsForArrangement result;
     result.numbers.assign(rows.size(), record ? NumbersFrom::RuleOwn : NumbersFrom::Unsaid);
     if (record) {
         for (std::size_t index = 0; index < rows.size(); ++index) {
             StoredRow& row = rows[index];
-            const RememberedPlace* remembered = record->PlaceForRow(row.row);
+            const StoodWindow* remembered = record->PlaceForRow(row.row);
             if (row.problem || !remembered || row.title.empty() ||
                 FoldAsciiCase(row.title) != FoldAsciiCase(remembered->title))
                 continue;

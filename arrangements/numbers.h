@@ -20,13 +20,13 @@ struct RowsForArrangement {
 // its remembered place (moved along with its monitor, should that have moved) when it has one
 // and its title text is still the one it had when the place was remembered (A-Z folded); a row
 // that cannot be read keeps its problem. `record` must be for `present`.
-RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows, const ArrangementRecord* record,
+RowsForArrangement UseRememberedPlaces(std::vector<StoredRow> rows, const PlacesRecord* record,
                                        const Arrangement& present);
 
 // The place that `remembered` stands for in `present`, the same arrangement as `record`'s; none
 // when it would fall outside the numbers a window can be given.
-std::optional<WindowPlace> PlaceInArrangement(const RememberedPlace& remembered,
-                                              const ArrangementRecord& record,
+std::optional<WindowPlace> PlaceInArrangement(const StoodWindow& remembered,
+                                              const PlacesRecord& record,
                                               const Arrangement& present);
 
 } // namespace kf

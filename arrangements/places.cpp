@@ -82,6 +82,12 @@ int SlotForRemembering(const std::vector<StoredSlot>& slots, const Arrangement& 
 
 } // namespace
 
+std::size_t RowPlaces(const PlacesRecord& record) {
+    return static_cast<std::size_t>(
+        std::count_if(record.windows.begin(), record.windows.end(),
+                      [](const StoodWindow& stood) { return stood.row != 0; }));
+}
+
 std::u16string SlotName(int slot) {
     return u"Arrangement " + IntToText(slot);
 }
@@ -120,7 +126,7 @@ PresentPlaces FindPresentPlaces(PlacesStore& store, const Arrangement& present, 
                         std::count_if(slots.begin(), slots.end(), [&](const StoredSlot& slot) {
                             return slot.record && slot.record->lastPresent == mostRecent;
                         }) > 1)) {
-        ArrangementRecord marked = *found.record;
+        PlacesRecord marked = *found.record;
         marked.lastPresent = mostRecent + 1;
         try {
             // `/remember` may have written the slot since it was read: its places win, and are
@@ -157,15 +163,15 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
         if (!slot.record)
             result.lines.push_back(ProblemLine(slot));
     const StoredSlot* own = SlotOf(slots, present);
-    const ArrangementRecord* before = own ? &*own->record : nullptr;
+    const PlacesRecord* before = own ? &*own->record : nullptr;
 
-    ArrangementRecord record;
+    PlacesRecord record;
     record.arrangement = present;
     record.lastPresent = MostRecent(slots) + 1;
     std::size_t foundNow = 0;
     for (const StoredRow& row : rows) {
-        const RememberedPlace* earlier = before ? before->PlaceForRow(row.row) : nullptr;
-        std::optional<RememberedPlace> now;
+        const StoodWindow* earlier = before ? before->PlaceForRow(row.row) : nullptr;
+        std::optional<StoodWindow> now;
         if (!row.problem && !row.title.empty()) {
             const RowTarget target = ParseRowText(row.title);
             for (const std::u16string& title : titles) {
@@ -181,7 +187,7 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
                 if (const std::optional<WindowPlace> place = windows.PlaceOf(window)) {
                     const WindowRect rect = AskedRect(
                         PlacementAsk{place->x, place->y, place->width, place->height, false});
-                    now = RememberedPlace{row.row, row.title, MonitorOf(present, rect), *place};
+                    now = StoodWindow{row.row, row.title, MonitorOf(present, rect), *place};
                     std::u16string program;
                     if (target.NamesProgram()) {
                         program = windows.ProgramOf(window);
@@ -203,10 +209,19 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
         }
         if (now) {
             ++foundNow;
-            record.places.push_back(std::move(*now));
+            record.windows.push_back(std::move(*now));
         } else if (earlier) {
-            record.places.push_back(*earlier);
+            record.windows.push_back(*earlier);
         }
+    }
+    const std::size_t rowPlaces = record.windows.size();
+    if (before) {
+        // The places of windows known by who they were are not the rows' to change.
+        record.savedAt = before->savedAt;
+        record.visibleFrame = before->visibleFrame;
+        for (const StoodWindow& stood : before->windows)
+            if (stood.row == 0)
+                record.windows.push_back(stood);
     }
 
     bool replacesAnother = false;
@@ -224,7 +239,7 @@ PlacesCommandResult RememberPlaces(PlacesStore& store, const std::vector<StoredR
     result.lines.push_back(u"Remembered " + IntToText(static_cast<std::int64_t>(foundNow)) +
                            (foundNow == 1 ? u" window place" : u" window places") +
                            u" for this display arrangement (" + Monitors(present.monitors.size()) +
-                           u"); " + Rows(record.places.size()) + u" with a remembered place.");
+                           u"); " + Rows(rowPlaces) + u" with a remembered place.");
     return result;
 }
 
@@ -243,7 +258,7 @@ PlacesCommandResult ForgetPlaces(PlacesStore& store, const Arrangement& present)
         result.exitCode = 1;
         return result;
     }
-    result.lines.push_back(u"Forgot the window places of " + Rows(own->record->places.size()) +
+    result.lines.push_back(u"Forgot the window places of " + Rows(RowPlaces(*own->record)) +
                            u" for this display arrangement.");
     return result;
 }

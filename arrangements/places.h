@@ -32,14 +32,17 @@ public:
     virtual void Remove(int slot) = 0;
 };
 
+// How many of the record's places are rows' places.
+std::size_t RowPlaces(const PlacesRecord& record);
+
 // The value name of a slot: "Arrangement 1" to "Arrangement 16".
 std::u16string SlotName(int slot);
 
 struct StoredSlot {
     int slot = 0;
-    std::optional<ArrangementRecord> record; // none when it cannot be read
-    std::u16string problem;                  // why it cannot be read
-    std::u16string text;                     // as read
+    std::optional<PlacesRecord> record; // none when it cannot be read
+    std::u16string problem;             // why it cannot be read
+    std::u16string text;                // as read
 };
 
 // Every slot that holds something, readable or not.
@@ -47,7 +50,7 @@ std::vector<StoredSlot> ReadSlots(PlacesStore& store);
 
 // What is remembered for the arrangement present, as a run uses it.
 struct PresentPlaces {
-    std::optional<ArrangementRecord> record; // none when nothing is remembered for it
+    std::optional<PlacesRecord> record; // none when nothing is remembered for it
     int slot = 0;
     // A line for each record that cannot be read (and is therefore ignored).
     std::vector<std::u16string> problems;

@@ -111,10 +111,10 @@ TEST(Places, RememberedForEachArrangementAndFoundAgainThere) {
     const PresentPlaces found = FindPresentPlaces(store, Docked(), false);
     ASSERT_TRUE(found.record);
     EXPECT_TRUE(found.problems.empty());
-    ASSERT_EQ(found.record->places.size(), 1u);
-    EXPECT_EQ(found.record->places[0].place, (WindowPlace{-1000, 100, 600, 500, false}));
-    EXPECT_EQ(found.record->places[0].monitor, 0u); // "desk" comes first in the fixed order
-    EXPECT_EQ(FindPresentPlaces(store, Undocked(), false).record->places[0].place,
+    ASSERT_EQ(found.record->windows.size(), 1u);
+    EXPECT_EQ(found.record->windows[0].place, (WindowPlace{-1000, 100, 600, 500, false}));
+    EXPECT_EQ(found.record->windows[0].monitor, 0u); // "desk" comes first in the fixed order
+    EXPECT_EQ(FindPresentPlaces(store, Undocked(), false).record->windows[0].place,
               (WindowPlace{300, 200, 800, 600, true}));
     EXPECT_FALSE(FindPresentPlaces(store, Numbered(1), false).record);
 }
@@ -137,8 +137,8 @@ TEST(Places, ARowNamingAProgramRemembersItsProgramsWindow) {
               u"a remembered place.\n");
     const PresentPlaces found = FindPresentPlaces(store, Docked(), false);
     ASSERT_TRUE(found.record);
-    ASSERT_EQ(found.record->places.size(), 1u);
-    EXPECT_EQ(found.record->places[0].title, u"notepad.exe");
+    ASSERT_EQ(found.record->windows.size(), 1u);
+    EXPECT_EQ(found.record->windows[0].title, u"notepad.exe");
 }
 
 TEST(Places, ARowWithNoWindowKeepsWhatWasRememberedBefore) {
@@ -155,9 +155,22 @@ TEST(Places, ARowWithNoWindowKeepsWhatWasRememberedBefore) {
         Joined(again.lines).find(u"\"Mail\": no window; the place remembered before is kept."),
         std::u16string::npos);
     ASSERT_EQ(store.slots.size(), 1u);
-    const ArrangementRecord record = *FindPresentPlaces(store, Docked(), false).record;
+    const PlacesRecord record = *FindPresentPlaces(store, Docked(), false).record;
     EXPECT_EQ(record.PlaceForRow(1)->place.x, 30);
     EXPECT_EQ(record.PlaceForRow(2)->place.x, 20);
+
+    // The places of windows known by who they were, in the same record, are not the rows' to
+    // change, nor to count.
+    PlacesRecord withWindows = record;
+    withWindows.windows.push_back({0, u"a.txt - Editor", 0, {1, 2, 3, 4}, u"editor.exe"});
+    store.slots.begin()->second = EncodeRecord(withWindows);
+    const PlacesCommandResult third =
+        RememberPlaces(store, Rows(), {u"Notepad"}, windows, Docked());
+    EXPECT_NE(Joined(third.lines).find(u"2 rows with a remembered place."), std::u16string::npos);
+    const PlacesRecord after = *FindPresentPlaces(store, Docked(), false).record;
+    ASSERT_EQ(after.windows.size(), 3u);
+    EXPECT_EQ(after.windows[2], withWindows.windows[2]);
+    EXPECT_EQ(RowPlaces(after), 2u);
 }
 
 TEST(Places, ForgetRemovesOnlyThePresentArrangement) {
@@ -221,8 +234,8 @@ TEST(Places, MarkingPresentNeverWritesOverPlacesRememberedMeanwhile) {
     const PresentPlaces found = FindPresentPlaces(store, Numbered(1), true);
     store.onRead = nullptr;
     ASSERT_TRUE(found.record);
-    EXPECT_EQ(found.record->places.at(0).place, (WindowPlace{500, 400, 300, 200, false}));
-    EXPECT_EQ(FindPresentPlaces(store, Numbered(1), false).record->places.at(0).place,
+    EXPECT_EQ(found.record->windows.at(0).place, (WindowPlace{500, 400, 300, 200, false}));
+    EXPECT_EQ(FindPresentPlaces(store, Numbered(1), false).record->windows.at(0).place,
               (WindowPlace{500, 400, 300, 200, false}));
 
     // Unchanged since it was read: marked.
