@@ -41,6 +41,7 @@ namespace {
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRuleCountMessage = WM_APP + 2;
 constexpr UINT kUndoReportMessage = WM_APP + 3;
+constexpr UINT kMemoryProblemMessage = WM_APP + 4;
 // While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
@@ -59,6 +60,8 @@ enum MenuCommand : UINT {
     kMenuRememberPlaces,
     kMenuForgetPlaces,
     kMenuVisibleFrame,
+    kMenuPutBackNow,
+    kMenuKeepEveryPlace,
 };
 
 // The menu's line on the window places of the display arrangement present.
@@ -159,6 +162,8 @@ private:
     std::unique_ptr<WatchWorker> worker_;
     // Shared with the worker, which may outlive this window when it does not end in time.
     std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
+    // What the memory of the windows' places has to say (a damaged store), for the balloon.
+    std::shared_ptr<UndoReport> memoryReport_ = std::make_shared<UndoReport>();
     bool ending_ = false;
 };
 
@@ -204,6 +209,11 @@ bool Watcher::Create() {
             return;
         report->Put(outcome.lines.back());
         PostMessageW(owner, kUndoReportMessage, 0, 0);
+    };
+    options.tellMemoryProblem = [owner = window_,
+                                 report = memoryReport_](const std::u16string& text) {
+        report->Put(text);
+        PostMessageW(owner, kMemoryProblemMessage, 0, 0);
     };
     worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
@@ -268,6 +278,13 @@ void Watcher::ShowMenu() {
                 L"&Remember window places for this display arrangement");
     AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
                 L"&Forget window places for this display arrangement");
+    // Every window's place, kept without asking for each display arrangement.
+    const bool keepEveryPlace = ReadNewStoreSetting(kKeepEveryPlaceValue);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (keepEveryPlace ? MF_ENABLED : MF_GRAYED), kMenuPutBackNow,
+                L"&Put every window back now");
+    AppendMenuW(menu, MF_STRING | (keepEveryPlace ? MF_CHECKED : MF_UNCHECKED), kMenuKeepEveryPlace,
+                L"&Keep every window's place for each display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit (stop keeping windows in place)");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
@@ -303,6 +320,17 @@ void Watcher::ShowMenu() {
         break;
     case kMenuForgetPlaces:
         RunPlacesCommand(window_, &ForgetPlacesHere);
+        break;
+    case kMenuPutBackNow:
+        worker_->PutBackNow();
+        break;
+    case kMenuKeepEveryPlace:
+        // The worker reads it again with the rules, as the store changes.
+        try {
+            WriteProgramSetting(kKeepEveryPlaceValue, !keepEveryPlace);
+        } catch (const Error& error) {
+            MessageBoxW(window_, AsWide(error.message()), L"Kestrafold", MB_OK | MB_ICONSTOP);
+        }
         break;
     case kMenuExit:
         End();
@@ -352,6 +380,12 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const std::optional<std::u16string> summary = undoReport_->Take();
         if (summary && !ending_)
             icon_.ShowBalloon(u"Kestrafold: undo last placement", *summary);
+        return 0;
+    }
+    case kMemoryProblemMessage: {
+        const std::optional<std::u16string> problem = memoryReport_->Take();
+        if (problem && !ending_)
+            icon_.ShowBalloon(u"Kestrafold: window places", *problem);
         return 0;
     }
     case WM_TIMER:

@@ -8,6 +8,8 @@
 #include "core/text.h"
 #include "desktop_memory/memory.h"
 #include "desktop_memory/memory_store.h"
+#include "desktop_memory/restore_run.h"
+#include "fake_window_ops.h"
 
 namespace kf {
 namespace {
@@ -199,6 +201,47 @@ TEST(MemoryStore, TheArrangementLeastRecentlyPresentIsGivenUpFirst) {
     EXPECT_EQ(read.Find(arrangements[0])->windows[0].place.x, 100);
     EXPECT_EQ(read.Find(arrangements[kMemoryArrangements])->windows[0].place.x, 200);
     EXPECT_TRUE(read.problems.empty());
+}
+
+} // namespace
+} // namespace kf
+
+namespace kf {
+namespace {
+
+using test_support::FakeWindowOps;
+using test_support::WholeMonitors;
+
+// Three windows put back by the run that exists: one already where it stood, one to move, one
+// whose place meets no monitor now; only the second gets any call that changes it.
+TEST(RunRestore, AsEveryUnattendedRunWithItsOwnReportLines) {
+    FakeWindowOps ops;
+    const WindowHandle inPlace = ops.AddWindow(u"a - Ed", u"ed.exe");
+    const WindowHandle moved = ops.AddWindow(u"b - Ed", u"ed.exe");
+    const WindowHandle away = ops.AddWindow(u"c - Ed", u"ed.exe");
+    ops.windows[inPlace] = {10, 20, 800, 600, kShowNormal};
+    ops.windows[moved] = {0, 0, 800, 600, kShowNormal};
+    ops.windows[away] = {0, 0, 800, 600, kShowNormal};
+    const std::vector<RestoreWindow> windows{
+        {inPlace, u"a - Ed", u"ed.exe", {10, 20, 800, 600, false, false}},
+        {moved, u"b - Ed", u"ed.exe", {300, 200, 640, 480, true, false}},
+        {away, u"c - Ed", u"ed.exe", {5000, 200, 640, 480, false, false}}};
+    const StoredRunResult result = RunRestore(windows, ops, WholeMonitors({{0, 0, 1920, 1080}}));
+    for (const std::string& call : ops.log)
+        EXPECT_TRUE(call.rfind("look", 0) == 0 ||
+                    call.find(std::to_string(moved)) != std::string::npos)
+            << call;
+    ASSERT_EQ(result.reports.size(), 3U);
+    EXPECT_EQ(result.reports[0].outcome, PlacementOutcome::AlreadyInPlace);
+    EXPECT_EQ(result.reports[1].outcome, PlacementOutcome::Placed);
+    EXPECT_EQ(ops.windows[moved].showCommand, kShowMaximized);
+    EXPECT_EQ(result.reports[2].outcome, PlacementOutcome::NoMonitor);
+    EXPECT_EQ(result.ExitCode(), kSomeNotPlaced); // as /apply's, for the window left away
+    ASSERT_EQ(result.lines.size(), 4U);
+    EXPECT_EQ(result.lines[0], u"Put back ed.exe \"a - Ed\": 10, 20, 800 x 600: already in place.");
+    EXPECT_EQ(
+        result.lines[1].rfind(u"Put back ed.exe \"b - Ed\": 300, 200, 640 x 480, maximized", 0),
+        0U);
 }
 
 } // namespace

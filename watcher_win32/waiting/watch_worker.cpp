@@ -39,6 +39,7 @@ constexpr UINT kLayoutHint = WM_APP + 2;
 constexpr UINT kQuit = WM_APP + 3;
 constexpr UINT kUndoLast = WM_APP + 4;
 constexpr UINT kForgetHolds = WM_APP + 5;
+constexpr UINT kPutBackNow = WM_APP + 6;
 
 // How often the monitor layout is read while a change of it settles.
 constexpr ULONGLONG kSettlingSampleMs = 250;
@@ -118,7 +119,11 @@ private:
     UndoRecorder undo_{snapshots_};
     WindowPlacer placer_{undo_};
     // Every window's place for each display arrangement (on or off by its setting).
-    MemoryKeeper memory_{static_cast<std::int64_t>(GetTickCount64())};
+    MemoryKeeper memory_{static_cast<std::int64_t>(GetTickCount64()),
+                         [this](const std::u16string& problem) {
+                             if (worker_.options_.tellMemoryProblem)
+                                 worker_.options_.tellMemoryProblem(problem);
+                         }};
 };
 
 WatchLoop* WatchLoop::current_ = nullptr;
@@ -225,7 +230,7 @@ void WatchLoop::WatchStore() {
 // any, are marked as used now.
 void WatchLoop::ReadRules(bool markPresent) {
     visibleFrame_ = ReadNumbersAreVisibleFrame();
-    memory_.SetOn(ReadNewStoreSetting(kKeepEveryPlaceValue));
+    memory_.Configure(ReadNewStoreSetting(kKeepEveryPlaceValue), visibleFrame_);
     try {
         RegistryValueReader store;
         RowsForArrangement rows = worker_.options_.withRememberedPlaces(
@@ -319,11 +324,15 @@ void WatchLoop::SampleLayout(std::int64_t nowMs) {
     // While a change settles (a hint included) the identities are read afresh.
     const bool apply = settler_.Sample(nowMs, monitorReader_.Read(wasPending));
     if (!wasPending && settler_.ApplyPending())
-        memory_.MonitorsChanging();
+        memory_.MonitorsChanging(nowMs);
     else if (wasPending && !settler_.ApplyPending())
         memory_.MonitorsSettled(nowMs);
-    if (apply)
+    if (apply) {
+        // The rows first, then every other window where it stood the last time these monitors
+        // were present: one turn, so one entry of the undo record.
         ApplyAll();
+        memory_.PutBack(ruleTargets_, undo_);
+    }
 }
 
 void WatchLoop::CheckNewWindows(ULONGLONG now) {
@@ -437,7 +446,9 @@ void WatchLoop::Run() {
                     SetEvent(worker_.holdsForgotten_);
                 } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
                     settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
-                    memory_.MonitorsChanging();
+                    memory_.MonitorsChanging(static_cast<std::int64_t>(GetTickCount64()));
+                } else if (message.hwnd == nullptr && message.message == kPutBackNow) {
+                    memory_.PutBack(ruleTargets_, undo_);
                 } else {
                     DispatchMessageW(&message); // the window events arrive this way
                 }
@@ -536,6 +547,10 @@ void WatchWorker::LayoutHint() {
 
 void WatchWorker::UndoLast() {
     Post(kUndoLast);
+}
+
+void WatchWorker::PutBackNow() {
+    Post(kPutBackNow);
 }
 
 bool WatchWorker::Stop(DWORD timeoutMs) {

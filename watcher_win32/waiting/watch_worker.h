@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kf {
@@ -30,6 +31,8 @@ public:
             withRememberedPlaces;
         // Puts back the windows of the last run that placed any (the menu's undo).
         std::function<void()> undoLast;
+        // Names a damaged memory of the windows' places (once), or a store that refuses.
+        std::function<void(const std::u16string&)> tellMemoryProblem;
     };
 
     explicit WatchWorker(const Options& options);
@@ -49,6 +52,8 @@ public:
     void LayoutHint();
     // Put back the windows of the last run that changed any (the menu).
     void UndoLast();
+    // Every window back where it stood for the display arrangement present (the menu).
+    void PutBackNow();
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);

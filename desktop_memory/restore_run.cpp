@@ -1,0 +1,45 @@
+#include "desktop_memory/restore_run.h"
+
+#include "core/text.h"
+#include "rules/run_report.h"
+
+namespace kf {
+
+std::vector<RestoreWindow> RestoreWindowsOf(const RestorePlan& plan,
+                                            const std::vector<OpenWindow>& open) {
+    std::vector<RestoreWindow> windows;
+    for (const RestoreStep& step : plan.steps) {
+        const OpenWindow& window = open[step.open];
+        windows.push_back({window.identity.window, window.title, window.program, step.place});
+    }
+    return windows;
+}
+
+StoredRunResult RunRestore(const std::vector<RestoreWindow>& windows, WindowOps& ops,
+                           std::vector<MonitorArea> monitors, RunKind kind) {
+    RunRecord record;
+    record.monitors = FullRects(monitors);
+    record.areas = std::move(monitors);
+    record.whatIf = kind == RunKind::WhatIf;
+    for (const RestoreWindow& window : windows) {
+        const WindowPlace& place = window.place;
+        const RuleTexts texts{window.title, IntToText(place.x), IntToText(place.y),
+                              IntToText(place.width), IntToText(place.height)};
+        ApplyRuleToWindow(texts, place.maximized, window.window, window.title, ops, &record,
+                          &record.areas, window.program);
+    }
+    StoredRunResult result;
+    // The report's words as a row's, said of a window put back rather than of a row.
+    const std::u16string rowPrefix = u"Row 0, ";
+    for (const WindowReport& report : record.reports) {
+        std::u16string line = ReportLine(report);
+        if (line.compare(0, rowPrefix.size(), rowPrefix) == 0)
+            line = u"Put back " + line.substr(rowPrefix.size());
+        result.lines.push_back(std::move(line));
+    }
+    result.reports = std::move(record.reports);
+    result.lines.push_back(RunSummary(result.reports));
+    return result;
+}
+
+} // namespace kf

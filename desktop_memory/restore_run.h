@@ -1,0 +1,34 @@
+#pragma once
+// Putting windows back where they stood, through the run that exists: each window is one
+// window's run (ApplyRuleToWindow) at its remembered place, with what every unattended run
+// does: a window already in place untouched, a place that meets no monitor left, each outcome
+// judged and reported, refusals named; the calls go through whatever `ops` the caller stacks
+// (quiet, minimized kept minimized, the visible frame, the undo record).
+
+#include "apply/stored_run.h"
+#include "desktop_memory/memory.h"
+#include "rules/placement.h"
+
+#include <string>
+#include <vector>
+
+namespace kf {
+
+struct RestoreWindow {
+    WindowHandle window = 0;
+    std::u16string title;   // as it is now
+    std::u16string program; // for the report
+    WindowPlace place;      // where it goes (maximized goes back maximized)
+};
+
+// The windows of `plan` as the run takes them.
+std::vector<RestoreWindow> RestoreWindowsOf(const RestorePlan& plan,
+                                            const std::vector<OpenWindow>& open);
+
+// One line per window ("Put back ed.exe "a - Ed": 10, 100, 800 x 600: placed."), a line per
+// remembered window whose monitor is not present, and the run's summary last; exit codes as
+// /apply's (kSomeNotPlaced when a window was not put back).
+StoredRunResult RunRestore(const std::vector<RestoreWindow>& windows, WindowOps& ops,
+                           std::vector<MonitorArea> monitors, RunKind kind = RunKind::Place);
+
+} // namespace kf
