@@ -1,0 +1,103 @@
+// Every window back where it stood, for each display arrangement, with no rule: the watcher on a
+// two-monitor display whose second monitor goes and comes back (run-suite.sh --monitors), with
+// five windows of one other program.
+
+#include "switch_run.h"
+#include "watch_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kfe2e {
+namespace {
+
+// Docked: the display as the suite starts it, a second monitor left of the first. Undocked:
+// the first monitor alone.
+const std::string kDocked = "1920x1080+0+0,1280x1024-1280+0";
+const std::string kUndocked = "1920x1080+0+0";
+
+const wchar_t kSettingsKey[] = L"Software\\Quorvell\\Kestrafold Settings";
+const wchar_t kKeepEveryPlace[] = L"Keep every window's place";
+
+// A place is kept once a window has stood there for 2.5 s, seen by looks 2.5 s apart; the
+// monitors count as settled a second after they last changed.
+constexpr Milliseconds kKept = 6500ms;
+constexpr Milliseconds kPutBack = 15s;
+
+class EveryWindowsPlace : public WatchFixture {
+protected:
+    void SetUp() override {
+        WatchFixture::SetUp();
+        UseLayout(kDocked);
+        registry::WriteText(kSettingsKey, kKeepEveryPlace, L"-1");
+    }
+    void TearDown() override {
+        UseLayout(kDocked);
+        WatchFixture::TearDown();
+    }
+
+    static void UseLayout(const std::string& layout) {
+        static std::string current = kDocked;
+        if (layout == current)
+            return;
+        Relayout(layout);
+        current = layout;
+        const int monitors = layout == kUndocked ? 1 : 2;
+        if (!WaitUntil([&] { return MonitorCount() == monitors; }, 5s))
+            throw HarnessError("the display did not change to " + layout);
+    }
+};
+
+TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
+    // Five windows of one program, two titled alike, over both monitors.
+    const std::vector<Rect> docked{
+        Rect::FromSize(100, 100, 500, 400), Rect::FromSize(700, 150, 500, 400),
+        Rect::FromSize(-1200, 50, 500, 400), Rect::FromSize(-600, 300, 400, 300),
+        Rect::FromSize(1300, 600, 450, 350)};
+    const std::vector<std::wstring> titles{L"Memory one", L"Memory two", L"Memory alike",
+                                           L"Memory alike", L"Memory five"};
+    std::vector<Window> windows;
+    for (std::size_t index = 0; index < titles.size(); ++index)
+        windows.push_back(target.Open(titles[index], docked[index]));
+    Watcher watcher;
+    watcher.Start();
+    Sleep(static_cast<DWORD>(kKept.count()));
+
+    // Undocked: the test moves the second monitor's windows onto the first, as Windows does
+    // before anyone hears of the change.
+    std::vector<Rect> undocked = docked;
+    undocked[2] = Rect::FromSize(20, 50, 500, 400);
+    undocked[3] = Rect::FromSize(40, 300, 400, 300);
+    MoveAsAUser(windows[2], undocked[2]);
+    MoveAsAUser(windows[3], undocked[3]);
+    UseLayout(kUndocked);
+    Sleep(2000); // settled, with nothing remembered for the laptop's screen alone
+    for (std::size_t index = 0; index < windows.size(); ++index)
+        EXPECT_EQ(windows[index].ScreenRect(), undocked[index]) << index;
+    // There, one moved by hand, one closed and opened again (it opens at a place of its own).
+    undocked[1] = Rect::FromSize(900, 500, 500, 400);
+    MoveAsAUser(windows[1], undocked[1]);
+    target.Close(windows[4]);
+    windows[4] = target.Open(titles[4], Rect::FromSize(60, 60, 450, 350));
+    undocked[4] = Rect::FromSize(60, 60, 450, 350);
+    Sleep(static_cast<DWORD>(kKept.count()));
+
+    // Docked again: every window where it stood, the reopened one in its predecessor's place,
+    // the one moved by hand back at its docked place.
+    UseLayout(kDocked);
+    for (std::size_t index = 0; index < windows.size(); ++index)
+        EXPECT_TRUE(EndsAt(windows[index], docked[index], kPutBack))
+            << index << " " << windows[index].ScreenRect();
+    Sleep(static_cast<DWORD>(kKept.count()));
+
+    // Undocked again: the places it had there, the hand-moved one included.
+    UseLayout(kUndocked);
+    for (std::size_t index = 0; index < windows.size(); ++index)
+        EXPECT_TRUE(EndsAt(windows[index], undocked[index], kPutBack))
+            << index << " " << windows[index].ScreenRect();
+}
+
+} // namespace
+} // namespace kfe2e
