@@ -27,6 +27,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             return kf::RunWatchMode();
         case kf::ProgramMode::Autostart:
             return kf::RunAutostart(command.autostartOn);
+        case kf::ProgramMode::SaveLayout:
+            return kf::RunSaveMode(*command.layoutName);
+        case kf::ProgramMode::RestoreLayout:
+            return command.layoutName ? kf::RunRestoreMode(*command.layoutName, command.whatIf)
+                                      : kf::RunRestorePresentMode(command.whatIf);
+        case kf::ProgramMode::ListLayouts:
+            return kf::RunLayoutsMode();
+        case kf::ProgramMode::DeleteLayout:
+            return kf::RunDeleteMode(*command.layoutName);
         case kf::ProgramMode::Usage:
             kf::ShowUsage();
             return 0;

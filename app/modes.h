@@ -24,6 +24,14 @@ int RunForgetMode();
 int RunWatchMode();
 // `/autostart on|off`: the watcher started with Windows, or not.
 int RunAutostart(bool on);
+// `/save NAME`, `/restore NAME [/whatif]`, `/layouts`, `/delete NAME`: the saved layouts.
+int RunSaveMode(const std::u16string& name);
+int RunRestoreMode(const std::u16string& name, bool whatIf);
+int RunLayoutsMode();
+int RunDeleteMode(const std::u16string& name);
+// `/restore [/whatif]` without a name: every window back where it stood for the display
+// arrangement present.
+int RunRestorePresentMode(bool whatIf);
 // `/?`, or a command line that was not understood (`problem` then says what).
 void ShowUsage(const std::u16string& problem = {});
 

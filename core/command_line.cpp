@@ -49,6 +49,50 @@ Command ParseApply(const std::vector<std::u16string>& arguments) {
     return command;
 }
 
+// `/restore` with a layout's name and `/whatif` in any order, each at most once.
+Command ParseRestore(const std::vector<std::u16string>& arguments) {
+    Command command = Mode(ProgramMode::RestoreLayout);
+    bool restore = false;
+    std::u16string name;
+    for (const std::u16string& argument : arguments) {
+        if (!SwitchName(argument, name)) {
+            if (command.layoutName)
+                return Bad(u"Unknown argument: " + argument);
+            command.layoutName = argument;
+        } else if (name == u"restore" && !restore) {
+            restore = true;
+        } else if (name == u"whatif" && !command.whatIf) {
+            command.whatIf = true;
+        } else {
+            return Bad(u"Unknown argument: " + argument);
+        }
+    }
+    return command;
+}
+
+// `/save NAME` and `/delete NAME`: exactly one name, which may be empty (the layouts say why
+// that will not do).
+Command ParseNamed(const std::vector<std::u16string>& arguments, ProgramMode mode,
+                   std::u16string_view usage) {
+    if (arguments.size() != 2)
+        return Bad(arguments.size() < 2 ? std::u16string(usage)
+                                        : u"Unknown argument: " + arguments[2]);
+    std::u16string name;
+    if (SwitchName(arguments[1], name))
+        return Bad(std::u16string(usage));
+    Command command = Mode(mode);
+    command.layoutName = arguments[1];
+    return command;
+}
+
+bool HasSwitch(const std::vector<std::u16string>& arguments, std::u16string_view wanted) {
+    std::u16string name;
+    for (const std::u16string& argument : arguments)
+        if (SwitchName(argument, name) && name == wanted)
+            return true;
+    return false;
+}
+
 } // namespace
 
 Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
@@ -58,6 +102,14 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
     if (!SwitchName(arguments[0], name))
         return Bad(u"Unknown argument: " + arguments[0]);
     const std::size_t extra = arguments.size() - 1;
+    if (name == u"restore" || (name == u"whatif" && HasSwitch(arguments, u"restore")))
+        return ParseRestore(arguments);
+    if (name == u"save")
+        return ParseNamed(arguments, ProgramMode::SaveLayout,
+                          u"/save needs a layout name: Kestrafold.exe /save NAME");
+    if (name == u"delete")
+        return ParseNamed(arguments, ProgramMode::DeleteLayout,
+                          u"/delete needs a layout name: Kestrafold.exe /delete NAME");
     if (name == u"apply" || name == u"quiet" || name == u"whatif")
         return ParseApply(arguments);
     if (name == u"autostart") {
@@ -78,7 +130,7 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
         {u"?", ProgramMode::Usage},           {u"help", ProgramMode::Usage},
         {u"watch", ProgramMode::Watch},       {u"undo", ProgramMode::Undo},
         {u"remember", ProgramMode::Remember}, {u"forget", ProgramMode::Forget},
-        {u"list", ProgramMode::List},
+        {u"list", ProgramMode::List},         {u"layouts", ProgramMode::ListLayouts},
     };
     for (const Single& single : kSingles) {
         if (name != single.name)
@@ -93,6 +145,8 @@ Command ParseCommandLine(const std::vector<std::u16string>& arguments) {
 std::u16string UsageText() {
     return u"Usage: Kestrafold.exe [/apply [/quiet] [/whatif] | /undo | /watch]\r\n"
            u"       Kestrafold.exe /list | /remember | /forget | /autostart on|off | /?\r\n"
+           u"       Kestrafold.exe /save NAME | /restore NAME [/whatif] | /layouts | /delete "
+           u"NAME\r\n"
            u"\r\n"
            u"  (no switch)         Open the rule window.\r\n"
            u"  /apply              Apply the stored rules once, without the window, and exit.\r\n"
@@ -119,6 +173,18 @@ std::u16string UsageText() {
            u"                      arrangement present.\r\n"
            u"  /watch              Keep windows in place from the notification area.\r\n"
            u"  /autostart on|off   Start the watcher with Windows, or stop doing so.\r\n"
+           u"  /save NAME          Save where every visible main window stands now (program,\r\n"
+           u"                      title, place, state, monitor) as the layout NAME, replacing\r\n"
+           u"                      one of that name. A name has 1 to 64 characters, none of\r\n"
+           u"                      \\ / : * ? \" < > |, and is no device name (con, nul, ...).\r\n"
+           u"  /restore NAME       Put the open windows of the layout back where they stood\r\n"
+           u"                      (on their monitors where those are present); windows not\r\n"
+           u"                      open are named, nothing is started. /whatif: say what it\r\n"
+           u"                      would do. Exit code 0: all open ones in place; 1: a window\r\n"
+           u"                      not placed; 2: no such layout, or it cannot be read;\r\n"
+           u"                      3: a name that cannot be a layout's. /undo puts them back.\r\n"
+           u"  /layouts            List the layouts: name, windows, monitors, when saved.\r\n"
+           u"  /delete NAME        Delete the layout NAME.\r\n"
            u"  /? or /help         Show this text.\r\n"
            u"\r\n"
            u"Switches may start with / or - and be written in any letter case.";

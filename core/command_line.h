@@ -13,8 +13,14 @@
 //   /forget                      forget the places remembered for the display arrangement present
 //   /watch                       keep windows in place from the notification area
 //   /autostart on|off            start the watcher with Windows, or not
+//   /save NAME                   save where every visible main window stands as a layout
+//   /restore [NAME] [/whatif]    put the layout's open windows back where they stood (without a
+//                                name: the places of the display arrangement present)
+//   /layouts                     list the saved layouts
+//   /delete NAME                 delete a saved layout
 //   /? or /help                  show the usage
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +36,10 @@ enum class ProgramMode {
     Forget,
     Watch,
     Autostart,
+    SaveLayout,
+    RestoreLayout,
+    ListLayouts,
+    DeleteLayout,
     Usage,
     BadCommandLine,
 };
@@ -40,6 +50,10 @@ struct Command {
     bool quiet = false;       // for ProgramMode::Apply: /quiet
     std::u16string problem;   // for ProgramMode::BadCommandLine: what was not understood
     bool whatIf = false;      // for ProgramMode::Apply: change nothing, say what it would do
+    // The layout's name, for ProgramMode::SaveLayout, DeleteLayout and RestoreLayout (as typed;
+    // whether it can be a layout's name is for the layouts to say). ProgramMode::RestoreLayout
+    // without one (and with `whatIf` for /whatif) is the display arrangement's.
+    std::optional<std::u16string> layoutName;
 };
 
 // `arguments` without the program's own name, split as CommandLineToArgvW splits them.

@@ -54,22 +54,4 @@ void KeepPlace(PlacesRecord& record, const StoodWindow& kept, bool moved,
     Bound(record, open);
 }
 
-RestorePlan PlanRestore(const PlacesRecord& record, const Arrangement& present,
-                        const std::vector<OpenWindow>& open, const std::vector<bool>& ruled) {
-    RestorePlan plan;
-    for (const WindowMatch& match : MatchWindows(record.windows, open)) {
-        if (match.open < ruled.size() && ruled[match.open])
-            continue;
-        const PresentPlace located =
-            LocatePlace(record.windows[match.stood], record.arrangement, present);
-        if (!located.place) {
-            if (located.monitorMissing)
-                plan.monitorMissing.push_back(match.stood);
-            continue;
-        }
-        plan.steps.push_back({match.open, match.stood, *located.place, match.by});
-    }
-    return plan;
-}
-
 } // namespace kf

@@ -5,12 +5,20 @@
 
 namespace kf {
 
-std::vector<RestoreWindow> RestoreWindowsOf(const RestorePlan& plan,
-                                            const std::vector<OpenWindow>& open) {
+std::vector<RestoreWindow> RestoreWindowsOf(const std::vector<RestoreStep>& steps,
+                                            const std::vector<OpenWindow>& open,
+                                            const std::vector<bool>& ruled) {
     std::vector<RestoreWindow> windows;
-    for (const RestoreStep& step : plan.steps) {
-        const OpenWindow& window = open[step.open];
-        windows.push_back({window.identity.window, window.title, window.program, step.place});
+    for (const RestoreStep& step : steps) {
+        if (step.kind != RestoreStepKind::Place || !step.open || *step.open >= open.size() ||
+            (*step.open < ruled.size() && ruled[*step.open]))
+            continue;
+        const OpenWindow& window = open[*step.open];
+        const PlacementAsk& ask = step.ask;
+        windows.push_back({window.identity.window,
+                           window.title,
+                           window.program,
+                           {ask.x, ask.y, ask.width, ask.height, ask.maximize, step.minimized}});
     }
     return windows;
 }

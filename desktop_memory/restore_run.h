@@ -6,7 +6,7 @@
 // (quiet, minimized kept minimized, the visible frame, the undo record).
 
 #include "apply/stored_run.h"
-#include "desktop_memory/memory.h"
+#include "layouts/layouts.h"
 #include "rules/placement.h"
 
 #include <string>
@@ -21,9 +21,12 @@ struct RestoreWindow {
     WindowPlace place;      // where it goes (maximized goes back maximized)
 };
 
-// The windows of `plan` as the run takes them.
-std::vector<RestoreWindow> RestoreWindowsOf(const RestorePlan& plan,
-                                            const std::vector<OpenWindow>& open);
+// The windows of a restore's plan (PlanRestore, over `open`) that the run places: those open
+// with a place, but for the windows a rule row matches (`ruled`, per open window), which are
+// left to their rows: the rules win.
+std::vector<RestoreWindow> RestoreWindowsOf(const std::vector<RestoreStep>& steps,
+                                            const std::vector<OpenWindow>& open,
+                                            const std::vector<bool>& ruled);
 
 // One line per window ("Put back ed.exe "a - Ed": 10, 100, 800 x 600: placed."), a line per
 // remembered window whose monitor is not present, and the run's summary last; exit codes as

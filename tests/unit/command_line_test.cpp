@@ -84,6 +84,51 @@ TEST(ParseCommandLine, SwitchesAsWindowsProgramsTakeThem) {
     }
 }
 
+TEST(ParseCommandLine, TheLayoutsSwitchesTakeTheNameAsTyped) {
+    struct Case {
+        std::vector<std::u16string> arguments;
+        ProgramMode mode;
+        std::optional<std::u16string> name = std::nullopt;
+        bool whatIf = false;
+    };
+    using M = ProgramMode;
+    const Case cases[] = {
+        {{u"/save", u"coding"}, M::SaveLayout, u"coding"},
+        {{u"-SAVE", u"My layout"}, M::SaveLayout, u"My layout"},
+        {{u"/save", u""}, M::SaveLayout, u""}, // the layouts say why an empty name will not do
+        {{u"/save"}, M::BadCommandLine},
+        {{u"/save", u"a", u"b"}, M::BadCommandLine},
+        {{u"/save", u"/whatif"}, M::BadCommandLine},
+        {{u"/restore", u"coding"}, M::RestoreLayout, u"coding"},
+        {{u"/restore", u"coding", u"/whatif"}, M::RestoreLayout, u"coding", true},
+        {{u"-WhatIf", u"/Restore", u"coding"}, M::RestoreLayout, u"coding", true},
+        {{u"/restore", u"/whatif", u"coding"}, M::RestoreLayout, u"coding", true},
+        {{u"/restore"}, M::RestoreLayout},
+        {{u"/restore", u"/whatif"}, M::RestoreLayout, std::nullopt, true},
+        {{u"/restore", u"a", u"b"}, M::BadCommandLine},
+        {{u"/restore", u"a", u"/whatif", u"/whatif"}, M::BadCommandLine},
+        {{u"/restore", u"a", u"/quiet"}, M::BadCommandLine},
+        {{u"/restore", u"/restore"}, M::BadCommandLine},
+        {{u"/whatif", u"coding"}, M::BadCommandLine},
+        {{u"/layouts"}, M::ListLayouts},
+        {{u"/layouts", u"coding"}, M::BadCommandLine},
+        {{u"/delete", u"coding"}, M::DeleteLayout, u"coding"},
+        {{u"/delete"}, M::BadCommandLine},
+        {{u"/delete", u"-x"}, M::BadCommandLine},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& argument : c.arguments)
+            shown += "[" + std::string(argument.begin(), argument.end()) + "]";
+        SCOPED_TRACE(shown);
+        const Command command = ParseCommandLine(c.arguments);
+        EXPECT_EQ(command.mode, c.mode);
+        EXPECT_EQ(command.layoutName, c.name);
+        EXPECT_EQ(command.whatIf, c.whatIf);
+        EXPECT_EQ(command.problem.empty(), c.mode != M::BadCommandLine);
+    }
+}
+
 TEST(JoinArguments, SplitsBackIntoTheSameArgumentsAsWindowsSplitsThem) {
     // How the system splits a few tails (the documented rules), then joined and split again.
     struct Case {

@@ -68,12 +68,10 @@ TEST(DesktopMemory, KeptPlacesAndTheWindowsThatTakeThemAfterARestart) {
     EXPECT_EQ(Xs(record), (std::vector<std::int32_t>{0, 100, 200, 2500, 400}))
         << "where a window opened does not replace where its predecessor stood";
 
-    const RestorePlan plan = PlanRestore(record, kDocked, after, {false, false, false, false});
     std::map<WindowHandle, std::int32_t> placed;
-    for (const RestoreStep& step : plan.steps) {
-        placed[after[step.open].identity.window] = step.place.x;
-        EXPECT_EQ(step.by, MatchedBy::ProgramAndTitle);
-    }
+    for (const RestoreWindow& window :
+         RestoreWindowsOf(PlanRestore(record, after, kDocked), after, {false, false, false, false}))
+        placed[window.window] = window.place.x;
     // The two alike take their predecessors' places in order of appearance; "b" is not open.
     EXPECT_EQ(placed,
               (std::map<WindowHandle, std::int32_t>{{11, 0}, {13, 2500}, {14, 200}, {15, 400}}));
@@ -84,7 +82,7 @@ TEST(DesktopMemory, KeptPlacesAndTheWindowsThatTakeThemAfterARestart) {
     EXPECT_EQ(record.windows[4].identity.window, 15U);
 }
 
-TEST(DesktopMemory, TheRulesWinAndAMissingMonitorIsNamed) {
+TEST(DesktopMemory, TheRulesWinAndAMissingMonitorIsLeft) {
     const std::vector<OpenWindow> open{Open(1, u"a - Ed"), Open(2, u"b - Ed"), Open(3, u"c - Ed")};
     PlacesRecord record{kDocked};
     KeepPlace(record, Stood(open[0], 10), false, open);
@@ -94,14 +92,16 @@ TEST(DesktopMemory, TheRulesWinAndAMissingMonitorIsNamed) {
     row.row = 2;
     row.title = u"Ed";
     record.windows.push_back(row); // a row's place is never a window's
-    const RestorePlan docked = PlanRestore(record, kDocked, open, {false, true, false});
-    ASSERT_EQ(docked.steps.size(), 2U);
-    EXPECT_EQ(docked.steps[0].open, 0U);
-    EXPECT_EQ(docked.steps[1].open, 2U);
-    EXPECT_EQ(docked.steps[1].place.x, 2000);
-    const RestorePlan undocked = PlanRestore(record, kUndocked, open, {false, false, false});
-    EXPECT_EQ(undocked.steps.size(), 2U);
-    EXPECT_EQ(undocked.monitorMissing, (std::vector<std::size_t>{2}));
+    const auto docked =
+        RestoreWindowsOf(PlanRestore(record, open, kDocked), open, {false, true, false});
+    ASSERT_EQ(docked.size(), 2U);
+    EXPECT_EQ(docked[0].window, 1U);
+    EXPECT_EQ(docked[1].window, 3U);
+    EXPECT_EQ(docked[1].place.x, 2000);
+    // Undocked, the window of the desk's monitor is left where it is.
+    EXPECT_EQ(
+        RestoreWindowsOf(PlanRestore(record, open, kUndocked), open, {false, false, false}).size(),
+        2U);
 }
 
 TEST(DesktopMemory, BoundedWithTheWindowsClosedGivenUpFirst) {

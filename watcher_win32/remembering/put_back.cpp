@@ -52,8 +52,8 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     std::vector<bool> ruled;
     for (const OpenWindow& window : open)
         ruled.push_back(MatchesAnyRule(window.title, window.program, ruleTargets));
-    const RestorePlan plan = PlanRestore(record, present, open, ruled);
-    const std::vector<RestoreWindow> windows = RestoreWindowsOf(plan, open);
+    const std::vector<RestoreStep> steps = PlanRestore(record, open, present);
+    const std::vector<RestoreWindow> windows = RestoreWindowsOf(steps, open, ruled);
     Win32FrameReader frames;
     StoredRunResult result;
     if (kind == RunKind::WhatIf || !undo) {
@@ -69,7 +69,10 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;
-    for (const std::size_t stood : plan.monitorMissing) {
+    for (const RestoreStep& step : steps) {
+        if (step.kind != RestoreStepKind::MonitorMissing || !step.open)
+            continue;
+        const std::size_t stood = step.stood;
         const std::u16string& program = record.windows[stood].program;
         missing.push_back(u"Not put back " + program + (program.empty() ? u"" : u" ") +
                           Quoted(record.windows[stood].title) +

@@ -1,0 +1,25 @@
+#pragma once
+// The saved layouts in the registry and the windows a layout is made of.
+
+#include "layouts/layouts.h"
+
+#include <vector>
+
+namespace kf {
+
+// HKEY_CURRENT_USER\Software\Quorvell\Kestrafold Layouts, one REG_SZ value per layout named as
+// the layout, read by the same reader as the rule rows.
+class RegistryLayoutStore final : public LayoutStore {
+public:
+    std::vector<std::u16string> Names() override;
+    std::u16string Read(std::u16string_view name) override;
+    void Write(std::u16string_view name, std::u16string_view text) override;
+    void Remove(std::u16string_view name) override;
+};
+
+// Every visible main window (as /list and the watcher's runs know them) in z-order, the top one
+// first: who it is, its program and title, and where it stands (for a maximized or minimized
+// one, where it returns to) in the setting's numbers (`visibleFrame`).
+std::vector<WindowNow> VisibleMainWindowsNow(bool visibleFrame);
+
+} // namespace kf

@@ -1,0 +1,206 @@
+// Layouts: `/save NAME`, `/restore NAME [/whatif]`, `/undo`, `/layouts` and `/delete NAME`
+// with real windows of other processes, on a two-monitor display whose second monitor goes away
+// (run-suite.sh --monitors).
+
+#include "switch_run.h"
+#include "watch_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kfe2e {
+namespace {
+
+const wchar_t kLayoutsKey[] = L"Software\\Quorvell\\Kestrafold Layouts";
+const std::string kTwoMonitors = "1920x1080+0+0,1280x1024-1280+0";
+const std::string kOneMonitor = "1920x1080+0+0";
+
+// Where the windows stand when the layout is saved, and where they are moved after.
+const Rect kEditorAt = Rect::FromSize(100, 120, 500, 400);
+const Rect kFirstTwinAt = Rect::FromSize(700, 200, 450, 350);
+const Rect kSecondTwinAt = Rect::FromSize(-1100, 150, 600, 420); // on the second monitor
+const Rect kMovedAt = Rect::FromSize(30, 30, 320, 240);
+
+bool StartsWith(const std::vector<std::wstring>& lines, const std::wstring& head) {
+    for (const std::wstring& line : lines)
+        if (line.starts_with(head))
+            return true;
+    return false;
+}
+
+class Layouts : public WatchFixture {
+protected:
+    void TearDown() override {
+        if (MonitorCount() != 2)
+            UseDisplay(kTwoMonitors, 2);
+        WatchFixture::TearDown();
+    }
+
+    static void UseDisplay(const std::string& layout, int monitors) {
+        Relayout(layout);
+        if (!WaitUntil([&] { return MonitorCount() == monitors; }, 5s))
+            throw HarnessError("the display did not change to " + layout);
+        Sleep(500);
+    }
+
+    static SwitchRun Run(const std::wstring& arguments) {
+        SwitchRun run = RunWithSwitch(arguments, 30s);
+        EXPECT_FALSE(run.showedAWindow) << Narrow(arguments);
+        return run;
+    }
+
+    // Three windows of one program, two titled alike, one of them on the second monitor.
+    void OpenDesk(TargetProcess& process, std::vector<Window>& windows) {
+        windows = {process.Open(L"Layout editor", kEditorAt),
+                   process.Open(L"Layout twin", kFirstTwinAt),
+                   process.Open(L"Layout twin", kSecondTwinAt)};
+    }
+};
+
+TEST_F(Layouts, SavedMovedAwayPutBackAndUndone) {
+    std::vector<Window> desk;
+    OpenDesk(target, desk);
+    const SwitchRun saved = Run(L"/save Coding");
+    ASSERT_EQ(saved.exitCode, 0u) << Shown(saved.lines);
+    EXPECT_TRUE(StartsWith(saved.lines, L"Saved layout \"Coding\": ")) << Shown(saved.lines);
+    EXPECT_TRUE(Contains(saved.lines, L"  kf_target.exe \"Layout twin\": -1100, 150, 600 x 420"))
+        << Shown(saved.lines);
+
+    for (const Window& window : desk)
+        MoveAsAUser(window, kMovedAt);
+    const Window foreground = ForegroundWindow();
+
+    // What it would do, moving nothing.
+    const SwitchRun whatIf = Run(L"/restore coding /whatif");
+    EXPECT_EQ(whatIf.exitCode, 0u) << Shown(whatIf.lines);
+    EXPECT_TRUE(Contains(whatIf.lines, L"  kf_target.exe \"Layout twin\": would be placed at "
+                                       L"-1100, 150, 600 x 420."))
+        << Shown(whatIf.lines);
+    for (const Window& window : desk)
+        EXPECT_TRUE(StaysAt(window, kMovedAt, 300ms));
+
+    // Each window back at its own place, the two of one title each at theirs.
+    const SwitchRun restored = Run(L"/restore Coding");
+    EXPECT_EQ(restored.exitCode, 0u) << Shown(restored.lines);
+    EXPECT_TRUE(EndsAt(desk[0], kEditorAt)) << desk[0].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt)) << desk[1].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[2], kSecondTwinAt)) << desk[2].ScreenRect();
+    EXPECT_TRUE(Contains(restored.lines, L"  kf_target.exe \"Layout editor\": 100, 120, 500 x 400: "
+                                         L"placed."))
+        << Shown(restored.lines);
+    EXPECT_EQ(ForegroundWindow(), foreground);
+
+    // Again: all in place, none touched.
+    const SwitchRun again = Run(L"/restore Coding");
+    EXPECT_EQ(again.exitCode, 0u);
+    EXPECT_TRUE(Contains(again.lines, L"  kf_target.exe \"Layout editor\": 100, 120, 500 x 400: "
+                                      L"already in place."))
+        << Shown(again.lines);
+
+    // One undo entry, the first restore's (the second changed nothing, so kept it): every
+    // window back where that restore found it.
+    const SwitchRun undone = Run(L"/undo");
+    EXPECT_EQ(undone.exitCode, 0u) << Shown(undone.lines);
+    for (const Window& window : desk)
+        EXPECT_TRUE(EndsAt(window, kMovedAt)) << window.ScreenRect();
+
+    const SwitchRun listed = Run(L"/layouts");
+    EXPECT_EQ(listed.exitCode, 0u);
+    EXPECT_TRUE(StartsWith(listed.lines, L"\"Coding\": ")) << Shown(listed.lines);
+    EXPECT_TRUE(listed.lines.front().ends_with(L"on 2 monitors (1920 x 1080, 1280 x 1024), the "
+                                               L"monitors present."))
+        << Shown(listed.lines);
+}
+
+TEST_F(Layouts, AfterARestartTheWindowsOpenAgainGetTheirPlacesAndTheOthersAreNamed) {
+    {
+        TargetProcess before;
+        std::vector<Window> desk;
+        OpenDesk(before, desk);
+        ASSERT_EQ(Run(L"/save train").exitCode, 0u);
+    } // every program ended
+    TargetProcess after;
+    const Window twin = after.Open(L"Layout twin", kMovedAt);
+    const std::size_t windowsBefore = TopLevelWindowsOf(after.Pid()).size();
+    const SwitchRun restored = Run(L"/restore train");
+    EXPECT_EQ(restored.exitCode, 0u) << Shown(restored.lines);
+    // The windows of one title in the order they were met when saved, the top one first: the
+    // one open takes the place of the twin opened last.
+    EXPECT_TRUE(EndsAt(twin, kSecondTwinAt)) << twin.ScreenRect();
+    EXPECT_TRUE(Contains(restored.lines, L"  kf_target.exe \"Layout editor\": not open."))
+        << Shown(restored.lines);
+    EXPECT_TRUE(Contains(restored.lines, L"  kf_target.exe \"Layout twin\": not open."))
+        << Shown(restored.lines);
+    EXPECT_EQ(TopLevelWindowsOf(after.Pid()).size(), windowsBefore); // nothing started
+}
+
+TEST_F(Layouts, AWindowWhoseMonitorIsGoneIsReportedAndLeftWhereItIs) {
+    std::vector<Window> desk;
+    OpenDesk(target, desk);
+    ASSERT_EQ(Run(L"/save docked").exitCode, 0u);
+    UseDisplay(kOneMonitor, 1);
+    for (const Window& window : desk)
+        MoveAsAUser(window, kMovedAt);
+
+    const SwitchRun restored = Run(L"/restore docked");
+    EXPECT_EQ(restored.exitCode, 1u) << Shown(restored.lines);
+    EXPECT_TRUE(Contains(restored.lines, L"  kf_target.exe \"Layout twin\": not placed: its "
+                                         L"monitor (1280 x 1024) is not connected; left where "
+                                         L"it is."))
+        << Shown(restored.lines);
+    EXPECT_TRUE(EndsAt(desk[0], kEditorAt));
+    EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt));
+    EXPECT_TRUE(StaysAt(desk[2], kMovedAt, 300ms));
+}
+
+TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
+    const Window window = target.Open(L"Layout editor", kEditorAt);
+    ASSERT_EQ(Run(L"/save keep").exitCode, 0u);
+    const std::wstring kept = registry::Read(kLayoutsKey, L"keep")->AsText();
+    registry::WriteText(kLayoutsKey, L"broken", L"Kestrafold window places 2\nseen\t1");
+
+    struct Case {
+        std::wstring arguments;
+        DWORD exitCode;
+        std::wstring line;
+    };
+    const std::vector<Case> cases = {
+        {L"/save \"\"", 3, L"Nothing saved: a layout name cannot be empty."},
+        {L"/save " + std::wstring(3000, L'x'), 3,
+         L"Nothing saved: a layout name has at most 64 characters."},
+        {L"/save \"say \\\"hi\\\"\"", 3,
+         L"Nothing saved: a layout name cannot hold any of \\ / : * ? \" < > |."},
+        {L"/save a\\b", 3, L"Nothing saved: a layout name cannot hold any of \\ / : * ? \" < > |."},
+        {L"/save con", 3,
+         L"Nothing saved: a layout name cannot be a device name of Windows (con)."},
+        {L"/restore nowhere", 2, L"No layout is called \"nowhere\"."},
+        {L"/delete nowhere", 2, L"No layout is called \"nowhere\"."},
+        {L"/restore broken", 2,
+         L"Nothing restored: layout \"broken\" cannot be read (the remembered places are damaged "
+         L"(cut short))."},
+        {L"/save", 3, L""},
+        {L"/restore", 3, L""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Narrow(test.arguments.substr(0, 40)));
+        const SwitchRun run = Run(test.arguments);
+        EXPECT_EQ(run.exitCode, test.exitCode) << Shown(run.lines);
+        if (!test.line.empty()) {
+            EXPECT_EQ(run.lines, std::vector<std::wstring>{test.line});
+        }
+    }
+    const SwitchRun listed = Run(L"/layouts");
+    EXPECT_TRUE(Contains(listed.lines, L"\"broken\": cannot be read (the remembered places are "
+                                       L"damaged (cut short))."))
+        << Shown(listed.lines);
+    EXPECT_EQ(registry::Read(kLayoutsKey, L"keep")->AsText(), kept);
+    EXPECT_EQ(Run(L"/delete keep").lines, std::vector<std::wstring>{L"Deleted layout \"keep\"."});
+    EXPECT_FALSE(registry::Read(kLayoutsKey, L"keep"));
+    EXPECT_TRUE(registry::Read(kLayoutsKey, L"broken"));
+    EXPECT_TRUE(StaysAt(window, kEditorAt, 100ms));
+}
+
+} // namespace
+} // namespace kfe2e
