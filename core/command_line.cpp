@@ -183,6 +183,8 @@ std::u16string UsageText() {
            u"                      would do. Exit code 0: all open ones in place; 1: a window\r\n"
            u"                      not placed; 2: no such layout, or it cannot be read;\r\n"
            u"                      3: a name that cannot be a layout's. /undo puts them back.\r\n"
+           u"  /restore            Without a name: every open window back where it stood for\r\n"
+           u"                      the display arrangement present (/whatif: say it only).\r\n"
            u"  /layouts            List the layouts: name, windows, monitors, when saved.\r\n"
            u"  /delete NAME        Delete the layout NAME.\r\n"
            u"  /? or /help         Show this text.\r\n"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,8 @@ TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
     std::vector<Window> windows;
     for (std::size_t index = 0; index < titles.size(); ++index)
         windows.push_back(target.Open(titles[index], docked[index]));
-    Watcher watcher;
-    watcher.Start();
+    auto watcher = std::make_unique<Watcher>();
+    watcher->Start();
     Sleep(static_cast<DWORD>(kKept.count()));
 
     // Undocked: the test moves the second monitor's windows onto the first, as Windows does
@@ -97,6 +98,32 @@ TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
     for (std::size_t index = 0; index < windows.size(); ++index)
         EXPECT_TRUE(EndsAt(windows[index], undocked[index], kPutBack))
             << index << " " << windows[index].ScreenRect();
+
+    // A restart: the watcher and the program end; the program's windows open again at places
+    // of their own. /restore /whatif says what it would do and moves nothing; /restore puts
+    // each where the window of the same program and title stood (the two alike in turn).
+    watcher.reset();
+    for (const Window& window : windows)
+        target.Close(window);
+    TargetProcess restarted;
+    std::vector<Window> reopened;
+    const Rect own = Rect::FromSize(200, 200, 300, 200);
+    for (const std::wstring& title : titles)
+        reopened.push_back(restarted.Open(title, own));
+    SwitchRun run = RunWithSwitch(L"/restore /whatif");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_FALSE(run.showedAWindow);
+    EXPECT_EQ(run.lines.size(), titles.size() + 1) << Shown(run.lines);
+    for (const Window& window : reopened)
+        EXPECT_EQ(window.ScreenRect(), own);
+    run = RunWithSwitch(L"/restore");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines.size(), titles.size() + 1) << Shown(run.lines);
+    EXPECT_TRUE(Contains(run.lines, L"Put back kf_target.exe \"Memory one\": 100, 100, 500 x 400: placed."))
+        << Shown(run.lines);
+    for (std::size_t index = 0; index < reopened.size(); ++index)
+        EXPECT_TRUE(EndsAt(reopened[index], undocked[index]))
+            << index << " " << reopened[index].ScreenRect() << Shown(run.lines);
 }
 
 } // namespace
