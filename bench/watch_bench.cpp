@@ -2,7 +2,7 @@
 //
 //   kf_watch_bench.exe --kestrafold PATH --farm PATH [--sizes 100,1000] [--windows 50]
 //                      [--idle-seconds 60] [--renames 5] [--menu-samples 10]
-//                      [--program-rows 0|1]
+//                      [--program-rows 0|1] [--memory 0|1]
 //                      [--wineserver-pid PID]
 //
 // For each size N, a window farm (a separate process) opens N visible windows titled
@@ -56,7 +56,22 @@ struct Options {
     int menuSamples = 10;
     unsigned long wineserverPid = 0;
     bool programRows = false;
+    // The watcher's memory of every window's place on (1) or off (0, as settings from before it).
+    bool memory = false;
 };
+
+// The setting beside the rows ("Kestrafold Settings"), written before the watcher starts.
+void StoreMemorySetting(bool on) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quorvell\\Kestrafold Settings", 0, nullptr,
+                        0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const wchar_t* text = on ? L"-1" : L"0";
+    RegSetValueExW(key, L"Keep every window's place", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(text),
+                   static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
 
 // With `programRows`, rows 1 and 2 name this program and the farm's with the title's piece
 // (the new windows are this program's, the renamed ones the farm's), and row 3 a program that
@@ -370,17 +385,20 @@ int wmain(int argc, wchar_t** argv) {
             options.menuSamples = _wtoi(value);
         else if (name == L"--program-rows")
             options.programRows = _wtoi(value) != 0;
+        else if (name == L"--memory")
+            options.memory = _wtoi(value) != 0;
         else if (name == L"--wineserver-pid")
             options.wineserverPid = std::wcstoul(value, nullptr, 10);
     }
     if (options.kestrafold.empty() || options.farm.empty()) {
         std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH --farm PATH [--sizes N,N] "
                              "[--windows N] [--idle-seconds S] [--renames N] [--menu-samples N] "
-                             "[--program-rows 0|1] [--wineserver-pid PID]\n");
+                             "[--program-rows 0|1] [--memory 0|1] [--wineserver-pid PID]\n");
         return 2;
     }
     PrepareProcess(kWindowClass, DefWindowProcW);
     StoreRule(options.programRows);
+    StoreMemorySetting(options.memory);
 
     std::vector<PathResult> results;
     for (int size : options.sizes) {
