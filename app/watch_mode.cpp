@@ -3,7 +3,8 @@
 // The thread that starts here owns a hidden window (class KestrafoldWatcher), the icon and its
 // menu, and nothing else: every survey and placement runs on the worker thread (WatchWorker), so
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store;
-// the menu's "Numbers are the visible frame" writes that setting beside it.
+// the menu's "Numbers are the visible frame" and "Keep every window's place" write those settings
+// beside it, and the memory of every window's place is kept in a key of its own.
 
 #include "app/modes.h"
 #include "app/remembered_places.h"
@@ -193,8 +194,6 @@ bool Watcher::Create() {
     // Messages that come while the icon is added (a display or setting change) find no worker
     // yet: they are no loss, since the worker's first turn applies all rules anyway.
     ShowIcon(icon_.Add(window_, kTrayMessage, Tooltip(0)));
-    // A watcher started before the rule window ever was decides it for a new store as well.
-    SettleNewStoreSetting(kKeepEveryPlaceValue);
     WatchWorker::Options options;
     options.owner = window_;
     options.ruleCountMessage = kRuleCountMessage;

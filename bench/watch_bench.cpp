@@ -60,18 +60,6 @@ struct Options {
     bool memory = false;
 };
 
-// The setting beside the rows ("Kestrafold Settings"), written before the watcher starts.
-void StoreMemorySetting(bool on) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quorvell\\Kestrafold Settings", 0, nullptr,
-                        0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    const wchar_t* text = on ? L"-1" : L"0";
-    RegSetValueExW(key, L"Keep every window's place", 0, REG_SZ,
-                   reinterpret_cast<const BYTE*>(text),
-                   static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
 
 // With `programRows`, rows 1 and 2 name this program and the farm's with the title's piece
 // (the new windows are this program's, the renamed ones the farm's), and row 3 a program that

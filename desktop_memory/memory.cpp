@@ -1,57 +1,100 @@
 #include "desktop_memory/memory.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kf {
 namespace {
 
-bool IsOpen(const WindowIdentity& identity, const std::vector<OpenWindow>& open) {
-    return std::any_of(open.begin(), open.end(),
-                       [&](const OpenWindow& window) { return window.identity == identity; });
-}
-
-// Keeps the record within kMemoryWindows: the first remembered window that is not open goes,
+// Keeps the record within kMemoryWindows: the first remembered windows that are not open go,
 // else the first remembered; rows' places always stay.
 void Bound(PlacesRecord& record, const std::vector<OpenWindow>& open) {
     const auto remembered = [](const StoodWindow& window) { return window.row == 0; };
-    while (static_cast<std::size_t>(std::count_if(record.windows.begin(), record.windows.end(),
-                                                  remembered)) > kMemoryWindows) {
-        auto gone = std::find_if(record.windows.begin(), record.windows.end(),
-                                 [&](const StoodWindow& window) {
-                                     return remembered(window) && !IsOpen(window.identity, open);
-                                 });
-        if (gone == record.windows.end())
-            gone = std::find_if(record.windows.begin(), record.windows.end(), remembered);
-        record.windows.erase(gone);
+    auto count = static_cast<std::size_t>(
+        std::count_if(record.windows.begin(), record.windows.end(), remembered));
+    if (count <= kMemoryWindows)
+        return;
+    std::unordered_set<WindowHandle> openHandles;
+    for (const OpenWindow& window : open)
+        openHandles.insert(window.identity.window);
+    const auto isOpen = [&](const StoodWindow& window) {
+        if (!openHandles.count(window.identity.window))
+            return false;
+        return std::any_of(open.begin(), open.end(), [&](const OpenWindow& other) {
+            return other.identity == window.identity;
+        });
+    };
+    std::vector<bool> drop(record.windows.size(), false);
+    for (const bool closedOnly : {true, false}) {
+        for (std::size_t index = 0; index < record.windows.size() && count > kMemoryWindows;
+             ++index) {
+            const StoodWindow& window = record.windows[index];
+            if (drop[index] || !remembered(window) || (closedOnly && isOpen(window)))
+                continue;
+            drop[index] = true;
+            --count;
+        }
     }
+    std::vector<StoodWindow> kept;
+    kept.reserve(count);
+    for (std::size_t index = 0; index < record.windows.size(); ++index)
+        if (!drop[index])
+            kept.push_back(std::move(record.windows[index]));
+    record.windows = std::move(kept);
 }
 
 } // namespace
 
+void KeepPlaces(PlacesRecord& record, const std::vector<KeptWindow>& kept,
+                const std::vector<OpenWindow>& open) {
+    // Where each open window stands in the record: its own entry, or the one it took the place
+    // of, as the record was before these places were taken in.
+    std::unordered_map<WindowHandle, std::vector<std::size_t>> ownByHandle;
+    for (std::size_t index = 0; index < record.windows.size(); ++index)
+        if (record.windows[index].row == 0)
+            ownByHandle[record.windows[index].identity.window].push_back(index);
+    std::unordered_map<WindowHandle, std::size_t> openByHandle;
+    for (std::size_t index = 0; index < open.size(); ++index)
+        openByHandle.emplace(open[index].identity.window, index);
+    std::unordered_map<std::size_t, std::size_t> predecessorOfOpen;
+    bool matched = false;
+    for (const KeptWindow& window : kept) {
+        std::optional<std::size_t> own;
+        if (const auto found = ownByHandle.find(window.stood.identity.window);
+            found != ownByHandle.end())
+            for (const std::size_t index : found->second)
+                if (record.windows[index].identity == window.stood.identity)
+                    own = index;
+        if (own) {
+            record.windows[*own] = window.stood;
+            continue;
+        }
+        const auto openIndex = openByHandle.find(window.stood.identity.window);
+        if (openIndex != openByHandle.end() &&
+            open[openIndex->second].identity == window.stood.identity) {
+            if (!matched) {
+                for (const WindowMatch& match : MatchWindows(record.windows, open))
+                    if (match.by != MatchedBy::SameWindow)
+                        predecessorOfOpen.emplace(match.open, match.stood);
+                matched = true;
+            }
+            if (const auto predecessor = predecessorOfOpen.find(openIndex->second);
+                predecessor != predecessorOfOpen.end()) {
+                if (window.moved)
+                    record.windows[predecessor->second] = window.stood;
+                continue;
+            }
+        }
+        record.windows.push_back(window.stood);
+    }
+    Bound(record, open);
+}
+
 void KeepPlace(PlacesRecord& record, const StoodWindow& kept, bool moved,
                const std::vector<OpenWindow>& open) {
-    for (StoodWindow& window : record.windows) {
-        if (window.row == 0 && window.identity == kept.identity) {
-            window = kept;
-            return;
-        }
-    }
-    // The remembered window this one took the place of, if any.
-    const auto found = std::find_if(open.begin(), open.end(), [&](const OpenWindow& window) {
-        return window.identity == kept.identity;
-    });
-    if (found != open.end()) {
-        const auto openIndex = static_cast<std::size_t>(found - open.begin());
-        for (const WindowMatch& match : MatchWindows(record.windows, open)) {
-            if (match.open != openIndex)
-                continue;
-            if (moved)
-                record.windows[match.stood] = kept;
-            return;
-        }
-    }
-    record.windows.push_back(kept);
-    Bound(record, open);
+    KeepPlaces(record, {{kept, moved}}, open);
 }
 
 } // namespace kf

@@ -26,4 +26,13 @@ constexpr std::size_t kMemoryWindows = 100;
 void KeepPlace(PlacesRecord& record, const StoodWindow& kept, bool moved,
                const std::vector<OpenWindow>& open);
 
+// The same for several windows kept at one look, each judged against the record as it was
+// before the look (a window that took a remembered place keeps taking that one).
+struct KeptWindow {
+    StoodWindow stood;
+    bool moved = false;
+};
+void KeepPlaces(PlacesRecord& record, const std::vector<KeptWindow>& kept,
+                const std::vector<OpenWindow>& open);
+
 } // namespace kf

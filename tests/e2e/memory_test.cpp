@@ -62,8 +62,14 @@ TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
     std::vector<Window> windows;
     for (std::size_t index = 0; index < titles.size(); ++index)
         windows.push_back(target.Open(titles[index], docked[index]));
+    // A sixth window, of a row: moved by hand while docked, it still follows its row.
+    const Rect rowPlace = Rect::FromSize(321, 123, 456, 345);
+    StoreRow(1, Placing(L"Memory ruled", rowPlace));
+    const Window ruled = target.Open(L"Memory ruled", Rect::FromSize(50, 700, 300, 200));
     auto watcher = std::make_unique<Watcher>();
     watcher->Start();
+    ASSERT_TRUE(EndsAt(ruled, rowPlace)) << ruled.ScreenRect();
+    MoveAsAUser(ruled, Rect::FromSize(1000, 650, 300, 200));
     Sleep(static_cast<DWORD>(kKept.count()));
 
     // Undocked: the test moves the second monitor's windows onto the first, as Windows does
@@ -91,6 +97,8 @@ TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
     for (std::size_t index = 0; index < windows.size(); ++index)
         EXPECT_TRUE(EndsAt(windows[index], docked[index], kPutBack))
             << index << " " << windows[index].ScreenRect();
+    EXPECT_EQ(ruled.ScreenRect(), rowPlace) << "the rules win";
+    target.Close(ruled);
     Sleep(static_cast<DWORD>(kKept.count()));
 
     // Undocked again: the places it had there, the hand-moved one included.
@@ -119,7 +127,8 @@ TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
     run = RunWithSwitch(L"/restore");
     EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
     EXPECT_EQ(run.lines.size(), titles.size() + 1) << Shown(run.lines);
-    EXPECT_TRUE(Contains(run.lines, L"Put back kf_target.exe \"Memory one\": 100, 100, 500 x 400: placed."))
+    EXPECT_TRUE(
+        Contains(run.lines, L"Put back kf_target.exe \"Memory one\": 100, 100, 500 x 400: placed."))
         << Shown(run.lines);
     for (std::size_t index = 0; index < reopened.size(); ++index)
         EXPECT_TRUE(EndsAt(reopened[index], undocked[index]))

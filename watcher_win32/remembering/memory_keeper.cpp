@@ -77,6 +77,7 @@ OpenWindow MemoryKeeper::OpenOf(const StandingWindow& standing) {
 
 void MemoryKeeper::Looked(std::int64_t nowMs, const std::vector<StandingWindow>& standings) {
     lastLookMs_ = nowMs;
+    Write(nowMs, false); // what was kept a minute ago or more
     std::vector<std::pair<WindowHandle, WindowRect>> places;
     places.reserve(standings.size());
     for (const StandingWindow& standing : standings)
@@ -97,6 +98,7 @@ void MemoryKeeper::Looked(std::int64_t nowMs, const std::vector<StandingWindow>&
         open.push_back(OpenOf(standing));
     }
     Win32PlaceFinder finder(present_.visibleFrame);
+    std::vector<KeptWindow> keep;
     for (const auto& place : kept) {
         HWND window = reinterpret_cast<HWND>(place.window);
         std::optional<WindowPlace> restored = finder.PlaceOf(place.window);
@@ -112,12 +114,14 @@ void MemoryKeeper::Looked(std::int64_t nowMs, const std::vector<StandingWindow>&
         stood.monitor = MonitorOf(present_.arrangement,
                                   {restored->x, restored->y, restored->x + restored->width,
                                    restored->y + restored->height});
-        KeepPlace(present_, stood, place.moved, open);
-        dirty_ = true;
-        if (!keptSinceMs_)
-            keptSinceMs_ = nowMs;
+        keep.push_back({std::move(stood), place.moved});
     }
-    Write(nowMs, false);
+    if (keep.empty())
+        return;
+    KeepPlaces(present_, keep, open);
+    dirty_ = true;
+    if (!keptSinceMs_)
+        keptSinceMs_ = nowMs;
 }
 
 void MemoryKeeper::Write(std::int64_t nowMs, bool force) {

@@ -15,6 +15,7 @@
 #include "undo/recording_ops.h"
 #include "watcher_win32/reading/window_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,7 +43,10 @@ public:
     bool On() const { return on_; }
 
     // Whether the survey due at `nowMs` is to read where the windows stand.
-    bool LookDue(std::int64_t nowMs) const { return on_ && nowMs - lastLookMs_ >= kPlacesLookMs; }
+    bool LookDue(std::int64_t nowMs) const { return on_ && nowMs >= NextLookMs(); }
+    std::int64_t NextLookMs() const {
+        return std::max<std::int64_t>(0, lastLookMs_ + kPlacesLookMs);
+    }
     void Looked(std::int64_t nowMs, const std::vector<StandingWindow>& standings);
 
     // The first sign of a change of monitors: what was kept for the arrangement that is going

@@ -412,6 +412,10 @@ void WatchLoop::Run() {
         // and as often as the settler asks while a change settles.
         ULONGLONG wakeAt = static_cast<ULONGLONG>(pacer_.NextSurveyMs());
         wakeAt = std::min(wakeAt, NextLayoutRead(now));
+        // Where the survey is only a safety net (the events arrive), the memory's look at the
+        // places comes sooner than it.
+        if (memory_.On())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(memory_.NextLookMs()));
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
         // Only while a window settles: an idle watcher wakes no more often for it.
@@ -470,7 +474,7 @@ void WatchLoop::Run() {
             if (probe_ && now >= probeUntil_)
                 EndProbe(); // no report of its rename: events are not relied on
             const auto nowMs = static_cast<std::int64_t>(now);
-            const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
+            const bool surveyDue = nowMs >= pacer_.NextSurveyMs() || memory_.LookDue(nowMs);
             if (surveyDue || now >= NextLayoutRead(now)) {
                 lastLayoutRead_ = now;
                 SampleLayout(nowMs);
