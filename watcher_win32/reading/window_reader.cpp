@@ -81,7 +81,7 @@ void WindowReader::Created(HWND window) {
         listed_.push_back(window);
 }
 
-void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked,
+void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked, std::size_t index,
                                 std::vector<StandingWindow>& standings) {
     if (looked.ignored)
         return;
@@ -90,14 +90,16 @@ void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked,
         MainEntry entry;
         wchar_t className[256] = {};
         const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
-        entry.className = FromWide(className, static_cast<std::size_t>(std::max(length, 0)));
-        GetWindowThreadProcessId(window, &entry.processId);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
         // Known never to be placed: it counts as shown, and as no main window, for good.
-        entry.shown = IsIgnoredWindow(entry.className, InKestrafold(entry.processId));
+        entry.shown =
+            IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(std::max(length, 0))),
+                            InKestrafold(processId));
         found = mainWindows_.emplace(window, std::move(entry)).first;
     }
     MainEntry& entry = found->second;
-    entry.lastSurvey = surveyCount_;
+    entry.lastLook = placesLook_;
     if (!entry.shown) {
         if (!TopLevelVisible(window))
             return;
@@ -109,19 +111,22 @@ void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked,
     RECT rect{};
     if (!entry.main || !GetWindowRect(window, &rect))
         return;
-    StandingWindow standing;
-    standing.window = window;
-    standing.rect = {rect.left, rect.top, rect.right, rect.bottom};
-    // The survey has read the title of every visible window but those it found ignored.
-    standing.title = looked.title;
-    standing.className = entry.className;
-    standing.processId = entry.processId;
-    standings.push_back(std::move(standing));
+    standings.push_back({window, {rect.left, rect.top, rect.right, rect.bottom}, index});
+}
+
+std::vector<StandingWindow> WindowReader::Standings(const std::vector<SurveyedWindow>& survey) {
+    std::vector<StandingWindow> standings;
+    standings.reserve(survey.size());
+    ++placesLook_;
+    for (std::size_t index = 0; index < survey.size(); ++index)
+        ReadStanding(reinterpret_cast<HWND>(survey[index].handle), survey[index], index, standings);
+    std::erase_if(mainWindows_,
+                  [&](const auto& item) { return item.second.lastLook != placesLook_; });
+    return standings;
 }
 
 std::vector<SurveyedWindow> WindowReader::Survey(bool listAll, LookDepth depth,
-                                                 const std::vector<RowTarget>& ruleTargets,
-                                                 std::vector<StandingWindow>* standings) {
+                                                 const std::vector<RowTarget>& ruleTargets) {
     std::vector<SurveyedWindow> windows;
     windows.reserve(listed_.size() + 64);
     ++surveyCount_;
@@ -130,14 +135,8 @@ std::vector<SurveyedWindow> WindowReader::Survey(bool listAll, LookDepth depth,
         listed_.clear();
         ForEachTopLevelWindow([&](HWND window) { listed_.push_back(window); });
     }
-    for (HWND window : listed_) {
+    for (HWND window : listed_)
         windows.push_back(Look(window, depth, ruleTargets));
-        if (standings)
-            ReadStanding(window, windows.back(), *standings);
-    }
-    if (standings)
-        std::erase_if(mainWindows_,
-                      [&](const auto& item) { return item.second.lastSurvey != surveyCount_; });
     // Forgets what it knew of windows that are gone, hidden or no longer looked up, so that a
     // reused handle is looked up afresh; usually every known window was looked up again and
     // there is nothing to sweep.

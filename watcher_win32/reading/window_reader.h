@@ -29,14 +29,12 @@ std::u16string StoredTitle(HWND window);
 bool TopLevelVisible(HWND window);
 
 // Where a visible main window stands, as a survey that reads the places finds it: its outer
-// rectangle (which also changes when it is minimized, maximized or restored), and what
-// identifies it (read once per window).
+// rectangle (which also changes when it is minimized, maximized or restored), and where the
+// survey's look at it is (its title).
 struct StandingWindow {
     HWND window = nullptr;
     WindowRect rect;
-    std::u16string title;
-    std::u16string className;
-    DWORD processId = 0;
+    std::size_t survey = 0; // index in the survey's windows
 };
 
 class WindowReader {
@@ -44,13 +42,14 @@ public:
     // Looks at every listed window; with `listAll` the top-level windows are listed afresh first.
     // `ruleTargets`: the runnable rows' texts, parsed (for LookDepth::TitleFirst, and for reading
     // programs only where some row names one).
-    // With `standings`, it also says where each visible main window stands: one question a main
-    // window (its rectangle) beyond what the survey asks. Whether a window is a main window, its
-    // class and its process are looked up once, when it is first seen visible; a window seen
-    // hidden is asked only for its style until it is shown.
     std::vector<SurveyedWindow> Survey(bool listAll, LookDepth depth,
-                                       const std::vector<RowTarget>& ruleTargets,
-                                       std::vector<StandingWindow>* standings = nullptr);
+                                       const std::vector<RowTarget>& ruleTargets);
+    // Where each visible main window of `survey` (the survey just made) stands: one question a
+    // main window (its rectangle) beyond what the survey asked. Whether a window is a main
+    // window is looked up once, when it is first seen visible (its class and process: whether
+    // it is one never placed; then its kind); a window seen hidden is asked only for its style
+    // until it is shown.
+    std::vector<StandingWindow> Standings(const std::vector<SurveyedWindow>& survey);
     // One window, as a survey looks at it.
     SurveyedWindow Look(HWND window, LookDepth depth, const std::vector<RowTarget>& ruleTargets);
     // A window reported created: looked at by every survey from now on.
@@ -67,7 +66,7 @@ public:
 
 private:
     bool InKestrafold(DWORD processId);
-    void ReadStanding(HWND window, const SurveyedWindow& looked,
+    void ReadStanding(HWND window, const SurveyedWindow& looked, std::size_t index,
                       std::vector<StandingWindow>& standings);
 
     std::vector<HWND> listed_; // every top-level window as last listed, and those created since
@@ -85,11 +84,10 @@ private:
     struct MainEntry {
         bool shown = false; // seen visible: `main` is known
         bool main = false;
-        std::u16string className;
-        DWORD processId = 0;
-        std::uint32_t lastSurvey = 0;
+        std::uint32_t lastLook = 0;
     };
     std::unordered_map<HWND, MainEntry> mainWindows_;
+    std::uint32_t placesLook_ = 0;
     std::uint32_t surveyCount_ = 0;
     std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
 };

@@ -65,17 +65,16 @@ void MemoryKeeper::SwitchToPresent() {
     }
 }
 
-OpenWindow MemoryKeeper::OpenOf(const StandingWindow& standing) {
-    auto found = known_.find(standing.window);
+OpenWindow MemoryKeeper::OpenOf(HWND window, const std::u16string& title) {
+    auto found = known_.find(window);
     if (found == known_.end())
-        found = known_
-                    .emplace(standing.window, Known{IdentityOf(standing.window),
-                                                    programs_.ProgramOf(standing.window)})
-                    .first;
-    return {found->second.identity, found->second.program, standing.title};
+        found =
+            known_.emplace(window, Known{IdentityOf(window), programs_.ProgramOf(window)}).first;
+    return {found->second.identity, found->second.program, title};
 }
 
-void MemoryKeeper::Looked(std::int64_t nowMs, const std::vector<StandingWindow>& standings) {
+void MemoryKeeper::Looked(std::int64_t nowMs, const std::vector<StandingWindow>& standings,
+                          const std::vector<SurveyedWindow>& survey) {
     lastLookMs_ = nowMs;
     Write(nowMs, false); // what was kept a minute ago or more
     std::vector<std::pair<WindowHandle, WindowRect>> places;
@@ -95,7 +94,7 @@ void MemoryKeeper::Looked(std::int64_t nowMs, const std::vector<StandingWindow>&
     std::unordered_map<WindowHandle, std::size_t> byHandle;
     for (const StandingWindow& standing : standings) {
         byHandle[reinterpret_cast<WindowHandle>(standing.window)] = open.size();
-        open.push_back(OpenOf(standing));
+        open.push_back(OpenOf(standing.window, survey[standing.survey].title));
     }
     Win32PlaceFinder finder(present_.visibleFrame);
     std::vector<KeptWindow> keep;

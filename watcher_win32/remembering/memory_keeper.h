@@ -47,7 +47,9 @@ public:
     std::int64_t NextLookMs() const {
         return std::max<std::int64_t>(0, lastLookMs_ + kPlacesLookMs);
     }
-    void Looked(std::int64_t nowMs, const std::vector<StandingWindow>& standings);
+    // `survey` is the survey that read `standings` (the windows' titles).
+    void Looked(std::int64_t nowMs, const std::vector<StandingWindow>& standings,
+                const std::vector<SurveyedWindow>& survey);
 
     // The first sign of a change of monitors: what was kept for the arrangement that is going
     // is written now, and nothing more is kept until they have settled.
@@ -65,7 +67,7 @@ public:
 private:
     void Load();
     void SwitchToPresent();
-    OpenWindow OpenOf(const StandingWindow& standing);
+    OpenWindow OpenOf(HWND window, const std::u16string& title);
 
     std::function<void(const std::u16string&)> tell_;
     bool on_ = false;

@@ -82,8 +82,7 @@ private:
     void HandleEvents();
     void CheckNewWindows(ULONGLONG now);
     void PlaceDue(const PlacementDue& due);
-    std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full,
-                                       std::vector<StandingWindow>* standings = nullptr);
+    std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
     void SampleLayout(std::int64_t nowMs);
     SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
 
@@ -260,11 +259,10 @@ void WatchLoop::ReadRules(bool markPresent) {
         PostMessageW(worker_.options_.owner, worker_.options_.ruleCountMessage, runnable, 0);
 }
 
-std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth,
-                                              std::vector<StandingWindow>* standings) {
+std::vector<SurveyedWindow> WatchLoop::Survey(bool listAll, LookDepth depth) {
     const auto now = static_cast<std::int64_t>(GetTickCount64());
     const bool listing = listAll || pacer_.MustListWindows(now);
-    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, ruleTargets_, standings);
+    std::vector<SurveyedWindow> windows = reader_.Survey(listing, depth, ruleTargets_);
     if (listing)
         pacer_.Listed(now);
     return windows;
@@ -297,14 +295,9 @@ void WatchLoop::ApplyAll() {
 void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
+    std::vector<SurveyedWindow> survey;
     try {
-        // Every few seconds, with the memory on, the survey also reads where the windows stand.
-        std::vector<StandingWindow> standings;
-        const bool lookAtPlaces = memory_.LookDue(start);
-        const std::vector<SurveyedWindow> survey =
-            Survey(false, LookDepth::TitleFirst, lookAtPlaces ? &standings : nullptr);
-        if (lookAtPlaces)
-            memory_.Looked(start, standings);
+        survey = Survey(false, LookDepth::TitleFirst);
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;
@@ -315,6 +308,11 @@ void WatchLoop::SurveyAndPlace() {
         throw;
     }
     pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), changed);
+    // Every few seconds, with the memory on, where the windows the survey found stand: after
+    // the survey's own time is taken, which paces the titles (a renamed window found in time)
+    // and is no longer for this.
+    if (memory_.LookDue(start))
+        memory_.Looked(start, reader_.Standings(survey), survey);
 }
 
 // The monitors as read now. The memory keeps no place from the first sign of a change until the
