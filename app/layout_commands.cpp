@@ -39,6 +39,23 @@ void PlaceSteps(const PlacesRecord& layout, const std::vector<RestoreStep>& step
     }
 }
 
+// A window that was minimized when the layout was saved goes back to being minimized, at its
+// place to return to, without being activated. One minimized now has stayed so.
+void MinimizeAsSaved(const std::vector<RestoreStep>& steps, const std::vector<WindowNow>& open,
+                     const RunRecord& run, WindowOps& ops) {
+    std::size_t reported = 0;
+    for (const RestoreStep& step : steps) {
+        if (step.kind != RestoreStepKind::Place || !step.open)
+            continue;
+        const bool placed =
+            reported < run.reports.size() && CountsAsPlaced(run.reports[reported].outcome);
+        ++reported;
+        const HWND window = reinterpret_cast<HWND>(open[*step.open].who.identity.window);
+        if (step.minimized && placed && !IsIconic(window))
+            ops.Show(open[*step.open].who.identity.window, SW_SHOWMINNOACTIVE);
+    }
+}
+
 } // namespace
 
 LayoutCommandResult SaveLayoutNow(std::u16string_view name) {
@@ -82,6 +99,7 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf) {
         PlaceSteps(layout, steps, open, numbers, run);
         RecheckPlaced(run.reports, numbers, run.monitors,
                       [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
+        MinimizeAsSaved(steps, open, run, numbers);
         kept = KeepForUndo(undo);
     }
     LayoutCommandResult result = RestoreReport(loaded.name, layout, steps, run.reports, whatIf);

@@ -6,6 +6,7 @@
 // the menu's "Numbers are the visible frame" and "Keep every window's place" write those settings
 // beside it, and the memory of every window's place is kept in a key of its own.
 
+#include "app/layouts_menu.h"
 #include "app/modes.h"
 #include "app/remembered_places.h"
 #include "app/undo_last_run.h"
@@ -165,6 +166,7 @@ private:
     std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
     // What the memory of the windows' places has to say (a damaged store), for the balloon.
     std::shared_ptr<UndoReport> memoryReport_ = std::make_shared<UndoReport>();
+    LayoutsMenu layouts_;
     bool ending_ = false;
 };
 
@@ -285,10 +287,19 @@ void Watcher::ShowMenu() {
     AppendMenuW(menu, MF_STRING | (keepEveryPlace ? MF_CHECKED : MF_UNCHECKED), kMenuKeepEveryPlace,
                 L"&Keep every window's place for each display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    layouts_.Append(menu);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kMenuExit, L"E&xit (stop keeping windows in place)");
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
     const UINT command = TrackTrayMenu(window_, menu);
     DestroyMenu(menu);
+    if (layouts_.Run(
+            command, window_, [this] { worker_->ForgetHolds(1000); },
+            [this](const std::u16string& title, const std::u16string& text) {
+                if (!ending_)
+                    icon_.ShowBalloon(title, text);
+            }))
+        return;
     switch (command) {
     case kMenuApplyNow:
         worker_->ApplyNow();

@@ -60,6 +60,17 @@ bool FitsInt32(std::int64_t value) {
 
 } // namespace
 
+StoodWindow StoodFrom(const OpenWindow& who, const WindowPlace& place, const Arrangement& present) {
+    StoodWindow stood;
+    stood.title = who.title;
+    stood.program = who.program;
+    stood.identity = who.identity;
+    stood.place = place;
+    stood.monitor =
+        MonitorOf(present, AskedRect({place.x, place.y, place.width, place.height, false}));
+    return stood;
+}
+
 std::vector<WindowMatch> MatchWindows(const std::vector<StoodWindow>& stood,
                                       const std::vector<OpenWindow>& open) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();

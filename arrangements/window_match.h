@@ -21,6 +21,10 @@ struct OpenWindow {
     friend bool operator==(const OpenWindow&, const OpenWindow&) = default;
 };
 
+// The record's entry for an open window standing at `place` (in the record's numbers) in the
+// arrangement `present`: who it is, and the monitor it overlaps most (none when it meets none).
+StoodWindow StoodFrom(const OpenWindow& who, const WindowPlace& place, const Arrangement& present);
+
 enum class MatchedBy {
     SameWindow,      // the very window, still open (handle, process and class)
     ProgramAndTitle, // another window of the same program with the same title

@@ -128,14 +128,7 @@ LayoutCommandResult SaveLayout(LayoutStore& store, std::u16string_view name,
     for (const WindowNow& window : windows) {
         if (layout.windows.size() == kMostRecordWindows)
             break;
-        StoodWindow stood;
-        stood.title = window.who.title;
-        stood.program = window.who.program;
-        stood.identity = window.who.identity;
-        stood.place = window.place;
-        stood.monitor =
-            MonitorOf(present, AskedRect({window.place.x, window.place.y, window.place.width,
-                                          window.place.height, false}));
+        StoodWindow stood = StoodFrom(window.who, window.place, present);
         result.lines.push_back(u"  " + WindowName(stood.program, stood.title) + u": " +
                                PlaceText(stood.place));
         layout.windows.push_back(std::move(stood));
@@ -283,9 +276,12 @@ LayoutCommandResult RestoreReport(std::u16string_view name, const PlacesRecord& 
             break;
         case RestoreStepKind::MonitorMissing: {
             ++leftOut;
-            const DisplayMonitor& monitor = layout.arrangement.monitors.at(*stood.monitor);
-            result.lines.push_back(u"  " + named + u": not placed: its monitor (" +
-                                   Size(monitor.rect) + u") is not connected; left where it is.");
+            const bool known = stood.monitor && *stood.monitor < layout.arrangement.monitors.size();
+            result.lines.push_back(
+                u"  " + named + u": not placed: its monitor" +
+                (known ? u" (" + Size(layout.arrangement.monitors[*stood.monitor].rect) + u")"
+                       : std::u16string()) +
+                u" is not connected; left where it is.");
             result.exitCode = kLayoutNotAllPlaced;
             break;
         }

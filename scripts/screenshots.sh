@@ -3,6 +3,8 @@
 # visible change:
 #   docs/rule-window.png           the rule window with a few filled rows and both lists
 #   docs/tray-menu.png             the watcher's icon menu in the notification area
+#   docs/tray-menu-layouts.png     the same menu with its list of layouts to restore open
+#   docs/layout-name.png           the window that asks for a layout's name
 #   docs/installer-components.png  the installer's components page, a description shown
 #   docs/system-menu.png           the rule window's system menu with "Keep windows in place now"
 # and, for checking by eye, every installer and uninstaller page at 96 and 144 DPI in
@@ -226,6 +228,65 @@ menu=$(convert "$work/desktop.png" -crop 800x580+0+0 +repage -format '%@' info:)
 [[ $menu =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no menu above the taskbar ($menu)"
 left=$((BASH_REMATCH[3] - 16)) top=$((BASH_REMATCH[4] - 16))
 shoot_area "$((800 - left))x$((600 - top))+${left}+${top}" "$docs/tray-menu.png"
+xdotool key Escape
+# (A click beside it closes the menu where the key does not reach it.)
+xdotool mousemove 400 100 click 1
+settle
+
+# ---- The layouts in the notification-area menu, and the window that asks a layout's name ----
+say "the layouts in the menu"
+settle
+wine_quietly wine "$exe" /save Coding
+wine_quietly wine "$exe" /save "Meeting room"
+wine reg query 'HKCU\Software\Quorvell\Kestrafold Layouts' 2>/dev/null | grep -q Meeting ||
+  fail "the layouts were not saved"
+# The menu is open once what stands out above the taskbar is taller than a tooltip; a click that
+# the icon took for something else is made again.
+menu_box() {
+  import -window root -crop 800x600+0+0 +repage "$work/desktop.png"
+  convert "$work/desktop.png" -crop 800x580+0+0 +repage -format '%@' info:
+}
+open_tray_menu() {
+  local try
+  box=""
+  for try in 1 2 3; do
+    # Away first, so that the icon's tooltip is not what the click meets.
+    xdotool mousemove 400 300
+    sleep 0.5
+    xdotool mousemove 789 583
+    sleep 0.5
+    xdotool click 3
+    settle
+    box=$(menu_box)
+    [[ $box =~ ^[0-9]+x([0-9]+) ]] && ((BASH_REMATCH[1] > 100)) && return 0
+    settle
+  done
+  fail "the icon's menu did not open again ($box)"
+}
+open_tray_menu
+# Keys do not reach Wine's menus from xdotool: the items are pointed at. At 96 DPI "Save this
+# layout..." stands 156 pixels below the menu's top edge, "Restore a layout" 172.
+[[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no menu ($box)"
+menu_left=${BASH_REMATCH[3]} menu_top=${BASH_REMATCH[4]}
+# "Restore a layout": its list opens beside the menu.
+xdotool mousemove $((menu_left + 60)) $((menu_top + 172))
+settle
+menu=$(menu_box)
+[[ $menu =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no menu above the taskbar ($menu)"
+left=$((BASH_REMATCH[3] - 16)) top=$((BASH_REMATCH[4] - 16))
+shoot_area "$((800 - left))x$((600 - top))+${left}+${top}" "$docs/tray-menu-layouts.png"
+# "Save this layout...": the window that asks for the name.
+xdotool mousemove $((menu_left + 60)) $((menu_top + 156))
+sleep 0.5
+xdotool click 1
+window_of "Save this layout" >/dev/null
+settle
+xdotool type --delay 50 "Coding"
+settle
+# Inside the Wine desktop the window is what stands out from it.
+name_box=$(menu_box)
+[[ $name_box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no name window ($name_box)"
+shoot_area "$name_box" "$docs/layout-name.png"
 xdotool key Escape
 
 fi

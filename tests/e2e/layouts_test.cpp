@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace {
 const wchar_t kLayoutsKey[] = L"Software\\Quorvell\\Kestrafold Layouts";
 const std::string kTwoMonitors = "1920x1080+0+0,1280x1024-1280+0";
 const std::string kOneMonitor = "1920x1080+0+0";
+const std::string kSecondMonitorRight = "1920x1080+0+0,1280x1024+1920+0";
 
 // Where the windows stand when the layout is saved, and where they are moved after.
 const Rect kEditorAt = Rect::FromSize(100, 120, 500, 400);
@@ -33,7 +36,7 @@ bool StartsWith(const std::vector<std::wstring>& lines, const std::wstring& head
 class Layouts : public WatchFixture {
 protected:
     void TearDown() override {
-        if (MonitorCount() != 2)
+        if (MonitorCount() != 2 || GetSystemMetrics(SM_XVIRTUALSCREEN) != -1280)
             UseDisplay(kTwoMonitors, 2);
         WatchFixture::TearDown();
     }
@@ -114,6 +117,49 @@ TEST_F(Layouts, SavedMovedAwayPutBackAndUndone) {
         << Shown(listed.lines);
 }
 
+TEST_F(Layouts, AWindowSavedMinimizedIsMinimizedAgainAtItsPlaceToReturnTo) {
+    const Window window = target.Open(L"Layout minimized", kEditorAt);
+    ASSERT_EQ(Run(L"/save small").exitCode, 0u);
+    // Wine does not give another program's minimized window its place to return to (it gives
+    // where the minimized window is), so the layout is stored as Windows would have made it:
+    // the same place, minimized.
+    std::wstring text = registry::Read(kLayoutsKey, L"small")->AsText();
+    const std::size_t state = text.find(L"\tnormal\t100\t120\t");
+    ASSERT_NE(state, std::wstring::npos) << Narrow(text);
+    text.replace(state, 8, L"\tminimized\t");
+    registry::WriteText(kLayoutsKey, L"small", text);
+    MoveAsAUser(window, kMovedAt);
+
+    const SwitchRun restored = Run(L"/restore small");
+    EXPECT_EQ(restored.exitCode, 0u) << Shown(restored.lines);
+    EXPECT_TRUE(WaitUntil([&] { return window.Minimized(); }, 5s));
+    // Placed first, then minimized: it returns there.
+    const std::vector<std::string> log = target.Log(window);
+    const auto placed = std::find(log.begin(), log.end(), "moved 100,120,600,520");
+    ASSERT_NE(placed, log.end()) << ::testing::PrintToString(log);
+    EXPECT_NE(std::find(placed, log.end(), "size minimized"), log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_NE(ForegroundWindow(), window);
+}
+
+TEST_F(Layouts, AWindowSavedMaximizedIsMaximizedAgainOnItsMonitorWithoutTheFocus) {
+    const Window window = target.Open(L"Layout maximized", kSecondTwinAt);
+    target.Show(window, SW_MAXIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return window.Maximized(); }, 5s));
+    const Rect maximized = window.ScreenRect();
+    ASSERT_EQ(Run(L"/save big").exitCode, 0u);
+    target.Show(window, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !window.Maximized(); }, 5s));
+    MoveAsAUser(window, kMovedAt);
+    const Window foreground = ForegroundWindow();
+
+    const SwitchRun restored = Run(L"/restore big");
+    EXPECT_EQ(restored.exitCode, 0u) << Shown(restored.lines);
+    EXPECT_TRUE(WaitUntil([&] { return window.Maximized(); }, 5s));
+    EXPECT_TRUE(EndsAt(window, maximized)) << window.ScreenRect(); // on the second monitor
+    EXPECT_EQ(ForegroundWindow(), foreground);
+}
+
 TEST_F(Layouts, AfterARestartTheWindowsOpenAgainGetTheirPlacesAndTheOthersAreNamed) {
     {
         TargetProcess before;
@@ -153,6 +199,13 @@ TEST_F(Layouts, AWindowWhoseMonitorIsGoneIsReportedAndLeftWhereItIs) {
     EXPECT_TRUE(EndsAt(desk[0], kEditorAt));
     EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt));
     EXPECT_TRUE(StaysAt(desk[2], kMovedAt, 300ms));
+
+    // The monitor back, now right of the first: the window goes with its monitor.
+    UseDisplay(kSecondMonitorRight, 2);
+    const SwitchRun moved = Run(L"/restore docked");
+    EXPECT_EQ(moved.exitCode, 0u) << Shown(moved.lines);
+    EXPECT_TRUE(EndsAt(desk[2], Rect::FromSize(-1100 + 1280 + 1920, 150, 600, 420)))
+        << desk[2].ScreenRect();
 }
 
 TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
@@ -200,6 +253,108 @@ TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
     EXPECT_FALSE(registry::Read(kLayoutsKey, L"keep"));
     EXPECT_TRUE(registry::Read(kLayoutsKey, L"broken"));
     EXPECT_TRUE(StaysAt(window, kEditorAt, 100ms));
+}
+
+// The name window of the watcher's "Save this layout...".
+Window NameWindow(DWORD process) {
+    for (const Window& window : TopLevelWindowsOf(process)) {
+        try {
+            if (window.ClassName() == L"#32770" && window.Visible() &&
+                window.Text() == L"Save this layout")
+                return window;
+        } catch (const HarnessError&) {
+            // A message box that has just closed.
+        }
+    }
+    return Window();
+}
+
+Window ChildOf(const Window& parent, const std::wstring& className, const std::wstring& text = {}) {
+    for (const Window& child : parent.Children())
+        if (child.ClassName() == className && (text.empty() || child.Text() == text))
+            return child;
+    return Window();
+}
+
+// Types `name` into the name window and presses Save.
+Window SaveFromTheMenu(const Watcher& watcher, const std::wstring& name) {
+    watcher.OpenMenu();
+    watcher.Choose(L'L'); // Save this layout...
+    Window dialog;
+    if (!WaitUntil([&] { return static_cast<bool>(dialog = NameWindow(watcher.Pid())); }, 5s))
+        throw HarnessError("the name window did not open");
+    ChildOf(dialog, L"Edit").SetText(name);
+    ChildOf(dialog, L"Button", L"Save").PostClick();
+    return dialog;
+}
+
+TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
+    std::vector<Window> desk;
+    OpenDesk(target, desk);
+    Watcher watcher;
+    watcher.Start();
+
+    // A name that will not do is refused with its reason, and the window stays open.
+    const Window refused = SaveFromTheMenu(watcher, L"con");
+    const std::optional<MessageBoxInfo> reason = WaitForMessageBox(watcher.Pid());
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->text, L"A layout name cannot be a device name of Windows (con).");
+    DismissMessageBox(*reason);
+    ASSERT_TRUE(NameWindow(watcher.Pid()));
+    if (const char* folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
+        // The window as a person sees it, for looking at (Wine sees the Linux files as Z:).
+        std::wstring path = L"Z:" + Widen(folder) + L"/layout-name.bmp";
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        ChildOf(refused, L"Edit").SetText(L"Coding");
+        Sleep(300);
+        SaveScreenshot(path, refused.ScreenRect());
+    }
+    ChildOf(refused, L"Button", L"Cancel").PostClick();
+    ASSERT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
+    EXPECT_FALSE(registry::Read(kLayoutsKey, L"con"));
+
+    SaveFromTheMenu(watcher, L"Coding");
+    ASSERT_TRUE(WaitUntil([&] { return registry::Read(kLayoutsKey, L"Coding").has_value(); }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
+
+    // Saving under that name again asks first; No leaves the layout as it was.
+    const std::wstring saved = registry::Read(kLayoutsKey, L"Coding")->AsText();
+    MoveAsAUser(desk[0], kMovedAt);
+    SaveFromTheMenu(watcher, L"coding");
+    std::optional<MessageBoxInfo> replace = WaitForMessageBox(watcher.Pid());
+    ASSERT_TRUE(replace);
+    EXPECT_EQ(replace->text, L"A layout called \"Coding\" is saved already. Replace it with where "
+                             L"the windows stand now?");
+    DismissMessageBox(*replace, L"No");
+    ChildOf(NameWindow(watcher.Pid()), L"Button", L"Cancel").PostClick();
+    ASSERT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
+    EXPECT_EQ(registry::Read(kLayoutsKey, L"Coding")->AsText(), saved);
+
+    // Chosen from the list, the layout is restored.
+    for (const Window& window : desk)
+        MoveAsAUser(window, kMovedAt);
+    watcher.OpenMenu();
+    watcher.Choose(L'T'); // Restore a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    EXPECT_TRUE(EndsAt(desk[0], kEditorAt, 10s)) << desk[0].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt)) << desk[1].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[2], kSecondTwinAt)) << desk[2].ScreenRect();
+    // One undo entry, which the menu's undo takes back.
+    watcher.OpenMenu();
+    watcher.Choose(L'U');
+    EXPECT_TRUE(EndsAt(desk[0], kMovedAt, 10s)) << desk[0].ScreenRect();
+
+    // Deleting asks first.
+    watcher.OpenMenu();
+    watcher.Choose(L'D'); // Delete a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    std::optional<MessageBoxInfo> confirm = WaitForMessageBox(watcher.Pid());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->text, L"Delete the layout \"Coding\"?");
+    DismissMessageBox(*confirm, L"Yes");
+    EXPECT_TRUE(WaitUntil([&] { return !registry::Read(kLayoutsKey, L"Coding"); }, 5s));
 }
 
 } // namespace

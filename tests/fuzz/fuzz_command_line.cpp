@@ -1,7 +1,9 @@
-// The command line: any arguments give one mode, never a crash, and letter case never matters.
+// The command line: any arguments give one mode, never a crash, and letter case never matters;
+// a layout's name on it is judged without one.
 
 #include "core/command_line.h"
 #include "fuzz_input.h"
+#include "layouts/layout_name.h"
 
 #include <vector>
 
@@ -51,8 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (command.mode == ProgramMode::Apply &&
         arguments.size() != 1u + (command.quiet ? 1u : 0u) + (command.whatIf ? 1u : 0u))
         kf::fuzz::Fail("/apply takes /quiet and /whatif and nothing else");
-    if ((command.quiet || command.whatIf) && command.mode != ProgramMode::Apply)
-        kf::fuzz::Fail("/quiet and /whatif go only with /apply");
+    if (command.quiet && command.mode != ProgramMode::Apply)
+        kf::fuzz::Fail("/quiet goes only with /apply");
+    if (command.whatIf && command.mode != ProgramMode::Apply &&
+        command.mode != ProgramMode::RestoreLayout)
+        kf::fuzz::Fail("/whatif goes only with /apply and /restore");
+    // A layout's name is given exactly where one is asked for, and is judged without a crash.
+    if ((command.mode == ProgramMode::SaveLayout || command.mode == ProgramMode::DeleteLayout) !=
+        (command.layoutName.has_value() && command.mode != ProgramMode::RestoreLayout))
+        kf::fuzz::Fail("/save and /delete take a name, and only they and /restore");
+    if (command.layoutName) {
+        const auto problem = kf::LayoutNameProblem(*command.layoutName);
+        if (!problem &&
+            (command.layoutName->empty() || command.layoutName->size() > kf::kMostLayoutNameUnits))
+            kf::fuzz::Fail("an empty or overlong layout name is taken");
+    }
     // Arguments survive being passed on to another process's command line.
     if (kf::SplitArguments(kf::JoinArguments(arguments)) != arguments)
         kf::fuzz::Fail("joined arguments split back into others");

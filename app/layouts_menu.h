@@ -1,0 +1,39 @@
+#pragma once
+// The layouts in the watcher's menu: "Save this layout..." (the name asked in a small window of
+// its own, and asked before a layout of that name is replaced), the layouts listed to restore
+// one, and to delete one. A self-contained block of the menu: its items take the commands from
+// kLayoutsFirstCommand up, which the watcher's own never reach.
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kf {
+
+constexpr UINT kLayoutsFirstCommand = 1000;
+
+class LayoutsMenu {
+public:
+    // `say(title, text)` tells the person how a command went (the icon's balloon).
+    using Say = std::function<void(const std::u16string& title, const std::u16string& text)>;
+
+    // Appends the items, with the layouts stored now.
+    void Append(HMENU menu);
+    // Carries out `command` when it is one of the items'; false when it is not. `beforeRestore`
+    // is called before windows are put back (the watcher lets go of the windows it holds).
+    bool Run(UINT command, HWND owner, const std::function<void()>& beforeRestore, const Say& say);
+
+private:
+    std::vector<std::u16string> names_; // as listed when the menu was opened
+};
+
+// The window that asks for a layout's name: the name typed, or none when it was cancelled.
+// Asks again, saying why, for a name that cannot be a layout's; asks before replacing one of
+// `existing`.
+std::optional<std::u16string> AskLayoutName(HWND owner,
+                                            const std::vector<std::u16string>& existing);
+
+} // namespace kf
