@@ -86,7 +86,10 @@ void TForm1::btnKestrafoldClick(TObject&) {
         if (recheckWait) {
             kf::Win32WindowOps windows;
             kf::Win32FrameReader frames;
-            kf::VisibleFrameOps numbers(windows, frames, numbersAreVisibleFrame);
+            // Through the record too: a window placed again that does not answer in time may
+            // still take it in, so it stays in the record for /undo.
+            kf::RecordingWindowOps recordingAgain(windows, undo);
+            kf::VisibleFrameOps numbers(recordingAgain, frames, numbersAreVisibleFrame);
             kf::RecheckPlaced(record.reports, numbers, record.monitors, recheckWait);
         }
     }
@@ -119,15 +122,18 @@ void TForm1::ApplyRule(const std::u16string& title, const std::u16string& first,
     kf::Win32FrameReader frames;
     if (runRecord_)
         ++runRecord_->row;
-    const kf::RuleTexts rule{title, first, second, third, fourth};
+    // The row parsed into its rule as every run parses it; its run keeps the button's order of
+    // calls (a bad number is met after the first window is restored).
+    const kf::Rule rule = kf::RuleFromTexts(runRecord_ ? runRecord_->row : 0,
+                                            {title, first, second, third, fourth}, maximize);
     if (undoRecorder_) {
         kf::RecordingWindowOps recording(windows, *undoRecorder_);
         kf::VisibleFrameOps numbers(recording, frames, numbersAreVisibleFrame);
-        kf::RunRule(rule, maximize, ListBox1.Lines(), numbers, runRecord_);
+        kf::RunRule(rule, ListBox1.Lines(), numbers, runRecord_);
         return;
     }
     kf::VisibleFrameOps numbers(windows, frames, numbersAreVisibleFrame);
-    kf::RunRule(rule, maximize, ListBox1.Lines(), numbers, runRecord_);
+    kf::RunRule(rule, ListBox1.Lines(), numbers, runRecord_);
 }
 
 std::optional<kf::WindowRect> TForm1::FindWindowRect(const std::u16string& title) {

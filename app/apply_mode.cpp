@@ -48,6 +48,8 @@ int RunApplyMode(bool quiet, bool whatIf) {
         &problems);
     for (const std::u16string& line : problems)
         output.WriteLine(line);
+    // Parsed once: every part of the run below works on these rules.
+    const std::vector<Rule> rules = PrepareRows(rows.rows, rows.numbers);
     StoredRunResult result;
     bool kept = true;
     Win32FrameReader frames;
@@ -58,21 +60,21 @@ int RunApplyMode(bool quiet, bool whatIf) {
         // with /whatif, what that run would do.
         WindowReader reader;
         const std::vector<SurveyedWindow> survey =
-            reader.Survey(true, LookDepth::Full, RowTargetsOf(rows.rows));
+            reader.Survey(true, LookDepth::Full, RowTargetsOf(rules));
         if (whatIf) {
             WhatIfWindowOps windows;
-            result =
-                RunOverVisibleMainWindows(rows.rows, rows.numbers, survey, windows,
-                                          EnumerateMonitorAreas(), visibleFrame, RunKind::WhatIf)
-                    .result;
+            result = RunOverVisibleMainWindows(rules, survey, windows, EnumerateMonitorAreas(),
+                                               visibleFrame, RunKind::WhatIf)
+                         .result;
             return Report(output, result, kept);
         }
         Win32WindowSnapshots snapshots;
-        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
-        result = RunOverVisibleMainWindows(rows.rows, rows.numbers, survey, undo,
-                                           EnumerateMonitorAreas(), visibleFrame, recheckWait)
+        UndoKeptEarly keeping;
+        UndoRecorder undo(snapshots, keeping.Early());
+        result = RunOverVisibleMainWindows(rules, survey, undo, EnumerateMonitorAreas(),
+                                           visibleFrame, recheckWait)
                      .result;
-        kept = KeepForUndo(undo);
+        kept = keeping.Keep(undo);
         return Report(output, result, kept);
     }
     // A window list made now, with the same titles and order the window would list.
@@ -80,19 +82,19 @@ int RunApplyMode(bool quiet, bool whatIf) {
     if (whatIf) {
         WhatIfWindowOps windows;
         VisibleFrameOps numbers(windows, frames, visibleFrame);
-        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorAreas(),
-                               RunKind::WhatIf, {}, rows.numbers);
+        result = RunRules(rules, titles.Lines(), numbers, EnumerateMonitorAreas(), RunKind::WhatIf);
     } else {
         Win32WindowSnapshots snapshots;
         // Kept as the run goes, each window before its first change: a run ended half-way
         // (Ctrl+C in Kestrafold.com ends this process) can still be undone.
-        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
+        UndoKeptEarly keeping;
+        UndoRecorder undo(snapshots, keeping.Early());
         Win32WindowOps windows(Activation::Foreground);
         RecordingWindowOps recording(windows, undo);
         VisibleFrameOps numbers(recording, frames, visibleFrame);
-        result = RunStoredRows(rows.rows, titles.Lines(), numbers, EnumerateMonitorAreas(),
-                               RunKind::Place, recheckWait, rows.numbers);
-        kept = KeepForUndo(undo);
+        result = RunRules(rules, titles.Lines(), numbers, EnumerateMonitorAreas(), RunKind::Place,
+                          recheckWait);
+        kept = keeping.Keep(undo);
     }
     return Report(output, result, kept);
 }

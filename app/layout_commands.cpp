@@ -5,7 +5,6 @@
 #include "platform/system/display_arrangement.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/layout_store.h"
-#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/what_if_ops.h"
@@ -14,6 +13,9 @@
 #include "platform/system/window_undo.h"
 #include "rules/recheck.h"
 #include "rules/visible_frame.h"
+#include "rules/window_run.h"
+#include "undo/recording_ops.h"
+#include "watcher_win32/acting/visible_run.h"
 
 #include <windows.h>
 
@@ -22,33 +24,35 @@
 namespace kf {
 namespace {
 
-// The run's one-window step for each window of the plan that is open and has a place: the
-// place's numbers go in as a rule's texts, so the step reads, judges and reports them as it
-// does a rule's.
-void PlaceSteps(const PlacesRecord& layout, const std::vector<RestoreStep>& steps,
-                const std::vector<WindowNow>& open, WindowOps& ops, RunRecord& run) {
+// The run's request for each window of the plan that is open and has a place, in the plan's
+// order: the run reports them in this order, as RestoreReport reads them.
+std::vector<PlacementRequest> RequestsOf(const std::vector<RestoreStep>& steps,
+                                         const std::vector<WindowNow>& open) {
+    std::vector<PlacementRequest> requests;
     for (const RestoreStep& step : steps) {
         if (step.kind != RestoreStepKind::Place || !step.open)
             continue;
         const WindowNow& window = open[*step.open];
-        const PlacementAsk& ask = step.ask;
-        const RuleTexts texts{layout.windows[step.stood].title, IntToText(ask.x), IntToText(ask.y),
-                              IntToText(ask.width), IntToText(ask.height)};
-        ApplyRuleToWindow(texts, ask.maximize, window.who.identity.window, window.who.title, ops,
-                          &run, &run.areas, window.who.program);
+        PlacementRequest request;
+        request.window = window.who.identity.window;
+        request.title = window.who.title;
+        request.ask = step.ask;
+        request.program = window.who.program;
+        requests.push_back(std::move(request));
     }
+    return requests;
 }
 
 // A window that was minimized when the layout was saved goes back to being minimized, at its
-// place to return to, without being activated. One minimized now has stayed so.
+// place to return to, without being activated. One minimized now has stayed so. The call goes
+// through `ops` so that undo takes the window down first, as the run's own calls do.
 void MinimizeAsSaved(const std::vector<RestoreStep>& steps, const std::vector<WindowNow>& open,
-                     const RunRecord& run, WindowOps& ops) {
+                     const std::vector<WindowReport>& reports, WindowOps& ops) {
     std::size_t reported = 0;
     for (const RestoreStep& step : steps) {
         if (step.kind != RestoreStepKind::Place || !step.open)
             continue;
-        const bool placed =
-            reported < run.reports.size() && CountsAsPlaced(run.reports[reported].outcome);
+        const bool placed = reported < reports.size() && CountsAsPlaced(reports[reported].outcome);
         ++reported;
         const HWND window = reinterpret_cast<HWND>(open[*step.open].who.identity.window);
         if (step.minimized && placed && !IsIconic(window))
@@ -78,31 +82,32 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf) {
         who.push_back(window.who);
     const std::vector<RestoreStep> steps = PlanRestore(layout, who, PresentArrangement());
 
-    RunRecord run;
-    run.areas = EnumerateMonitorAreas();
-    run.monitors = FullRects(run.areas);
-    run.whatIf = whatIf;
-    Win32FrameReader frames;
+    const std::vector<PlacementRequest> requests = RequestsOf(steps, open);
+    std::vector<MonitorArea> areas = EnumerateMonitorAreas();
+    std::vector<WindowReport> reports;
     bool kept = true;
     if (whatIf) {
+        RunRecord run;
+        run.monitors = FullRects(areas);
+        run.areas = std::move(areas);
+        run.whatIf = true;
         WhatIfWindowOps windows;
+        Win32FrameReader frames;
         VisibleFrameOps numbers(windows, frames, layout.visibleFrame);
-        PlaceSteps(layout, steps, open, numbers, run);
+        PlaceWindows(requests, numbers, run, Watching::Unwatched);
+        reports = std::move(run.reports);
     } else {
         Win32WindowSnapshots snapshots;
         // Kept as the run goes, each window before its first change, as /apply keeps it.
         UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
+        reports = PlaceGivenWindowsQuietly(requests, undo, std::move(areas), layout.visibleFrame,
+                                           [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
         Win32WindowOps quiet(Activation::Quiet);
-        KeepMinimizedOps keepMinimized(quiet);
-        RecordingWindowOps recording(keepMinimized, undo);
-        VisibleFrameOps numbers(recording, frames, layout.visibleFrame);
-        PlaceSteps(layout, steps, open, numbers, run);
-        RecheckPlaced(run.reports, numbers, run.monitors,
-                      [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
-        MinimizeAsSaved(steps, open, run, numbers);
+        RecordingWindowOps recording(quiet, undo);
+        MinimizeAsSaved(steps, open, reports, recording);
         kept = KeepForUndo(undo);
     }
-    LayoutCommandResult result = RestoreReport(loaded.name, layout, steps, run.reports, whatIf);
+    LayoutCommandResult result = RestoreReport(loaded.name, layout, steps, reports, whatIf);
     if (!kept)
         result.lines.insert(
             result.lines.end() - 1,

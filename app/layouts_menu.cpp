@@ -185,7 +185,8 @@ void LayoutsMenu::Append(HMENU menu) {
     names_ = LayoutNames();
     if (names_.size() > kMostLayouts)
         names_.resize(kMostLayouts);
-    AppendMenuW(menu, MF_STRING, kSaveCommand, L"Save this &layout...");
+    AppendMenuW(menu, MF_STRING | (busy_ ? MF_GRAYED : MF_ENABLED), kSaveCommand,
+                L"Save this &layout...");
     HMENU restore = CreatePopupMenu();
     HMENU remove = CreatePopupMenu();
     if (!restore || !remove) {
@@ -200,7 +201,7 @@ void LayoutsMenu::Append(HMENU menu) {
         AppendMenuW(restore, MF_STRING, kRestoreFirst + index, AsWide(shown));
         AppendMenuW(remove, MF_STRING, kDeleteFirst + index, AsWide(shown));
     }
-    const UINT state = names_.empty() ? MF_GRAYED : MF_ENABLED;
+    const UINT state = names_.empty() || busy_ ? MF_GRAYED : MF_ENABLED;
     // The submenus belong to `menu` from here on and go with it.
     AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(restore), L"Res&tore a layout");
     AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(remove), L"&Delete a layout");
@@ -210,6 +211,13 @@ bool LayoutsMenu::Run(UINT command, HWND owner, const std::function<void()>& bef
                       const Say& say) {
     if (command < kLayoutsFirstCommand || command >= kPastLast)
         return false;
+    if (busy_)
+        return true;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& busy) : flag(busy) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(busy_);
     try {
         if (command == kSaveCommand) {
             const std::optional<std::u16string> name = AskLayoutName(owner, LayoutNames());
@@ -223,7 +231,7 @@ bool LayoutsMenu::Run(UINT command, HWND owner, const std::function<void()>& bef
             return true;
         }
         if (command >= kRestoreFirst && command < kRestoreFirst + names_.size()) {
-            const std::u16string& name = names_[command - kRestoreFirst];
+            const std::u16string name = names_[command - kRestoreFirst];
             beforeRestore();
             const LayoutCommandResult result = RestoreLayoutNow(name, false);
             if (result.exitCode == kLayoutUnusable || result.exitCode == kLayoutBadName)
@@ -233,7 +241,7 @@ bool LayoutsMenu::Run(UINT command, HWND owner, const std::function<void()>& bef
             return true;
         }
         if (command >= kDeleteFirst && command < kDeleteFirst + names_.size()) {
-            const std::u16string& name = names_[command - kDeleteFirst];
+            const std::u16string name = names_[command - kDeleteFirst]; // the menu may open again
             if (!Ask(owner, u"Delete the layout \"" + name + u"\"?"))
                 return true;
             const LayoutCommandResult result = DeleteLayoutNow(name);

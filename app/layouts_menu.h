@@ -28,6 +28,9 @@ public:
 
 private:
     std::vector<std::u16string> names_; // as listed when the menu was opened
+    // A name window or question is open: the icon's menu may open again meanwhile (its messages
+    // still come), and then offers none of these items.
+    bool busy_ = false;
 };
 
 // The window that asks for a layout's name: the name typed, or none when it was cancelled.

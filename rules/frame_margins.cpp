@@ -51,6 +51,24 @@ std::optional<FrameMargins> TrustedMargins(const FrameReading& reading) {
     return margins;
 }
 
+std::optional<FrameMargins> RestoreMargins(const FrameReading& own, std::uint32_t dpiThere,
+                                           const std::vector<MarginPeer>& peers) {
+    if (!own.maximized && !own.minimized)
+        return TrustedMargins(own);
+    std::optional<FrameMargins> agreed;
+    for (const MarginPeer& peer : peers) {
+        if (!peer.sameProgram || !peer.sameFrame || peer.dpi != dpiThere)
+            continue;
+        const std::optional<FrameMargins> margins = TrustedMargins(peer.reading);
+        if (!margins)
+            continue;
+        if (agreed && *agreed != *margins)
+            return std::nullopt;
+        agreed = margins;
+    }
+    return agreed;
+}
+
 PlacementAsk WindowAskFor(const PlacementAsk& frameAsk,
                           const std::optional<FrameMargins>& margins) {
     if (!margins || frameAsk.maximize)

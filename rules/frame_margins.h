@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kf {
 
@@ -52,6 +53,24 @@ constexpr std::int32_t kBorderSlack = 2;
 // minimized window (its rectangle is not where its frame would stand when restored), no frame
 // bounds, or borders wider than the system draws (a program that draws its own frame).
 std::optional<FrameMargins> TrustedMargins(const FrameReading& reading);
+
+// Another window standing now, as a source of the margins a window of its program would have
+// restored: a maximized or minimized window's own rectangle tells nothing of its borders.
+struct MarginPeer {
+    FrameReading reading;
+    std::uint32_t dpi = 96;   // of the monitor it stands on
+    bool sameProgram = false; // the same process as the window asked about
+    bool sameFrame = false;   // the same frame styles (caption, resize border, extended styles)
+                              // and the same DPI awareness
+};
+
+// The margins a window would have restored, in this order of trust: its own trusted margins
+// when it stands restored now; else, when it is maximized or minimized, those of the restored
+// windows of the same program with the same frame at `dpiThere` (the DPI of the monitor where
+// it would be restored), when they all agree; else none (the numbers are used as they are).
+// Peers that disagree give none: which of them the window is like cannot be known.
+std::optional<FrameMargins> RestoreMargins(const FrameReading& own, std::uint32_t dpiThere,
+                                           const std::vector<MarginPeer>& peers);
 
 // What the window is given so that its visible frame stands at `frameAsk`: the asked place with
 // the margins added on each edge (kept within 32 bits); `frameAsk` as it is without margins or

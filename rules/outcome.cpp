@@ -87,6 +87,8 @@ std::u16string OutcomeText(PlacementOutcome outcome) {
         return u"already in place";
     case PlacementOutcome::NoMonitor:
         return u"its place is on no monitor now";
+    case PlacementOutcome::Overridden:
+        return u"overridden by a later row";
     }
     return u"";
 }

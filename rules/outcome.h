@@ -51,6 +51,9 @@ enum class PlacementOutcome {
     NoMonitor,     // left where it was (or would be): the asked place meets no monitor present
     // Left untouched by a run nobody watches, or so judged by a run that changes nothing:
     AlreadyInPlace, // it stands where the rule puts it (counts as placed)
+    // Not acted on for this row by a run that decides once per window: a later row that
+    // matches the window decides for it (WindowReport::overriddenBy).
+    Overridden,
 };
 
 bool CountsAsPlaced(PlacementOutcome outcome);
@@ -67,7 +70,7 @@ bool AskMeetsAnyMonitor(const PlacementAsk& ask, const std::vector<WindowRect>& 
 
 // The words for an outcome in reports: "placed", "off screen", "did not take its place",
 // "not responding", "gone", "refused: it runs as administrator", "its place is on no monitor
-// now", "already in place".
+// now", "already in place", "overridden by a later row".
 std::u16string OutcomeText(PlacementOutcome outcome);
 
 // `monitors` are the monitors' full rectangles. A window that moved to where it was asked (within
@@ -110,6 +113,8 @@ struct WindowReport {
     NumbersFrom numbers = NumbersFrom::Unsaid;
     // The program of the window, where a row that names it found the window; else empty.
     std::u16string program = {};
+    // With PlacementOutcome::Overridden: the row that decides for the window.
+    int overriddenBy = 0;
 };
 
 // What one run did, row by row. The run fills it when it is given one.

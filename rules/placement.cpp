@@ -1,29 +1,11 @@
 #include "rules/placement.h"
 
-#include "rules/int_convert.h"
+#include "core/text.h"
+#include "rules/recheck.h"
 #include "rules/text_match.h"
+#include "rules/window_run.h"
 
 namespace kf {
-
-PlacementAsk ReadPlacementAsk(const RuleTexts& rule, bool maximize) {
-    PlacementAsk ask;
-    ask.height = TextToInt32(rule.fourth);
-    ask.width = TextToInt32(rule.third);
-    ask.y = TextToInt32(rule.second);
-    ask.x = TextToInt32(rule.first);
-    ask.maximize = maximize;
-    return ask;
-}
-
-std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maximize) {
-    const auto height = TryParseInt32(rule.fourth);
-    const auto width = TryParseInt32(rule.third);
-    const auto y = TryParseInt32(rule.second);
-    const auto x = TryParseInt32(rule.first);
-    if (!height || !width || !y || !x)
-        return std::nullopt;
-    return PlacementAsk{*x, *y, *width, *height, maximize};
-}
 
 ListedMatch MatchListedTitle(const RowTarget& target, std::u16string_view foldedTitle) {
     if (TitleMatches(target, foldedTitle))
@@ -47,94 +29,93 @@ bool LeavesOffMonitorPlace(const PlacementAsk& ask, PresentMonitors keepOn,
     return keepOn && !keepOn->empty() && !IsReachable(AskedRect(ask), margins, *keepOn);
 }
 
-void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
-                       std::u16string_view title, WindowOps& ops, RunRecord* record,
-                       PresentMonitors keepOn, std::u16string_view program) {
-    if (keepOn) {
-        // Judged before the window is touched: not even restored when it stays where it is.
-        const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
-        std::optional<PlacementOutcome> untouched;
-        std::optional<WindowRect> standing;
-        if (LeavesOffMonitorPlace(ask, keepOn, ops.Margins(window))) {
-            untouched = PlacementOutcome::NoMonitor;
-        } else if (!record || !record->whatIf) { // a what-if run judges it the same way below
-            const SettledWindow now = ops.Look(window);
-            if (now.exists && JudgeWhatIf(ask, now, FullRects(*keepOn), *keepOn) ==
-                                  PlacementOutcome::AlreadyInPlace) {
-                untouched = PlacementOutcome::AlreadyInPlace;
-                standing = now.rect;
-            }
-        }
-        if (untouched) {
-            if (record) {
-                WindowReport report{record->row, std::u16string(title), window, ask, *untouched,
-                                    standing,    record->whatIf};
-                report.program = program;
-                record->reports.push_back(std::move(report));
-            }
-            return;
-        }
+namespace {
+
+// The windows `rule` meets under one listed title (`folded`, A-Z folded), added to `matches`; the
+// lookup is made whenever the title matches, also for a rule with an empty text (the button's
+// run looks every matching line up).
+void MatchLine(const Rule& rule, std::size_t ruleIndex, const std::u16string& line,
+               const std::u16string& folded, WindowFinder& windows,
+               std::vector<RuleMatch>& matches) {
+    const ListedMatch match = MatchListedTitle(rule.target, folded);
+    if (match == ListedMatch::None)
+        return;
+    // The folded line is looked up; the window manager ignores case in titles anyway.
+    const std::vector<WindowHandle> found = FindRowWindows(windows, rule.target, folded, match);
+    if (!rule.Runs())
+        return;
+    if (found.empty()) {
+        // Listed, but closed (or renamed) since: nothing to act on, which is reported. A title
+        // only a window of the program would match is no match without one.
+        if (match == ListedMatch::ByTitle)
+            matches.push_back({ruleIndex, line, 0});
+        return;
     }
-    ops.Show(window, kShowNormal);
-    // A bad number leaves this window restored but not moved, and ends the whole run.
-    const PlacementAsk ask = ReadPlacementAsk(rule, maximize);
-    ops.Place(window, ask.x, ask.y, ask.width, ask.height);
-    if (maximize) {
-        ops.Show(window, kShowMaximized);
-    }
-    ops.BringToForeground(window);
-    if (record) {
-        const SettledWindow settled = ops.Settle(window);
-        const PlacementOutcome outcome =
-            record->whatIf ? JudgeWhatIf(ask, settled, record->monitors, record->areas)
-                           : JudgePlacement(ask, settled, record->monitors, record->areas);
-        WindowReport report{record->row, std::u16string(title), window,        ask,
-                            outcome,     std::nullopt,          record->whatIf};
-        if (settled.exists)
-            report.settledRect = settled.rect;
-        report.program = program;
-        record->reports.push_back(std::move(report));
+    for (const WindowHandle window : found) {
+        // The report names the program wherever the window is the row's program's.
+        std::u16string program;
+        if (rule.target.NamesProgram()) {
+            program = windows.ProgramOf(window);
+            if (!IsRowProgram(rule.target, program))
+                program.clear();
+        }
+        matches.push_back({ruleIndex, line, window, std::move(program)});
     }
 }
 
-void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
-             WindowOps& ops, RunRecord* record, PresentMonitors keepOn) {
-    const RowTarget target = ParseRowText(rule.title);
-    const bool anyTextEmpty = rule.AnyEmpty();
-    const std::size_t lineCount = lines.size();
-    for (std::size_t index = 0; index < lineCount; ++index) {
-        const std::u16string foldedLine = FoldAsciiCase(lines[index]);
-        const ListedMatch match = MatchListedTitle(target, foldedLine);
-        if (match == ListedMatch::None) {
-            continue;
-        }
-        const bool byTitle = match == ListedMatch::ByTitle;
-        // The folded line is looked up; the window manager ignores case in titles anyway.
-        const std::vector<WindowHandle> windows = FindRowWindows(ops, target, foldedLine, match);
-        if (anyTextEmpty) {
-            continue;
-        }
-        if (windows.empty()) {
-            if (!byTitle)
-                continue; // no window of the program bears this title
-            // Listed, but closed (or renamed) since: nothing to act on, which the record says.
-            if (record)
-                record->reports.push_back({record->row, lines[index], 0,
-                                           TryReadPlacementAsk(rule, maximize),
-                                           PlacementOutcome::Gone, std::nullopt, record->whatIf});
-            continue;
-        }
-        for (const WindowHandle window : windows) {
-            // The report names the program wherever the window is the row's program's.
-            std::u16string program;
-            if (target.NamesProgram() && record) {
-                program = ops.ProgramOf(window);
-                if (!IsRowProgram(target, program))
-                    program.clear();
+} // namespace
+
+std::vector<RuleMatch> FindRuleMatches(const std::vector<Rule>& rules,
+                                       const std::vector<std::u16string>& lines,
+                                       WindowFinder& windows) {
+    std::vector<RuleMatch> matches;
+    std::vector<std::u16string> foldedLines;
+    foldedLines.reserve(lines.size());
+    for (const std::u16string& line : lines)
+        foldedLines.push_back(FoldAsciiCase(line));
+    for (std::size_t ruleIndex = 0; ruleIndex < rules.size(); ++ruleIndex) {
+        if (!rules[ruleIndex].Runs())
+            continue; // nothing to look up for a rule that acts on nothing
+        for (std::size_t index = 0; index < lines.size(); ++index)
+            MatchLine(rules[ruleIndex], ruleIndex, lines[index], foldedLines[index], windows,
+                      matches);
+    }
+    return matches;
+}
+
+void RunRule(const Rule& rule, const std::vector<std::u16string>& lines, WindowOps& ops,
+             RunRecord* record) {
+    const int row = record ? record->row : rule.row;
+    // Line after line, each looked up and acted on before the next is looked up.
+    std::vector<RuleMatch> matches;
+    for (const std::u16string& line : lines) {
+        matches.clear();
+        MatchLine(rule, 0, line, FoldAsciiCase(line), ops, matches);
+        for (const RuleMatch& match : matches) {
+            if (match.window == 0) {
+                if (record)
+                    record->reports.push_back({row, match.title, 0, rule.ask,
+                                               PlacementOutcome::Gone, std::nullopt,
+                                               record->whatIf});
+                continue;
             }
-            ApplyRuleToWindow(rule, maximize, window, lines[index], ops, record, keepOn, program);
+            if (!rule.ask) {
+                // A bad number leaves this window restored but not moved, and ends the run.
+                ops.Show(match.window, kShowNormal);
+                ReadPlacementAsk(rule.texts, rule.maximize);
+            }
+            if (record)
+                PlaceWindow({match.window, match.title, *rule.ask, row, match.program}, ops,
+                            *record, Watching::Watched);
+            else
+                PlaceAsAsked(ops, match.window, *rule.ask);
         }
     }
+}
+
+void RunRule(const RuleTexts& texts, bool maximize, const std::vector<std::u16string>& lines,
+             WindowOps& ops, RunRecord* record) {
+    RunRule(RuleFromTexts(record ? record->row : 0, texts, maximize), lines, ops, record);
 }
 
 } // namespace kf

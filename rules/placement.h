@@ -4,6 +4,7 @@
 
 #include "rules/outcome.h"
 #include "rules/row_target.h"
+#include "rules/rule.h"
 
 #include <cstdint>
 #include <optional>
@@ -67,6 +68,9 @@ public:
     // The window's invisible borders as they are now, before any call changes it; none where
     // the system gives none.
     virtual std::optional<FrameMargins> Margins(WindowHandle) { return std::nullopt; }
+    // Whether the system will deny this program's calls on the window (its program runs with
+    // higher rights), asked before the first call a run makes on it.
+    virtual bool Refuses(WindowHandle) { return false; }
 };
 
 // Passes every call on to `inner`: the base of the window managers that change a few of a run's
@@ -97,58 +101,39 @@ public:
     std::optional<FrameMargins> Margins(WindowHandle window) override {
         return inner_.Margins(window);
     }
+    bool Refuses(WindowHandle window) override { return inner_.Refuses(window); }
 
 protected:
     WindowOps& inner_;
 };
 
-// The five texts of a rule row, exactly as typed.
-struct RuleTexts {
-    std::u16string title;
-    std::u16string first;  // X
-    std::u16string second; // Y
-    std::u16string third;  // width
-    std::u16string fourth; // height
-
-    bool AnyEmpty() const {
-        return title.empty() || first.empty() || second.empty() || third.empty() || fourth.empty();
-    }
-};
-
-// The four numbers of a rule, converted fourth, third, second, first, so that a row with several
-// bad numbers names its fourth box. Throws kf::Error "'<text>' is not a valid integer value".
-PlacementAsk ReadPlacementAsk(const RuleTexts& rule, bool maximize);
-
-// The same without throwing: no value when a number is not an integer.
-std::optional<PlacementAsk> TryReadPlacementAsk(const RuleTexts& rule, bool maximize);
-
-// A run that nobody watches (/apply, the watcher) passes the monitors present now: a window that
-// could not be reached at its asked place (IsReachable, with its invisible borders) is left
-// where it is, untouched, and reported PlacementOutcome::NoMonitor; a window that already stands
-// where and as the rule wants it is not touched either (the person may be working in it) and is
-// reported PlacementOutcome::AlreadyInPlace. The button passes none and places as asked.
+// A run that nobody watches (/apply, the watcher) passes the monitors present now (see
+// Watching in rules/window_run.h); the button passes none and places as asked.
 using PresentMonitors = const std::vector<MonitorArea>*;
 
-// Applies one rule to every listed title that contains the rule's title text (A-Z folded), and
-// where the text names a program (see ParseRowText), to every listed title that a window of
-// that program bears (containing the rest of the text, if there is any rest).
-// For each such title: look the folded title up (FindRowWindows: by title, or by title and
-// program); skip when any text is empty or there is no window; then ApplyRuleToWindow to each
-// window found. A title that only a window of the program would match, and that no such window
-// bears, is no match at all. A bad number throws kf::Error and ends everything. With a record,
-// every window acted on is reported under record->row, also a listed window that is gone, and
-// each placed window's outcome is judged once it has settled.
-void RunRule(const RuleTexts& rule, bool maximize, const std::vector<std::u16string>& lines,
-             WindowOps& ops, RunRecord* record = nullptr, PresentMonitors keepOn = nullptr);
+// The windows the rules meet among the listed titles, rule after rule in the order given, and
+// within a rule title after title: every listed title that contains the rule's title text (A-Z
+// folded), and where the text names a program (see ParseRowText), every listed title that a
+// window of that program bears (containing the rest of the text, if there is any rest). Looked
+// up with FindRowWindows; a title that only a window of the program would match and that no such
+// window bears is no match at all; a title matched by its text whose window is gone is a match
+// with window 0. Rules that do not run (Rule::Runs) meet nothing. Where a rule names a program,
+// a window found by it carries its program's name.
+std::vector<RuleMatch> FindRuleMatches(const std::vector<Rule>& rules,
+                                       const std::vector<std::u16string>& lines,
+                                       WindowFinder& windows);
 
-// One window: show normal; convert fourth, third, second, first; place; maximize if asked; bring
-// to the foreground. With a record, the outcome is judged and reported (naming `program`, the
-// program a row that names one found the window by). With `keepOn`, the numbers are read first,
-// and a place on none of those monitors, or a window already in place (see JudgeWhatIf), leaves
-// the window alone.
-void ApplyRuleToWindow(const RuleTexts& rule, bool maximize, WindowHandle window,
-                       std::u16string_view title, WindowOps& ops, RunRecord* record = nullptr,
-                       PresentMonitors keepOn = nullptr, std::u16string_view program = {});
+// The button's run of one rule, in its order of calls: for every match (FindRuleMatches) show
+// normal, convert fourth, third, second, first, place, maximize if asked, bring to the
+// foreground (PlaceWindow, watched). A bad number throws kf::Error after the first window is
+// restored and ends everything. With a record, every window acted on is reported under
+// record->row, also a listed window that is gone, and each placed window's outcome is judged
+// once it has settled.
+void RunRule(const Rule& rule, const std::vector<std::u16string>& lines, WindowOps& ops,
+             RunRecord* record = nullptr);
+// The same from the row's texts as typed.
+void RunRule(const RuleTexts& texts, bool maximize, const std::vector<std::u16string>& lines,
+             WindowOps& ops, RunRecord* record = nullptr);
 
 // Whether an unattended run leaves the window where it is rather than place it at `ask`;
 // `margins` are the window's invisible borders before the move.

@@ -201,6 +201,9 @@ std::u16string ReportLine(const WindowReport& report) {
     std::u16string line =
         Concat({u"Row ", IntToText(report.row), u", ", report.program,
                 report.program.empty() ? u"" : u" ", Quoted(report.title), u": "});
+    // The same words from a run that changes nothing: it is what that run would do too.
+    if (report.outcome == PlacementOutcome::Overridden && report.overriddenBy > 0)
+        return line + Concat({u"overridden by row ", IntToText(report.overriddenBy), u"."});
     if (report.whatIf)
         return line + WhatIfVerdict(report);
     if (report.ask) {

@@ -33,7 +33,9 @@ UnlistedMatch(const std::vector<RuleTexts>& rows, const std::vector<std::u16stri
 // A report line for one window, e.g. `Row 1, "Untitled - Notepad": 0, 0, 500 x 500, maximized:
 // placed.` (`Row 1, notepad.exe "Untitled - Notepad": ...` where a row found it by its program);
 // from a run that changed nothing `Row 1, "Untitled - Notepad": would be placed at 0, 0, 500 x
-// 500.`, `... already in place.` or `... would not be placed: not responding.`; where it is said
+// 500.`, `... already in place.` or `... would not be placed: not responding.`; a row that a
+// later row overrides for the window, from any run, `Row 1, "Untitled - Notepad": overridden by
+// row 3.`; where it is said
 // which numbers the row used, they are followed by ` (remembered for this arrangement)` or ` (the
 // rule's own)`.
 std::u16string ReportLine(const WindowReport& report);

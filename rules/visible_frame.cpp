@@ -28,7 +28,7 @@ void VisibleFrameOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
     }
     placing_ = window;
     frameAsk_ = {x, y, width, height, false};
-    used_ = TrustedMargins(frames_.ReadFrame(window));
+    used_ = frames_.RestoreMarginsAt(window, AskedRect(frameAsk_));
     maximizeAsked_ = false;
     const PlacementAsk ask = WindowAskFor(frameAsk_, used_);
     inner_.Place(window, ask.x, ask.y, ask.width, ask.height);

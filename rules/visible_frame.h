@@ -16,13 +16,20 @@ class FrameReader {
 public:
     virtual ~FrameReader() = default;
     virtual FrameReading ReadFrame(WindowHandle window) = 0;
+    // The margins the window would have restored at `at` (see RestoreMargins): its own when it
+    // stands restored; a system that can tell those of a maximized or minimized window says so.
+    virtual std::optional<FrameMargins> RestoreMarginsAt(WindowHandle window, const WindowRect&) {
+        return TrustedMargins(ReadFrame(window));
+    }
 };
 
 // The rectangle `settled` in the visible frame's numbers, read on the window as it stands now.
 SettledWindow InVisibleFrame(const SettledWindow& settled, const FrameReading& now);
 
 // Passes every call to `inner`; with `numbersAreVisibleFrame` off it changes nothing. On, a
-// place is widened by the margins the window has where it stands, and once the window has
+// place is widened by the margins the window has where it stands (for a window still maximized
+// or minimized, those it would have restored there: FrameReader::RestoreMarginsAt, so that its
+// place to restore to is in the visible frame's numbers too), and once the window has
 // taken it (the last call for it, BringToForeground) the margins are read again where it ended:
 // if it changed monitor or DPI on the way, or was still maximized when it was first placed,
 // and they differ, it is placed once more with those.

@@ -14,8 +14,23 @@ void UndoRecorder::BeforeChange(WindowHandle window) {
     }
 }
 
+bool UndoRecorder::DropUnchanged() {
+    std::vector<UndoEntry> kept;
+    for (UndoEntry& entry : record_.entries) {
+        const WindowHandle window = entry.identity.window;
+        const std::optional<UndoEntry> now = snapshots_.Take(window);
+        if (!now || !IsSameWindow(entry.identity, now->identity))
+            continue; // gone: nothing could put it back
+        if (unanswered_.count(window) || now->placement != entry.placement)
+            kept.push_back(std::move(entry));
+    }
+    record_.entries = std::move(kept);
+    return !record_.entries.empty();
+}
+
 UndoRecord UndoRecorder::Take() {
     seen_.clear();
+    unanswered_.clear();
     return std::exchange(record_, UndoRecord{});
 }
 

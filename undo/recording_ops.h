@@ -33,6 +33,15 @@ public:
 
     // Called before a call that changes `window`; the first call per window takes it down.
     void BeforeChange(WindowHandle window);
+    // The window has not been seen to answer since the run's last call on it (not in time, or
+    // the run stopped before it looked): it may still take the calls in later, so its entry is
+    // kept whatever it looks like at the end. Answered: it has, and stands as it will.
+    void Unanswered(WindowHandle window) { unanswered_.insert(window); }
+    void Answered(WindowHandle window) { unanswered_.erase(window); }
+    // At the end of the run: keeps only the windows whose place it really changed (their
+    // placement now differs from the one taken down) and those that did not answer; a window
+    // gone since is dropped too, as nothing could put it back. Returns whether any is left.
+    bool DropUnchanged();
 
     bool Empty() const { return record_.entries.empty(); }
     const UndoRecord& Record() const { return record_; }
@@ -44,29 +53,43 @@ private:
     KeepEarly keepEarly_;
     UndoRecord record_;
     std::unordered_set<WindowHandle> seen_;
+    std::unordered_set<WindowHandle> unanswered_;
 };
 
 // WindowOps that tells the recorder before every call that changes a window, then makes it.
+// The calls are posted to the window's thread, so a window counts as unanswered from each call
+// until a look after it finds it answering.
 class RecordingWindowOps final : public ForwardingWindowOps {
 public:
     RecordingWindowOps(WindowOps& inner, UndoRecorder& recorder)
         : ForwardingWindowOps(inner), recorder_(recorder) {}
 
     void Show(WindowHandle window, int showCommand) override {
-        recorder_.BeforeChange(window);
+        BeforeCall(window);
         inner_.Show(window, showCommand);
     }
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height) override {
-        recorder_.BeforeChange(window);
+        BeforeCall(window);
         inner_.Place(window, x, y, width, height);
     }
     void BringToForeground(WindowHandle window) override {
-        recorder_.BeforeChange(window);
+        BeforeCall(window);
         inner_.BringToForeground(window);
+    }
+    SettledWindow Settle(WindowHandle window) override {
+        SettledWindow settled = inner_.Settle(window);
+        if (settled.exists && settled.responded)
+            recorder_.Answered(window);
+        return settled;
     }
 
 private:
+    void BeforeCall(WindowHandle window) {
+        recorder_.BeforeChange(window);
+        recorder_.Unanswered(window);
+    }
+
     UndoRecorder& recorder_;
 };
 

@@ -15,9 +15,11 @@ std::u16string ReadUndoText() {
 }
 
 bool KeepForUndo(UndoRecorder& recorder) noexcept {
-    if (recorder.Empty())
-        return true;
     try {
+        if (!recorder.DropUnchanged()) {
+            recorder.Take();
+            return true;
+        }
         return WriteUndoRecord(recorder.Take());
     } catch (...) {
         // Out of memory: handled as a record that could not be kept.
@@ -36,6 +38,44 @@ bool WriteUndoRecord(const UndoRecord& record) noexcept {
         TRegistry registry(KEY_SET_VALUE);
         if (registry.OpenKey(kUndoKey)) {
             registry.WriteText(kUndoValue, text);
+            return true;
+        }
+    } catch (...) {
+        // Out of memory, or the registry refused: handled as a record that could not be kept.
+    }
+    ClearUndoRecord();
+    return false;
+}
+
+UndoKeptEarly::UndoKeptEarly() {
+    try {
+        previous_ = ReadUndoText();
+    } catch (...) {
+        // Not text: nothing /undo could use either, so nothing to put back.
+    }
+}
+
+UndoRecorder::KeepEarly UndoKeptEarly::Early() {
+    return [this](const UndoRecord& record) {
+        wroteEarly_ = true;
+        WriteUndoRecord(record);
+    };
+}
+
+bool UndoKeptEarly::Keep(UndoRecorder& recorder) noexcept {
+    try {
+        if (recorder.DropUnchanged())
+            return WriteUndoRecord(recorder.Take());
+        recorder.Take();
+        if (!wroteEarly_)
+            return true;
+        if (previous_.empty()) {
+            ClearUndoRecord();
+            return true;
+        }
+        TRegistry registry(KEY_SET_VALUE);
+        if (registry.OpenKey(kUndoKey)) {
+            registry.WriteText(kUndoValue, previous_);
             return true;
         }
     } catch (...) {

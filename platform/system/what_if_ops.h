@@ -25,6 +25,7 @@ public:
     std::optional<FrameMargins> Margins(WindowHandle window) override {
         return FrameMarginsOf(reinterpret_cast<HWND>(window));
     }
+    bool Refuses(WindowHandle window) override { return lookup_.Refuses(window); }
 
 private:
     Win32WindowOps lookup_; // used for looking windows up only

@@ -307,6 +307,10 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
     unsettled_ = nullptr;
 }
 
+bool Win32WindowOps::Refuses(WindowHandle window) {
+    return RefusedForRightsOf(AsHwnd(window), false);
+}
+
 std::optional<FrameMargins> Win32WindowOps::Margins(WindowHandle window) {
     HWND target = AsHwnd(window);
     return target == current_ ? currentMargins_ : FrameMarginsOf(target);

@@ -55,6 +55,8 @@ public:
         return reinterpret_cast<HWND>(window) == current_ && currentTook_;
     }
     std::optional<FrameMargins> Margins(WindowHandle window) override;
+    // Its program runs with higher rights than this one (RefusedForRightsOf).
+    bool Refuses(WindowHandle window) override;
 
 private:
     void NoteCall(HWND window, BOOL succeeded);

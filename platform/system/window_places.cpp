@@ -42,6 +42,10 @@ std::optional<WindowPlace> Win32PlaceFinder::PlaceOf(WindowHandle handle) {
                 OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
                            monitor.rcWork.top - monitor.rcMonitor.top);
         }
+        // In the setting's numbers too: the borders it would have restored there.
+        const WindowRect shown = RectInSettingsNumbers(
+            window, {rect.left, rect.top, rect.right, rect.bottom}, visibleFrame_);
+        rect = {shown.left, shown.top, shown.right, shown.bottom};
     }
     return WindowPlace{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                        maximized};

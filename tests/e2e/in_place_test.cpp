@@ -130,6 +130,70 @@ TEST_F(InPlace, ApplyTwiceThenUndoPutsTheWindowsBackWhereThePersonHadThem) {
         << second.ScreenRect();
 }
 
+// The "moved" entries of a target window's log: every change of its rectangle.
+std::vector<std::string> Moves(const std::vector<std::string>& log) {
+    std::vector<std::string> moves;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(moves),
+                 [](const std::string& entry) { return entry.rfind("moved ", 0) == 0; });
+    return moves;
+}
+
+// Two rows that match one window (by its title, by its program) decide once, by the later row:
+// a window already at that row's place is not moved at all, one elsewhere is moved once, and
+// each row says in one line what became of each window.
+TEST_F(InPlace, TwoRowsMatchingOneWindowDecideOnceByTheLaterRow) {
+    const Rect later = Rect::FromSize(700, 300, 400, 250);
+    StoreRow(1, Placing(L"overlap", kRuleRect));
+    StoreRow(2, Placing(L"kf_target.exe overlap", later));
+    const Window inPlace = target.Open(L"Overlap target", later);
+    const Window elsewhere = target.Open(L"Overlap elsewhere target", kStart);
+
+    const SwitchRun whatIf = RunWithSwitch(L"/apply /quiet /whatif");
+    EXPECT_EQ(whatIf.lines,
+              (std::vector<std::wstring>{
+                  L"Row 1, \"Overlap elsewhere target\": overridden by row 2.",
+                  L"Row 1, \"Overlap target\": overridden by row 2.",
+                  L"Row 2, kf_target.exe \"Overlap elsewhere target\": would be placed at 700, "
+                  L"300, 400 x 250.",
+                  L"Row 2, kf_target.exe \"Overlap target\": already in place.",
+                  L"Would place 1 of 2 windows; already in place: \"Overlap target\"."}));
+
+    const SwitchRun apply = RunWithSwitch(L"/apply /quiet");
+    EXPECT_EQ(apply.exitCode, 0u) << Shown(apply.lines);
+    EXPECT_EQ(apply.lines,
+              (std::vector<std::wstring>{
+                  L"Row 1, \"Overlap elsewhere target\": overridden by row 2.",
+                  L"Row 1, \"Overlap target\": overridden by row 2.",
+                  L"Row 2, kf_target.exe \"Overlap elsewhere target\": 700, 300, 400 x 250: "
+                  L"placed.",
+                  L"Row 2, kf_target.exe \"Overlap target\": 700, 300, 400 x 250: already in "
+                  L"place.",
+                  L"Placed 2 windows."}));
+    EXPECT_EQ(elsewhere.ScreenRect(), later);
+    // Anything still on its way would be taken in by now: the target answers at once.
+    for (const Window& window : {inPlace, elsewhere})
+        window.Send(WM_NULL);
+    EXPECT_EQ(Moves(target.Log(inPlace)), std::vector<std::string>{})
+        << Joined(target.Log(inPlace));
+    EXPECT_EQ(Moves(target.Log(elsewhere)), std::vector<std::string>{"moved 700,300,1100,550"})
+        << Joined(target.Log(elsewhere));
+}
+
+// The watcher too: a new window that two rows match is placed once, at the later row's place.
+TEST_F(InPlace, TheWatcherPlacesAWindowTwoRowsMatchOnceByTheLaterRow) {
+    const Rect later = Rect::FromSize(700, 300, 400, 250);
+    StoreRow(1, Placing(L"overlap watched", kRuleRect));
+    StoreRow(2, Placing(L"kf_target.exe overlap watched", later));
+    Watcher watcher;
+    watcher.Start();
+    const Window window = target.Open(L"Overlap watched target", kStart);
+    ASSERT_TRUE(WaitUntil([&] { return window.ScreenRect() == later; }, 5s)) << window;
+    watcher.WaitForRounds(2);
+    window.Send(WM_NULL);
+    EXPECT_EQ(Moves(target.Log(window)), std::vector<std::string>{"moved 700,300,1100,550"})
+        << Joined(target.Log(window));
+}
+
 // A taskbar that moves, an app bar, a resume or an unlock with the same monitors: the windows
 // the person has moved since stay where they are.
 TEST_F(InPlace, AWorkAreaChangeAResumeOrAnUnlockWithTheSameMonitorsMovesNothing) {

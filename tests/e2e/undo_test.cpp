@@ -94,7 +94,7 @@ TEST_F(WhatIf, MovesNothingAndSaysWhatARunWouldDoToEachWindow) {
     EXPECT_FALSE(run.showedAWindow);
     EXPECT_EQ(run.lines,
               (std::vector<std::wstring>{
-                  L"Row 1, \"Whatif move target\": would be placed at 210, 160, 320 x 240.",
+                  L"Row 1, \"Whatif move target\": overridden by row 8.",
                   L"Row 2, \"Whatif in place target\": already in place.",
                   L"Row 3, \"Whatif maximize target\": would be maximized (placed at 10, 20, 500 x "
                   L"400 first).",
@@ -175,6 +175,37 @@ TEST_F(Undo, PutsBackEveryWindowOfTheLastApplyThatIsStillThereThenHasNothingToUn
               std::vector<std::wstring>{
                   L"Nothing to undo: no run has placed a window since the last undo."});
     EXPECT_EQ(StandingOf(maximized), maximizedBefore) << "the second undo moved a window";
+}
+
+// A run whose only call went to a window that refuses every move changed nothing: it keeps the
+// record of the run before, so /undo still puts that run's window back. So for either run.
+TEST_F(Undo, ARunThatChangedNoWindowKeepsTheRecordOfTheRunBefore) {
+    const Rect wanted = Rect::FromSize(500, 300, 320, 240);
+    for (const wchar_t* second : {L"/apply", L"/apply /quiet"}) {
+        SCOPED_TRACE(testing::Message() << "second run " << second);
+        registry::DeleteTree(kUndoKey);
+        const Rect start = Rect::FromSize(60, 70, 300, 200);
+        const Window first = target.Open(L"Undo kept first target", start);
+        const Window stubborn = target.Open(
+            L"Undo kept stubborn target", Rect::FromSize(80, 90, 300, 200), TargetState::Stubborn);
+        StoreRow(1, Placing(L"undo kept first", wanted));
+        const SwitchRun apply = RunWithSwitch(L"/apply");
+        ASSERT_EQ(apply.exitCode, 0u) << Shown(apply.lines);
+        ASSERT_TRUE(WaitUntil([&] { return first.ScreenRect() == wanted; }, 2s)) << first;
+
+        StoreRow(1, Placing(L"undo kept stubborn", wanted));
+        const SwitchRun refused = RunWithSwitch(second);
+        EXPECT_EQ(refused.exitCode, 1u) << Shown(refused.lines);
+        EXPECT_EQ(stubborn.ScreenRect(), Rect::FromSize(80, 90, 300, 200));
+
+        const SwitchRun undo = RunWithSwitch(L"/undo");
+        EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+        EXPECT_EQ(undo.lines, (std::vector<std::wstring>{L"\"Undo kept first target\": put back.",
+                                                         L"Put back 1 window."}));
+        EXPECT_TRUE(WaitUntil([&] { return first.ScreenRect() == start; }, 2s)) << first;
+        target.Close(first);
+        target.Close(stubborn);
+    }
 }
 
 // Put back means standing there: a window its program moves away again at once is reported as

@@ -78,7 +78,14 @@ public:
                 at.showCommand == kShowMaximized};
     }
 
+    // Windows whose program runs with higher rights: asked before any call.
+    bool Refuses(WindowHandle window) override {
+        log.push_back("refuses? " + std::to_string(window));
+        return refusing.count(window) != 0;
+    }
+
     std::vector<std::string> log;
+    std::map<WindowHandle, bool> refusing;
     std::map<WindowHandle, FakeWindow> windows;
     std::map<WindowHandle, SettledWindow> settled;
     std::map<WindowHandle, SettledWindow> standing; // before the run's first call on it

@@ -139,3 +139,69 @@ TEST(VisibleFrameNumbers, ReadAgainWhereTheWindowEnded) {
 
 } // namespace
 } // namespace kf
+
+namespace kf {
+namespace {
+
+// A maximized or minimized window tells nothing of its borders: it gets those of the restored
+// windows of its program with the same frame, at the DPI where it would be restored, and only
+// when they agree; otherwise none, and the numbers are used as they are.
+TEST(RestoreMargins, ComeFromTheWindowOrFromRestoredWindowsOfItsProgramAtThatDpi) {
+    const FrameReading restored =
+        Restored({93, 100, 1047, 1047}, WindowRect{100, 100, 1040, 1040}, kSizingFrameAt100);
+    const FrameReading maximized{
+        {-8, -8, 1928, 1048}, WindowRect{0, 0, 1920, 1040}, true, false, 0};
+    const FrameReading minimized{{-32000, -32000, -31840, -31969}, std::nullopt, false, true, 0};
+    const MarginPeer at100{restored, 96, true, true};
+    const MarginPeer at150{
+        Restored({89, 100, 1051, 1051}, WindowRect{100, 100, 1040, 1040}, kSizingFrameAt150), 144,
+        true, true};
+    const MarginPeer selfDrawn{
+        Restored({80, 100, 1060, 1060}, WindowRect{100, 100, 1040, 1040}, kSizingFrameAt100), 96,
+        true, true};
+    const MarginPeer thinner{
+        Restored({95, 100, 1045, 1045}, WindowRect{100, 100, 1040, 1040}, kSizingFrameAt100), 96,
+        true, true};
+    MarginPeer otherProgram = at100;
+    otherProgram.sameProgram = false;
+    MarginPeer otherFrame = at100;
+    otherFrame.sameFrame = false;
+    MarginPeer peerMaximized{maximized, 96, true, true};
+    const struct {
+        const char* name;
+        FrameReading own;
+        std::uint32_t dpiThere;
+        std::vector<MarginPeer> peers;
+        std::optional<FrameMargins> margins;
+    } cases[] = {
+        {"restored: its own, whatever the others", restored, 96, {at150}, FrameMargins{7, 0, 7, 7}},
+        {"maximized, a restored window of its program",
+         maximized,
+         96,
+         {at100},
+         FrameMargins{7, 0, 7, 7}},
+        {"minimized, the same", minimized, 96, {at100}, FrameMargins{7, 0, 7, 7}},
+        {"at the DPI where it would be restored",
+         maximized,
+         144,
+         {at100, at150},
+         FrameMargins{11, 0, 11, 11}},
+        {"none at that DPI", maximized, 120, {at100, at150}, std::nullopt},
+        {"another program's window is no guide", maximized, 96, {otherProgram}, std::nullopt},
+        {"nor one with another frame", maximized, 96, {otherFrame}, std::nullopt},
+        {"a peer that draws its own frame is passed over",
+         maximized,
+         96,
+         {selfDrawn, at100},
+         FrameMargins{7, 0, 7, 7}},
+        {"a maximized peer is passed over", maximized, 96, {peerMaximized}, std::nullopt},
+        {"peers that disagree: none", maximized, 96, {at100, thinner}, std::nullopt},
+        {"peers that agree", maximized, 96, {at100, at100}, FrameMargins{7, 0, 7, 7}},
+        {"no peer", minimized, 96, {}, std::nullopt},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(RestoreMargins(item.own, item.dpiThere, item.peers), item.margins) << item.name;
+}
+
+} // namespace
+} // namespace kf

@@ -131,5 +131,82 @@ TEST(RunRule, PassesNumbersUnchanged) {
                             "foreground 101"}));
 }
 
+// The button's run is the run with a record (its report, its undo record): row after row, each
+// over the list in order, and every matching window acted on by every row that matches it, in
+// the calls of the closing tips: show normal, place, maximize, bring forward (each looked at
+// once it has settled). A bad number stops everything after the window at hand is restored; a
+// window whose program runs with higher rights is asked about first and gets no call.
+TEST(RunRule, TheButtonsRunWithItsRecordKeepsTheOrderOfCallsRowAfterRow) {
+    const std::vector<std::u16string> lines{u"notes.txt - Notepad", u"a.txt - Notepad"};
+    const RuleTexts maximizeAll{u"notepad", u"0", u"0", u"800", u"600"};
+    const RuleTexts notesElsewhere{u"notes.txt", u"1920", u"10", u"640", u"480"};
+    const Log firstRow{"find notes.txt - notepad",
+                       "refuses? 101",
+                       "show 101 1",
+                       "place 101 0 0 800 600",
+                       "show 101 3",
+                       "foreground 101",
+                       "settle 101",
+                       "find a.txt - notepad",
+                       "refuses? 102",
+                       "show 102 1",
+                       "place 102 0 0 800 600",
+                       "show 102 3",
+                       "foreground 102",
+                       "settle 102"};
+    const struct {
+        const char* name;
+        RuleTexts second;
+        Log secondRow;
+        std::vector<PlacementOutcome> outcomes;
+        const char16_t* error;
+    } cases[] = {
+        {"a later row acts again",
+         notesElsewhere,
+         {"find notes.txt - notepad", "refuses? 101", "show 101 1", "place 101 1920 10 640 480",
+          "foreground 101", "settle 101"},
+         {PlacementOutcome::Placed, PlacementOutcome::Placed, PlacementOutcome::Placed},
+         nullptr},
+        {"a bad number after the restore",
+         {u"notes.txt", u"10", u"20", u"300", u"12 "},
+         {"find notes.txt - notepad", "show 101 1"},
+         {PlacementOutcome::Placed, PlacementOutcome::Placed},
+         u"'12 ' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        FakeWindowOps ops;
+        ops.AddWindow(u"notes.txt - Notepad");
+        ops.AddWindow(u"a.txt - Notepad");
+        RunRecord record;
+        record.monitors = {{0, 0, 3840, 1080}};
+        std::u16string error;
+        try {
+            for (const RuleTexts* row : {&maximizeAll, &c.second}) {
+                ++record.row;
+                RunRule(*row, row == &maximizeAll, lines, ops, &record);
+            }
+        } catch (const Error& raised) {
+            error = raised.message();
+        }
+        Log expected = firstRow;
+        expected.insert(expected.end(), c.secondRow.begin(), c.secondRow.end());
+        EXPECT_EQ(ops.log, expected) << c.name;
+        std::vector<PlacementOutcome> outcomes;
+        for (const WindowReport& report : record.reports)
+            outcomes.push_back(report.outcome);
+        EXPECT_EQ(outcomes, c.outcomes) << c.name;
+        EXPECT_EQ(error, c.error ? std::u16string(c.error) : std::u16string()) << c.name;
+    }
+
+    FakeWindowOps ops;
+    ops.refusing[ops.AddWindow(u"notes.txt - Notepad")] = true;
+    RunRecord record;
+    record.row = 1;
+    RunRule(notesElsewhere, false, lines, ops, &record);
+    EXPECT_EQ(ops.log, (Log{"find notes.txt - notepad", "refuses? 101"}));
+    ASSERT_EQ(record.reports.size(), 1u);
+    EXPECT_EQ(record.reports[0].outcome, PlacementOutcome::Refused);
+}
+
 } // namespace
 } // namespace kf

@@ -72,10 +72,10 @@ TEST(Recheck, JudgesTheLastRowOfAWindowAndKeepsSkippedRowsInTheirPlace) {
         RunStoredRows({Row(1, u"editor", u"10"), bad, Row(3, u"edit", u"30")}, {u"Editor"}, ops,
                       WholeMonitors(kMonitors), RunKind::Place, [&] {
                           ops.windows[window].x = 10;
-                      }); // back to where row 1 put it: not row 3's place
+                      }); // back to where row 1 would have put it: not row 3's place
     EXPECT_EQ(result.lines,
               (std::vector<std::u16string>{
-                  u"Row 1, \"Editor\": 10, 20, 300 x 400: placed.",
+                  u"Row 1, \"Editor\": overridden by row 3.",
                   u"Row 2 skipped: '12 ' is not a valid integer value.",
                   u"Row 3, \"Editor\": 30, 20, 300 x 400: placed (moved back by the program once).",
                   u"Placed 1 window."}));

@@ -128,9 +128,11 @@ TEST(RunStoredRows, APlaceOnNoMonitorLeavesTheWindowUntouchedAndCountsAsNotPlace
     const StoredRunResult result =
         RunStoredRows(ReadStoredRows(store, u'.'), {u"Chat", u"Editor", u"Mail"}, ops, monitors);
 
-    EXPECT_EQ(ops.log, (std::vector<std::string>{"find editor", "find mail", "look 102",
+    // Every window is found before any is judged and acted on.
+    EXPECT_EQ(ops.log, (std::vector<std::string>{"find editor", "find mail", "find chat",
+                                                 "refuses? 101", "refuses? 102", "look 102",
                                                  "show 102 1", "place 102 3500 100 640 480",
-                                                 "foreground 102", "settle 102", "find chat"}));
+                                                 "foreground 102", "settle 102", "refuses? 103"}));
     EXPECT_FALSE(ops.windows.count(editor));
     EXPECT_FALSE(ops.windows.count(chat));
     EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
@@ -244,6 +246,149 @@ TEST(RunStoredRows, AWindowAlreadyInPlaceIsNotTouched) {
                           (item.maximize ? u", maximized" : u"") + u": already in place.")
                 << item.name;
             EXPECT_EQ(result.lines.back(), u"Placed 1 window.") << item.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace kf
+
+namespace kf {
+namespace {
+
+StoredRow Stored(int row, std::u16string title, std::u16string x, std::u16string fourth = u"400") {
+    StoredRow stored;
+    stored.row = row;
+    stored.title = std::move(title);
+    stored.first = std::move(x);
+    stored.second = u"20";
+    stored.third = u"300";
+    stored.fourth = std::move(fourth);
+    stored.maximize = false;
+    return stored;
+}
+
+// The calls that change a window, in order.
+std::vector<std::string> Changes(const std::vector<std::string>& log) {
+    std::vector<std::string> changes;
+    for (const std::string& call : log)
+        if (call.rfind("show", 0) == 0 || call.rfind("place", 0) == 0)
+            changes.push_back(call);
+    return changes;
+}
+
+// Rows that match one window (by its title, by its program) do not each act on it: the last
+// row that can run decides, once, before any call; the earlier rows' lines say so, in every
+// run that nobody watches and in the run that only says what it would do.
+TEST(RunStoredRows, EachWindowIsDecidedOnceByTheLastRowThatMatchesIt) {
+    const std::vector<MonitorArea> monitors = WholeMonitors({{0, 0, 1920, 1080}});
+    struct Case {
+        const char* name;
+        std::vector<StoredRow> rows;
+        std::optional<WindowRect> standing; // how "Editor" stands before the run
+        RunKind kind;
+        std::vector<std::string> changes;
+        std::vector<std::u16string> lines;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"a title row, then a program row",
+         {Stored(1, u"editor", u"10"), Stored(2, u"editor.exe", u"30")},
+         std::nullopt,
+         RunKind::Place,
+         {"show 101 1", "place 101 30 20 300 400"},
+         {u"Row 1, \"Editor\": overridden by row 2.",
+          u"Row 2, editor.exe \"Editor\": 30, 20, 300 x 400: placed.", u"Placed 1 window."},
+         kAllPlaced},
+        {"already where the later row puts it",
+         {Stored(1, u"editor", u"10"), Stored(2, u"editor.exe", u"30")},
+         WindowRect{30, 20, 330, 420},
+         RunKind::Place,
+         {},
+         {u"Row 1, \"Editor\": overridden by row 2.",
+          u"Row 2, editor.exe \"Editor\": 30, 20, 300 x 400: already in place.",
+          u"Placed 1 window."},
+         kAllPlaced},
+        // (The fake's calls change nothing here: they stand for the would-be calls.)
+        {"what if: exactly what the run would do",
+         {Stored(1, u"editor", u"10"), Stored(3, u"edit", u"30")},
+         WindowRect{0, 0, 50, 50},
+         RunKind::WhatIf,
+         {"show 101 1", "place 101 30 20 300 400"},
+         {u"Row 1, \"Editor\": overridden by row 3.",
+          u"Row 3, \"Editor\": would be placed at 30, 20, 300 x 400.", u"Would place 1 window."},
+         kAllPlaced},
+        {"an earlier row that could not place it counts for nothing",
+         {Stored(1, u"editor", u"5000"), Stored(2, u"edit", u"30")},
+         std::nullopt,
+         RunKind::Place,
+         {"show 101 1", "place 101 30 20 300 400"},
+         {u"Row 1, \"Editor\": overridden by row 2.",
+          u"Row 2, \"Editor\": 30, 20, 300 x 400: placed.", u"Placed 1 window."},
+         kAllPlaced},
+        {"a later row that cannot run decides nothing",
+         {Stored(1, u"editor", u"10"), Stored(2, u"edit", u"30", u"12 ")},
+         std::nullopt,
+         RunKind::Place,
+         {"show 101 1", "place 101 10 20 300 400"},
+         {u"Row 1, \"Editor\": 10, 20, 300 x 400: placed.",
+          u"Row 2 skipped: '12 ' is not a valid integer value.", u"Placed 1 window."},
+         kRowSkipped},
+    };
+    for (const Case& c : cases) {
+        FakeWindowOps ops;
+        const WindowHandle editor = ops.AddWindow(u"Editor", u"editor.exe");
+        if (c.standing) {
+            ops.standing[editor] = {true, true, false, *c.standing, false};
+            ops.settled[editor] = ops.standing[editor];
+        }
+        const StoredRunResult result = RunStoredRows(c.rows, {u"Editor"}, ops, monitors, c.kind);
+        EXPECT_EQ(Changes(ops.log), c.changes) << c.name;
+        EXPECT_EQ(result.lines, c.lines) << c.name;
+        EXPECT_EQ(result.ExitCode(), c.exitCode) << c.name;
+    }
+}
+
+// A window whose program runs with higher rights gets no call at all, so nothing of it is
+// recorded for undo or waited for; the other windows are placed as always.
+TEST(RunStoredRows, ARefusedWindowIsToldBeforeTheFirstCall) {
+    FakeWindowOps ops;
+    const WindowHandle admin = ops.AddWindow(u"Admin tool");
+    ops.AddWindow(u"Editor");
+    ops.refusing[admin] = true;
+    const StoredRunResult result =
+        RunStoredRows({Stored(1, u"admin", u"10"), Stored(2, u"editor", u"30")},
+                      {u"Admin tool", u"Editor"}, ops, WholeMonitors({{0, 0, 1920, 1080}}));
+    EXPECT_EQ(Changes(ops.log),
+              (std::vector<std::string>{"show 102 1", "place 102 30 20 300 400"}));
+    EXPECT_EQ(result.lines.front(),
+              u"Row 1, \"Admin tool\": 10, 20, 300 x 400: refused: it runs as administrator.");
+    EXPECT_EQ(result.ExitCode(), kSomeNotPlaced);
+}
+
+// The run leaves a window that stands where its rule puts it alone before it asks anything of
+// it, so a hung window already in place is "already in place" in the run and in what it says it
+// would do; one elsewhere is not responding in both.
+TEST(RunStoredRows, AHungWindowAlreadyInPlaceIsSoInTheRunAndInItsWhatIf) {
+    const WindowRect atAsk{30, 20, 330, 420};
+    for (const RunKind kind : {RunKind::Place, RunKind::WhatIf}) {
+        for (const bool inPlace : {true, false}) {
+            FakeWindowOps ops;
+            const WindowHandle hung = ops.AddWindow(u"Editor");
+            const WindowRect rect = inPlace ? atAsk : WindowRect{0, 0, 50, 50};
+            // Looking needs no answer; settling waits for one, which does not come.
+            ops.standing[hung] = {true, true, false, rect, false};
+            ops.settled[hung] = {true, false, false, rect, false};
+            const StoredRunResult result =
+                RunStoredRows({Stored(1, u"editor", u"30")}, {u"Editor"}, ops,
+                              WholeMonitors({{0, 0, 1920, 1080}}), kind);
+            const std::u16string said = kind == RunKind::WhatIf ? u"" : u"30, 20, 300 x 400: ";
+            const std::u16string verdict =
+                inPlace ? u"already in place."
+                        : (kind == RunKind::WhatIf ? u"would not be placed: not responding."
+                                                   : u"not responding.");
+            EXPECT_EQ(result.lines.front(), u"Row 1, \"Editor\": " + said + verdict)
+                << (kind == RunKind::WhatIf ? "what if, " : "run, ") << inPlace;
         }
     }
 }

@@ -193,6 +193,71 @@ TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {
     EXPECT_TRUE(recorder.Empty());
 }
 
+// Windows as they stand, by handle; a window missing from `placements` is gone.
+class StandingSnapshots : public WindowSnapshots {
+public:
+    std::optional<UndoEntry> Take(WindowHandle window) override {
+        const auto found = placements.find(window);
+        if (found == placements.end())
+            return std::nullopt;
+        UndoEntry entry = Entry(window, u"w");
+        entry.placement = found->second;
+        if (const auto other = classes.find(window); other != classes.end())
+            entry.identity.className = other->second;
+        return entry;
+    }
+    std::map<WindowHandle, SavedPlacement> placements;
+    std::map<WindowHandle, std::u16string> classes; // another window under the same handle
+};
+
+// A run's record keeps only the windows whose place it really changed: not one that refused
+// its place (it stands as it stood), nor one gone or replaced by another window since; a window
+// not seen to answer since the run's last call on it (not in time, or the run stopped before it
+// looked: a bad number after the restore) may still take the calls in, so it stays.
+TEST(UndoRecorder, KeepsOnlyTheWindowsTheRunReallyChanged) {
+    StandingSnapshots snapshots;
+    const SavedPlacement at{0, 1, 0, 0, 0, 0, {10, 10, 310, 210}, true};
+    for (WindowHandle window : {1, 2, 3, 4, 5})
+        snapshots.placements[window] = at;
+    UndoRecorder recorder(snapshots);
+    for (WindowHandle window : {1, 2, 3, 4, 5})
+        recorder.BeforeChange(window);
+    snapshots.placements[1].normal = {50, 50, 350, 250}; // moved
+    // 2 refused every move
+    snapshots.placements[3].showCommand = 3; // maximized where it stood: changed too
+    snapshots.placements.erase(4);           // closed
+    snapshots.classes[5] = u"Other";         // another window under the handle
+    FakeWindowOps fake;
+    for (const char16_t* title : {u"Hung", u"Stopped at", u"Answered", u"Stopped at, closed"})
+        fake.AddWindow(title);
+    fake.settled[101] = SettledWindow{true, false, false, {}, false};
+    RecordingWindowOps ops(fake, recorder);
+    // Each stands as it stood: the calls were not taken in yet, or changed nothing.
+    for (WindowHandle window : {101, 102, 103, 104})
+        snapshots.placements[window] = at;
+    ops.Show(101, kShowNormal);
+    ops.Settle(101);            // did not answer
+    ops.Show(102, kShowNormal); // and the run stopped: never looked at
+    ops.Show(103, kShowNormal);
+    ops.Place(103, 10, 10, 300, 200);
+    ops.BringToForeground(103);
+    ops.Settle(103); // answered, where it stood
+    ops.Show(104, kShowNormal);
+    snapshots.placements.erase(104);
+
+    EXPECT_TRUE(recorder.DropUnchanged());
+    std::vector<WindowHandle> kept;
+    for (const UndoEntry& entry : recorder.Record().entries)
+        kept.push_back(entry.identity.window);
+    EXPECT_EQ(kept, (std::vector<WindowHandle>{1, 3, 101, 102}));
+
+    // A run that changed nothing leaves nothing to keep: the record before it stays.
+    recorder.Take();
+    recorder.BeforeChange(2);
+    EXPECT_FALSE(recorder.DropUnchanged());
+    EXPECT_TRUE(recorder.Empty());
+}
+
 TEST(UndoReport, LinesSummaryExitCodeAndMenuText) {
     const std::vector<PutBackReport> reports{{u"Untitled - Notepad", PutBackOutcome::PutBack},
                                              {u"Calculator", PutBackOutcome::Gone},

@@ -142,3 +142,43 @@ TEST(VisibleFrameOps, CaptureAndRunAgreeOnBothSettings) {
 
 } // namespace
 } // namespace kf
+
+namespace kf {
+namespace {
+
+// A window that is still maximized (or minimized) when the run places it has no borders of its
+// own to read; the place it restores to gets those a restored window of its program has there,
+// so that the person who restores it later finds its frame where the numbers say.
+class StillMaximizedFrames final : public FrameReader {
+public:
+    FrameReading ReadFrame(WindowHandle) override {
+        return {{-8, -8, 1928, 1048}, WindowRect{0, 0, 1920, 1040}, true, false, 0};
+    }
+    std::optional<FrameMargins> RestoreMarginsAt(WindowHandle, const WindowRect& at) override {
+        asked.push_back(at);
+        return peers;
+    }
+    std::optional<FrameMargins> peers;
+    std::vector<WindowRect> asked;
+};
+
+TEST(VisibleFrameOps, AWindowStillMaximizedGetsItsRestorePlaceInTheFramesNumbers) {
+    for (const bool peerOpen : {true, false}) {
+        FakeWindowOps windows;
+        const WindowHandle window = windows.AddWindow(u"Untitled - Notepad");
+        StillMaximizedFrames frames;
+        if (peerOpen)
+            frames.peers = FrameMargins{7, 0, 7, 7};
+        VisibleFrameOps ops(windows, frames, true);
+        ops.Show(window, kShowNormal);
+        ops.Place(window, 0, 0, 960, 1040);
+        ops.Show(window, kShowMaximized);
+        ops.BringToForeground(window);
+        EXPECT_EQ(windows.log[1], peerOpen ? "place 101 -7 0 974 1047" : "place 101 0 0 960 1040");
+        // The margins are those of where it is to stand restored.
+        EXPECT_EQ(frames.asked, (std::vector<WindowRect>{{0, 0, 960, 1040}}));
+    }
+}
+
+} // namespace
+} // namespace kf

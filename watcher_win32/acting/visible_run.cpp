@@ -6,6 +6,7 @@
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
+#include "rules/recheck.h"
 #include "rules/row_target.h"
 #include "survey/title_list.h"
 #include "watcher_decisions/window_kind.h"
@@ -84,20 +85,19 @@ private:
 
 } // namespace
 
-std::vector<RowTarget> RowTargetsOf(const std::vector<StoredRow>& rows) {
+std::vector<RowTarget> RowTargetsOf(const std::vector<Rule>& rules) {
     std::vector<RowTarget> targets;
-    for (const StoredRow& row : rows)
-        if (!row.problem && !row.title.empty())
-            targets.push_back(ParseRowText(row.title));
+    for (const Rule& rule : rules)
+        if (rule.Runs())
+            targets.push_back(rule.target);
     return targets;
 }
 
-VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
-                                     const std::vector<NumbersFrom>& numbers,
+VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
                                      const std::vector<SurveyedWindow>& survey, WindowOps& ops,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      RunKind kind, const std::function<void()>& recheckWait) {
-    VisibleMainWindows windows(ops, survey, RowTargetsOf(rows));
+    VisibleMainWindows windows(ops, survey, RowTargetsOf(rules));
     Win32FrameReader frames;
     VisibleFrameOps inFrameNumbers(windows, frames, visibleFrame);
     // The window list as the run's rows meet it: sorted and without repeats, as every run's is;
@@ -106,21 +106,48 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
     for (const std::u16string& title : windows.Titles())
         titles.Add(title);
     VisibleRun run;
-    run.result = RunStoredRows(rows, titles.Lines(), inFrameNumbers, std::move(monitors), kind,
-                               recheckWait, numbers);
+    run.result =
+        RunRules(rules, titles.Lines(), inFrameNumbers, std::move(monitors), kind, recheckWait);
     run.notShownYet = windows.NotShownYet();
     return run;
 }
 
-VisibleRun RunOverVisibleMainWindows(const std::vector<StoredRow>& rows,
-                                     const std::vector<NumbersFrom>& numbers,
+namespace {
+
+// The calls of a run nobody watches: quiet, a minimized window kept minimized, every change
+// taken down for undo first.
+struct QuietRecordedOps {
+    explicit QuietRecordedOps(UndoRecorder& undo) : recording(keepMinimized, undo) {}
+    Win32WindowOps quiet{Activation::Quiet};
+    KeepMinimizedOps keepMinimized{quiet};
+    RecordingWindowOps recording;
+};
+
+} // namespace
+
+std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests,
+                                                   UndoRecorder& undo,
+                                                   std::vector<MonitorArea> monitors,
+                                                   bool visibleFrame,
+                                                   const std::function<void()>& recheckWait) {
+    QuietRecordedOps calls(undo);
+    Win32FrameReader frames;
+    VisibleFrameOps ops(calls.recording, frames, visibleFrame);
+    RunRecord record;
+    record.monitors = FullRects(monitors);
+    record.areas = std::move(monitors);
+    PlaceWindows(requests, ops, record, Watching::Unwatched);
+    if (recheckWait)
+        RecheckPlaced(record.reports, ops, record.monitors, recheckWait);
+    return std::move(record.reports);
+}
+
+VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait) {
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps recording(keepMinimized, undo);
-    return RunOverVisibleMainWindows(rows, numbers, survey, recording, std::move(monitors),
+    QuietRecordedOps calls(undo);
+    return RunOverVisibleMainWindows(rules, survey, calls.recording, std::move(monitors),
                                      visibleFrame, RunKind::Place, recheckWait);
 }
 

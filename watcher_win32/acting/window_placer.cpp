@@ -6,6 +6,7 @@
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
+#include "rules/window_run.h"
 
 #include <windows.h>
 
@@ -50,44 +51,45 @@ std::int64_t LastInputTick() {
     return Now() - static_cast<std::int64_t>(since);
 }
 
-WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
-                                        const std::vector<PreparedRow>& rows, bool visibleFrame,
-                                        bool again) {
+WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due, const std::vector<Rule>& rows,
+                                        bool visibleFrame, bool again) {
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(AsHwnd(due.handle)));
     if (treatment != WindowTreatment::Place && treatment != WindowTreatment::SetRestoredPlace)
         return treatment;
     // A program running with higher rights cannot be placed: not tried, let alone held.
     if (RefusedForRightsOf(AsHwnd(due.handle), false))
         return treatment;
+    // One window, one decision: the last row that matches it and can run.
+    const Rule* decides = nullptr;
+    for (int row : due.rows) {
+        const std::size_t index = static_cast<std::size_t>(row - 1);
+        if (index < rows.size() && rows[index].Runs() && rows[index].ask)
+            decides = &rows[index];
+    }
+    if (!decides)
+        return treatment;
     Win32WindowOps quiet(Activation::Quiet);
     KeepMinimizedOps keepMinimized(quiet);
     RecordingWindowOps recording(keepMinimized, undo_);
     Win32FrameReader frames;
     VisibleFrameOps ops(recording, frames, visibleFrame);
-    const std::vector<MonitorArea> monitors = EnumerateMonitorAreas();
-    // Read before the first move: the same borders the placement judged the place by.
-    const std::optional<FrameMargins> margins = ops.Margins(due.handle);
+    RunRecord record;
+    record.areas = EnumerateMonitorAreas();
+    record.monitors = FullRects(record.areas);
     // The period runs from the request: the wait for the window to take it is part of it.
     const std::int64_t placedAt = Now();
-    std::optional<PlacementAsk> lastAsk;
-    for (int row : due.rows) {
-        const std::size_t index = static_cast<std::size_t>(row - 1);
-        if (index >= rows.size() || rows[index].skipReason || rows[index].texts.AnyEmpty())
-            continue;
-        try {
-            ApplyRuleToWindow(rows[index].texts, rows[index].maximize, due.handle, due.title, ops,
-                              nullptr, &monitors);
-            const PlacementAsk ask = ReadPlacementAsk(rows[index].texts, rows[index].maximize);
-            // A place on no monitor left the window where it was: nothing to hold it at.
-            lastAsk = LeavesOffMonitorPlace(ask, &monitors, margins)
-                          ? std::nullopt
-                          : std::optional<PlacementAsk>(ask);
-        } catch (const std::exception&) {
-            // A bad number: the row is skipped, as a full run skips it.
-        }
-    }
-    // A minimized window only got its place to restore to: nothing on screen to hold. Nor is a
-    // window whose calls the system denied.
+    const PlacementOutcome outcome =
+        PlaceWindow({due.handle, due.title, *decides->ask, decides->row}, ops, record,
+                    Watching::Unwatched)
+            .outcome;
+    // A place on no monitor left the window where it was: nothing to hold it at. Nor is a
+    // window whose calls the system denied. One already in place is held there all the same: a
+    // program that opens at the rule's place may still jump to its own.
+    const std::optional<PlacementAsk> lastAsk =
+        outcome == PlacementOutcome::NoMonitor || outcome == PlacementOutcome::Refused
+            ? std::nullopt
+            : std::optional<PlacementAsk>(*decides->ask);
+    // A minimized window only got its place to restore to: nothing on screen to hold.
     if (lastAsk && treatment == WindowTreatment::Place && !quiet.Settle(due.handle).refused) {
         const bool taken = quiet.TookAsk(due.handle);
         if (again)
@@ -98,13 +100,12 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due,
     return treatment;
 }
 
-WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<PreparedRow>& rows,
+WindowTreatment WindowPlacer::Place(const PlacementDue& due, const std::vector<Rule>& rows,
                                     bool visibleFrame) {
     return PlaceRows(due, rows, visibleFrame, false);
 }
 
-void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows,
-                              bool visibleFrame) {
+void WindowPlacer::LookAtHeld(std::int64_t now, const std::vector<Rule>& rows, bool visibleFrame) {
     const auto look = [visibleFrame](WindowHandle window) {
         return LookAtHeldWindow(window, visibleFrame);
     };

@@ -21,20 +21,21 @@ public:
     // Every change is taken down in `undo` first.
     explicit WindowPlacer(UndoRecorder& undo) : undo_(undo) {}
 
-    // Runs `due.rows` of `rows` (index 0 is row 1) on the window and starts holding it; a row
-    // that cannot run is passed over. Returns how the window was treated: a window that is not
+    // Places the window once by the last of `due.rows` of `rows` (index 0 is row 1) that can run
+    // (rows that cannot run are passed over; the earlier rows are overridden by it) and starts
+    // holding it. Returns how the window was treated: a window that is not
     // shown yet (cloaked) is left for when it is. `visibleFrame`: the rows' numbers are the
     // visible frame's.
-    WindowTreatment Place(const PlacementDue& due, const std::vector<PreparedRow>& rows,
+    WindowTreatment Place(const PlacementDue& due, const std::vector<Rule>& rows,
                           bool visibleFrame);
     // Looks at the windows held and places again those their program has moved back.
-    void LookAtHeld(std::int64_t now, const std::vector<PreparedRow>& rows, bool visibleFrame);
+    void LookAtHeld(std::int64_t now, const std::vector<Rule>& rows, bool visibleFrame);
 
     SettlingWindows& Held() { return held_; }
 
 private:
     // `again`: a held window placed once more, which goes on with its attempts so far.
-    WindowTreatment PlaceRows(const PlacementDue& due, const std::vector<PreparedRow>& rows,
+    WindowTreatment PlaceRows(const PlacementDue& due, const std::vector<Rule>& rows,
                               bool visibleFrame, bool again);
 
     UndoRecorder& undo_;

@@ -102,9 +102,7 @@ private:
     HWND probe_ = nullptr;
     HWINEVENTHOOK probeHook_ = nullptr;
     ULONGLONG probeUntil_ = 0;
-    std::vector<StoredRow> stored_;
-    std::vector<NumbersFrom> numbers_;
-    std::vector<PreparedRow> rows_;
+    std::vector<Rule> rows_;                 // the stored rows parsed once, with their numbers
     std::vector<std::u16string> ruleTitles_; // per row: its title when it can run, else empty
     std::vector<RowTarget> ruleTargets_;     // the runnable ones, parsed
     std::vector<HWINEVENTHOOK> hooks_;
@@ -234,24 +232,19 @@ void WatchLoop::ReadRules(bool markPresent) {
         RegistryValueReader store;
         RowsForArrangement rows = worker_.options_.withRememberedPlaces(
             ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale), markPresent);
-        stored_ = std::move(rows.rows);
-        numbers_ = std::move(rows.numbers);
+        rows_ = PrepareRows(rows.rows, rows.numbers);
     } catch (const std::exception&) {
         // Unreadable as a whole: no rules until the store changes again.
-        stored_.clear();
-        numbers_.clear();
+        rows_.clear();
     }
-    rows_.clear();
-    for (const StoredRow& stored : stored_)
-        rows_.push_back(PrepareRow(stored));
     ruleTitles_.clear();
     ruleTargets_.clear();
     WPARAM runnable = 0;
-    for (const PreparedRow& row : rows_) {
-        const bool runs = !row.skipReason && !row.texts.AnyEmpty();
+    for (const Rule& row : rows_) {
+        const bool runs = row.Runs();
         ruleTitles_.push_back(runs ? row.texts.title : std::u16string());
         if (runs) {
-            ruleTargets_.push_back(ParseRowText(row.texts.title));
+            ruleTargets_.push_back(row.target);
             ++runnable;
         }
     }
@@ -282,8 +275,8 @@ void WatchLoop::ApplyAll() {
     const std::vector<SurveyedWindow> survey = Survey();
     VisibleRun run;
     try {
-        run = RunOverVisibleMainWindows(stored_, numbers_, survey, undo_, EnumerateMonitorAreas(),
-                                        visibleFrame_);
+        run =
+            RunOverVisibleMainWindows(rows_, survey, undo_, EnumerateMonitorAreas(), visibleFrame_);
     } catch (const std::exception&) {
         // A window list that could not be made: the next run tries again.
     }
