@@ -46,7 +46,7 @@ int RunRestorePresentMode(bool whatIf) {
     try {
         RegistryValueReader store;
         targets = RowTargetsOf(
-            ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale));
+            PrepareRows(ReadStoredRows(store, UserDecimalSeparator(), EqualsIgnoringCaseInLocale)));
     } catch (const Error&) {
         // No rows that can be read: no window is left to them.
     }
@@ -57,9 +57,10 @@ int RunRestorePresentMode(bool whatIf) {
     } else {
         TellWatcherOfUndo(); // it lets go of the windows it holds, which it would place again
         Win32WindowSnapshots snapshots;
-        UndoRecorder undo(snapshots, [](const UndoRecord& kept) { WriteUndoRecord(kept); });
+        UndoKeptEarly keeping; // as /apply keeps it: a run that moved nothing keeps the one before
+        UndoRecorder undo(snapshots, keeping.Early());
         result = PutBackWindows(*record, present, targets, &undo, RunKind::Place);
-        kept = KeepForUndo(undo);
+        kept = keeping.Keep(undo);
     }
     for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
         output.WriteLine(result.lines[index]);

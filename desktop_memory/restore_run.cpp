@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "rules/run_report.h"
+#include "rules/window_run.h"
 
 namespace kf {
 
@@ -29,13 +30,17 @@ StoredRunResult RunRestore(const std::vector<RestoreWindow>& windows, WindowOps&
     record.monitors = FullRects(monitors);
     record.areas = std::move(monitors);
     record.whatIf = kind == RunKind::WhatIf;
+    std::vector<PlacementRequest> requests;
     for (const RestoreWindow& window : windows) {
         const WindowPlace& place = window.place;
-        const RuleTexts texts{window.title, IntToText(place.x), IntToText(place.y),
-                              IntToText(place.width), IntToText(place.height)};
-        ApplyRuleToWindow(texts, place.maximized, window.window, window.title, ops, &record,
-                          &record.areas, window.program);
+        requests.push_back({window.window,
+                            window.title,
+                            {place.x, place.y, place.width, place.height, place.maximized},
+                            0,
+                            window.program});
     }
+    // The run's own step for each window, as a run nobody watches makes it.
+    PlaceWindows(requests, ops, record, Watching::Unwatched);
     StoredRunResult result;
     // The report's words as a row's, said of a window put back rather than of a row.
     const std::u16string rowPrefix = u"Row 0, ";

@@ -1,9 +1,9 @@
 #pragma once
-// Putting windows back where they stood, through the run that exists: each window is one
-// window's run (ApplyRuleToWindow) at its remembered place, with what every unattended run
-// does: a window already in place untouched, a place that meets no monitor left, each outcome
-// judged and reported, refusals named; the calls go through whatever `ops` the caller stacks
-// (quiet, minimized kept minimized, the visible frame, the undo record).
+// Putting windows back where they stood, through the run that exists: each window is the run's
+// step over given windows (PlaceWindows, rules/window_run.h) at its remembered place, with what
+// every unattended run does: a window already in place untouched, a place that meets no monitor
+// left, each outcome judged and reported, refusals named; the calls go through whatever `ops`
+// the caller stacks (quiet, minimized kept minimized, the visible frame, the undo record).
 
 #include "apply/stored_run.h"
 #include "layouts/layouts.h"

@@ -227,10 +227,12 @@ TEST(RunRestore, AsEveryUnattendedRunWithItsOwnReportLines) {
         {moved, u"b - Ed", u"ed.exe", {300, 200, 640, 480, true, false}},
         {away, u"c - Ed", u"ed.exe", {5000, 200, 640, 480, false, false}}};
     const StoredRunResult result = RunRestore(windows, ops, WholeMonitors({{0, 0, 1920, 1080}}));
-    for (const std::string& call : ops.log)
-        EXPECT_TRUE(call.rfind("look", 0) == 0 ||
-                    call.find(std::to_string(moved)) != std::string::npos)
-            << call;
+    // Only the window to move gets a call that changes a window.
+    for (const std::string& call : ops.log) {
+        const bool changes = call.rfind("show ", 0) == 0 || call.rfind("place ", 0) == 0 ||
+                             call.rfind("foreground ", 0) == 0;
+        EXPECT_TRUE(!changes || call.find(std::to_string(moved)) != std::string::npos) << call;
+    }
     ASSERT_EQ(result.reports.size(), 3U);
     EXPECT_EQ(result.reports[0].outcome, PlacementOutcome::AlreadyInPlace);
     EXPECT_EQ(result.reports[1].outcome, PlacementOutcome::Placed);
