@@ -69,9 +69,9 @@ TEST(DesktopMemory, KeptPlacesAndTheWindowsThatTakeThemAfterARestart) {
         << "where a window opened does not replace where its predecessor stood";
 
     std::map<WindowHandle, std::int32_t> placed;
-    for (const RestoreWindow& window :
-         RestoreWindowsOf(PlanRestore(record, after, kDocked), after, {false, false, false, false}))
-        placed[window.window] = window.place.x;
+    for (const PlacementRequest& request : RestoreRequestsOf(PlanRestore(record, after, kDocked),
+                                                             after, {false, false, false, false}))
+        placed[request.window] = request.ask.x;
     // The two alike take their predecessors' places in order of appearance; "b" is not open.
     EXPECT_EQ(placed,
               (std::map<WindowHandle, std::int32_t>{{11, 0}, {13, 2500}, {14, 200}, {15, 400}}));
@@ -93,14 +93,14 @@ TEST(DesktopMemory, TheRulesWinAndAMissingMonitorIsLeft) {
     row.title = u"Ed";
     record.windows.push_back(row); // a row's place is never a window's
     const auto docked =
-        RestoreWindowsOf(PlanRestore(record, open, kDocked), open, {false, true, false});
+        RestoreRequestsOf(PlanRestore(record, open, kDocked), open, {false, true, false});
     ASSERT_EQ(docked.size(), 2U);
     EXPECT_EQ(docked[0].window, 1U);
     EXPECT_EQ(docked[1].window, 3U);
-    EXPECT_EQ(docked[1].place.x, 2000);
+    EXPECT_EQ(docked[1].ask.x, 2000);
     // Undocked, the window of the desk's monitor is left where it is.
     EXPECT_EQ(
-        RestoreWindowsOf(PlanRestore(record, open, kUndocked), open, {false, false, false}).size(),
+        RestoreRequestsOf(PlanRestore(record, open, kUndocked), open, {false, false, false}).size(),
         2U);
 }
 
@@ -222,11 +222,11 @@ TEST(RunRestore, AsEveryUnattendedRunWithItsOwnReportLines) {
     ops.windows[inPlace] = {10, 20, 800, 600, kShowNormal};
     ops.windows[moved] = {0, 0, 800, 600, kShowNormal};
     ops.windows[away] = {0, 0, 800, 600, kShowNormal};
-    const std::vector<RestoreWindow> windows{
-        {inPlace, u"a - Ed", u"ed.exe", {10, 20, 800, 600, false, false}},
-        {moved, u"b - Ed", u"ed.exe", {300, 200, 640, 480, true, false}},
-        {away, u"c - Ed", u"ed.exe", {5000, 200, 640, 480, false, false}}};
-    const StoredRunResult result = RunRestore(windows, ops, WholeMonitors({{0, 0, 1920, 1080}}));
+    const std::vector<PlacementRequest> requests{
+        {inPlace, u"a - Ed", {10, 20, 800, 600, false}, 0, u"ed.exe"},
+        {moved, u"b - Ed", {300, 200, 640, 480, true}, 0, u"ed.exe"},
+        {away, u"c - Ed", {5000, 200, 640, 480, false}, 0, u"ed.exe"}};
+    const StoredRunResult result = RunRestore(requests, ops, WholeMonitors({{0, 0, 1920, 1080}}));
     // Only the window to move gets a call that changes a window.
     for (const std::string& call : ops.log) {
         const bool changes = call.rfind("show ", 0) == 0 || call.rfind("place ", 0) == 0 ||

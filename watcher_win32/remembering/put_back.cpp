@@ -15,6 +15,7 @@
 #include "watcher_decisions/ignore_rules.h"
 #include "watcher_decisions/placement_tracker.h"
 #include "watcher_decisions/window_kind.h"
+#include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/reading/window_reader.h"
 
 namespace kf {
@@ -53,19 +54,17 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     for (const OpenWindow& window : open)
         ruled.push_back(MatchesAnyRule(window.title, window.program, ruleTargets));
     const std::vector<RestoreStep> steps = PlanRestore(record, open, present);
-    const std::vector<RestoreWindow> windows = RestoreWindowsOf(steps, open, ruled);
-    Win32FrameReader frames;
+    const std::vector<PlacementRequest> requests = RestoreRequestsOf(steps, open, ruled);
     StoredRunResult result;
     if (kind == RunKind::WhatIf || !undo) {
         WhatIfWindowOps nothing;
+        Win32FrameReader frames;
         VisibleFrameOps numbers(nothing, frames, record.visibleFrame);
-        result = RunRestore(windows, numbers, EnumerateMonitorAreas(), RunKind::WhatIf);
+        result = RunRestore(requests, numbers, EnumerateMonitorAreas(), RunKind::WhatIf);
     } else {
-        Win32WindowOps quiet(Activation::Quiet);
-        KeepMinimizedOps keepMinimized(quiet);
-        RecordingWindowOps recording(keepMinimized, *undo);
-        VisibleFrameOps numbers(recording, frames, record.visibleFrame);
-        result = RunRestore(windows, numbers, EnumerateMonitorAreas(), RunKind::Place);
+        // The places are in the numbers they were kept in, whatever the setting is now.
+        result = RestoreResult(PlaceGivenWindowsQuietly(requests, *undo, EnumerateMonitorAreas(),
+                                                        record.visibleFrame));
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;
