@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "layouts/layout_name.h"
 #include "layouts/layouts.h"
+#include "platform/system/layout_store.h"
 #include "platform/wide.h"
 
 #include <cstdint>
@@ -41,8 +42,11 @@ std::u16string MenuName(std::size_t index, const std::u16string& name) {
     return shown;
 }
 
+// Both questions are about losing a layout (replaced, deleted): No is the default button, so
+// that an Enter meant for something else keeps it.
 bool Ask(HWND owner, const std::u16string& text) {
-    return MessageBoxW(owner, AsWide(text), L"Kestrafold", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(owner, AsWide(text), L"Kestrafold",
+                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void Stop(HWND owner, const std::u16string& text) {
@@ -133,7 +137,7 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
                 return TRUE;
             }
             for (const std::u16string& existing : *state->existing)
-                if (SameLayoutName(existing, name) &&
+                if (SameStoredLayoutName(existing, name) &&
                     !Ask(dialog, u"A layout called \"" + existing +
                                      u"\" is saved already. Replace it with where the windows "
                                      u"stand now?"))
@@ -156,9 +160,12 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 std::optional<std::u16string> AskLayoutName(HWND owner,
                                             const std::vector<std::u16string>& existing) {
     DialogTemplate dialog;
-    // The header: styles, no extended styles, four controls, place and size in dialog units.
+    // The header: styles, extended styles, four controls, place and size in dialog units.
+    // Its owner is the watcher's hidden window, and an owned window gets no taskbar button:
+    // without one, a name window the person clicked away from would be lost behind the others
+    // while the menu offers no layout item until it is closed. WS_EX_APPWINDOW gives it one.
     dialog.Dword(DS_SETFONT | DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    dialog.Dword(0);
+    dialog.Dword(WS_EX_APPWINDOW);
     dialog.Word(4);
     for (const short value : {0, 0, 220, 62})
         dialog.Word(static_cast<WORD>(value));

@@ -18,8 +18,8 @@ constexpr std::size_t kMostLayoutNameUnits = 64;
 // letter case).
 std::optional<std::u16string> LayoutNameProblem(std::u16string_view name);
 
-// Two names are one layout's when they differ only in the letter case of A to Z (as the
-// registry compares value names).
+// Two names are one layout's when they differ only in the letter case of A to Z. A store may
+// fold the case of more letters (LayoutStore::SameName: the registry does).
 bool SameLayoutName(std::u16string_view left, std::u16string_view right);
 
 } // namespace kf

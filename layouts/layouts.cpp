@@ -51,10 +51,10 @@ LayoutCommandResult Failed(std::u16string line, int exitCode) {
 }
 
 // The name as stored of the layout called `name`, if there is one.
-std::optional<std::u16string> StoredName(const std::vector<std::u16string>& names,
-                                         std::u16string_view name) {
+std::optional<std::u16string>
+StoredName(LayoutStore& store, const std::vector<std::u16string>& names, std::u16string_view name) {
     for (const std::u16string& stored : names)
-        if (SameLayoutName(stored, name))
+        if (store.SameName(stored, name))
             return stored;
     return std::nullopt;
 }
@@ -114,7 +114,7 @@ LayoutCommandResult SaveLayout(LayoutStore& store, std::u16string_view name,
     } catch (const Error& error) {
         return Failed(u"Nothing saved: " + error.message(), kLayoutUnusable);
     }
-    const std::optional<std::u16string> existing = StoredName(names, name);
+    const std::optional<std::u16string> existing = StoredName(store, names, name);
     if (!existing && names.size() >= kMostLayouts)
         return Failed(u"Nothing saved: " + Count(kMostLayouts, u"layout is", u"layouts are") +
                           u" the most kept; delete one first (/delete NAME)",
@@ -183,7 +183,7 @@ LayoutCommandResult DeleteLayout(LayoutStore& store, std::u16string_view name) {
     if (const std::optional<std::u16string> problem = LayoutNameProblem(name))
         return Failed(u"Nothing deleted: " + *problem, kLayoutBadName);
     try {
-        const std::optional<std::u16string> stored = StoredName(store.Names(), name);
+        const std::optional<std::u16string> stored = StoredName(store, store.Names(), name);
         if (!stored)
             return Failed(u"No layout is called " + Quoted(name), kLayoutUnusable);
         store.Remove(*stored);
@@ -200,7 +200,7 @@ LoadedLayout LoadLayout(LayoutStore& store, std::u16string_view name) {
         return loaded;
     }
     try {
-        const std::optional<std::u16string> stored = StoredName(store.Names(), name);
+        const std::optional<std::u16string> stored = StoredName(store, store.Names(), name);
         if (!stored) {
             loaded.failure = Failed(u"No layout is called " + Quoted(name), kLayoutUnusable);
             return loaded;

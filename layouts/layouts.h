@@ -6,6 +6,7 @@
 
 #include "arrangements/record.h"
 #include "arrangements/window_match.h"
+#include "layouts/layout_name.h"
 #include "rules/outcome.h"
 
 #include <cstdint>
@@ -33,6 +34,13 @@ public:
     // Throws kf::Error when the store refuses.
     virtual void Write(std::u16string_view name, std::u16string_view text) = 0;
     virtual void Remove(std::u16string_view name) = 0;
+    // Whether the store takes `name` for the layout stored as `stored`: a name that differs only
+    // in letter case is the same one (SameLayoutName, A to Z). The registry folds the case of
+    // every letter (Ä and ä are one value name), and its store says so here, so that a name is
+    // found, replaced, deleted and asked about as the registry will treat it.
+    virtual bool SameName(std::u16string_view stored, std::u16string_view name) {
+        return SameLayoutName(stored, name);
+    }
 };
 
 // Exit codes of /save, /restore, /layouts and /delete; 0 to 2 as /apply's, 3 as every mode's.

@@ -10,11 +10,19 @@
 #include "platform/system/window_program.h"
 #include "platform/system/window_undo.h"
 #include "platform/wide.h"
+#include "watcher_decisions/ignore_rules.h"
 #include "watcher_decisions/window_kind.h"
 
 #include <windows.h>
 
 namespace kf {
+
+bool SameStoredLayoutName(std::u16string_view left, std::u16string_view right) {
+    const std::u16string first(left);
+    const std::u16string second(right);
+    return CompareStringOrdinal(AsWide(first), static_cast<int>(first.size()), AsWide(second),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
 
 std::vector<std::u16string> RegistryLayoutStore::Names() {
     std::vector<std::u16string> names;
@@ -75,13 +83,17 @@ std::vector<WindowNow> VisibleMainWindowsNow(bool visibleFrame) {
         GetWindowThreadProcessId(window, &process);
         if (process == self)
             continue;
+        WindowNow now;
+        now.who.identity = IdentityOf(window);
+        // The shell's own windows (the desktop, the taskbars), which no run moves: a layout
+        // restored on other monitors would otherwise move the desktop to where it stood.
+        if (IsIgnoredWindow(now.who.identity.className, false))
+            continue;
         const WindowHandle handle = reinterpret_cast<WindowHandle>(window);
         std::optional<WindowPlace> place = places.PlaceOf(handle);
         if (!place)
             continue;
         place->minimized = IsIconic(window) != FALSE;
-        WindowNow now;
-        now.who.identity = IdentityOf(window);
         now.who.program = programs.ProgramOf(window);
         now.who.title = WindowTitle(window);
         now.place = *place;

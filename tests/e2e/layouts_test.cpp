@@ -117,6 +117,30 @@ TEST_F(Layouts, SavedMovedAwayPutBackAndUndone) {
         << Shown(listed.lines);
 }
 
+// The shell's windows (the desktop "Program Manager", the taskbars) are moved by no run, and are
+// no part of a layout either: restored on other monitors, it would move the desktop. A window of
+// the desktop's class stands in for it, as on Windows it is a visible top-level window.
+TEST_F(Layouts, TheShellsWindowsAreNoPartOfALayout) {
+    target.Open(L"Layout editor", kEditorAt);
+    std::wstring program = Settings().targetPath;
+    program.erase(program.find_last_of(L"\\/") + 1);
+    program += L"kf_stand_in.exe";
+    Process desktop;
+    desktop.Start(program, L"Progman \"Program Manager\"");
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<Window> windows = TopLevelWindowsOf(desktop.Id());
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const Window& window) { return window.Visible(); });
+    }));
+    const SwitchRun saved = Run(L"/save shell");
+    ASSERT_EQ(saved.exitCode, 0u) << Shown(saved.lines);
+    EXPECT_TRUE(Contains(saved.lines, L"  kf_target.exe \"Layout editor\": 100, 120, 500 x 400"))
+        << Shown(saved.lines);
+    EXPECT_FALSE(std::any_of(saved.lines.begin(), saved.lines.end(), [](const std::wstring& line) {
+        return line.find(L"Program Manager") != std::wstring::npos;
+    })) << Shown(saved.lines);
+}
+
 TEST_F(Layouts, AWindowSavedMinimizedIsMinimizedAgainAtItsPlaceToReturnTo) {
     const Window window = target.Open(L"Layout minimized", kEditorAt);
     ASSERT_EQ(Run(L"/save small").exitCode, 0u);
@@ -253,6 +277,15 @@ TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
         << Shown(listed.lines);
     EXPECT_EQ(registry::Read(kLayoutsKey, L"keep")->AsText(), kept);
     EXPECT_EQ(Run(L"/delete keep").lines, std::vector<std::wstring>{L"Deleted layout \"keep\"."});
+    // The registry takes "\u00E4pfel" for the value "\u00C4pfel" (it folds every letter's case):
+    // replaced and deleted as that one, never reported as a new layout.
+    ASSERT_EQ(Run(L"/save \u00C4pfel").exitCode, 0u);
+    const SwitchRun again = Run(L"/save \u00E4pfel");
+    ASSERT_FALSE(again.lines.empty());
+    EXPECT_TRUE(again.lines.front().starts_with(L"Replaced layout \"\u00C4pfel\":"))
+        << Shown(again.lines);
+    EXPECT_EQ(Run(L"/delete \u00E4PFEL").lines,
+              std::vector<std::wstring>{L"Deleted layout \"\u00C4pfel\"."});
     EXPECT_FALSE(registry::Read(kLayoutsKey, L"keep"));
     EXPECT_TRUE(registry::Read(kLayoutsKey, L"broken"));
     EXPECT_TRUE(StaysAt(window, kEditorAt, 100ms));
@@ -277,6 +310,12 @@ Window ChildOf(const Window& parent, const std::wstring& className, const std::w
         if (child.ClassName() == className && (text.empty() || child.Text() == text))
             return child;
     return Window();
+}
+
+// Whether the button of `box` with this caption is the one Enter presses.
+bool IsDefaultButton(const Window& box, const std::wstring& caption) {
+    const Window button = ChildOf(box, L"Button", caption);
+    return button && (button.Style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
 // Types `name` into the name window and presses Save.
@@ -304,6 +343,9 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     EXPECT_EQ(reason->text, L"A layout name cannot be a device name of Windows (con).");
     DismissMessageBox(*reason);
     ASSERT_TRUE(NameWindow(watcher.Pid()));
+    // Owned by the watcher's hidden window, it has a taskbar button of its own all the same, so
+    // that it is not lost behind other windows.
+    EXPECT_TRUE(refused.ExStyle() & WS_EX_APPWINDOW);
     if (const char* folder = std::getenv("KF_E2E_SCREENSHOTS"); folder && *folder) {
         // The window as a person sees it, for looking at (Wine sees the Linux files as Z:).
         std::wstring path = L"Z:" + Widen(folder) + L"/layout-name.bmp";
@@ -328,6 +370,8 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     ASSERT_TRUE(replace);
     EXPECT_EQ(replace->text, L"A layout called \"Coding\" is saved already. Replace it with where "
                              L"the windows stand now?");
+    // No, keeping the layout, is the answer an Enter gives.
+    EXPECT_TRUE(IsDefaultButton(replace->box, L"&No"));
     DismissMessageBox(*replace, L"No");
     ChildOf(NameWindow(watcher.Pid()), L"Button", L"Cancel").PostClick();
     ASSERT_TRUE(WaitUntil([&] { return !NameWindow(watcher.Pid()); }, 5s));
@@ -356,6 +400,7 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     std::optional<MessageBoxInfo> confirm = WaitForMessageBox(watcher.Pid());
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text, L"Delete the layout \"Coding\"?");
+    EXPECT_TRUE(IsDefaultButton(confirm->box, L"&No"));
     DismissMessageBox(*confirm, L"Yes");
     EXPECT_TRUE(WaitUntil([&] { return !registry::Read(kLayoutsKey, L"Coding"); }, 5s));
 }

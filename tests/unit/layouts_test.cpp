@@ -154,6 +154,40 @@ TEST(Layouts, SavedListedReplacedAndDeleted) {
               std::vector<std::u16string>{u"No layout is saved. Save one with /save NAME."});
 }
 
+// The registry folds the case of every letter, not only of A to Z: "äpfel" is the value
+// "Äpfel". A store that says so has the layout found, replaced (as it is spelled there) and
+// deleted under either spelling, never a second one added beside it.
+class FoldingLayoutStore final : public FakeLayoutStore {
+public:
+    bool SameName(std::u16string_view stored, std::u16string_view name) override {
+        return Folded(stored) == Folded(name);
+    }
+
+private:
+    static std::u16string Folded(std::u16string_view text) {
+        std::u16string folded = FoldAsciiCase(text);
+        for (char16_t& unit : folded)
+            if (unit >= u'\u00C0' && unit <= u'\u00DE' && unit != u'\u00D7')
+                unit = static_cast<char16_t>(unit + 0x20);
+        return folded;
+    }
+};
+
+TEST(Layouts, ANameIsTheStoresWhateverLettersItFolds) {
+    FoldingLayoutStore store;
+    SaveLayout(store, u"\u00C4pfel", {kDesk[0]}, Docked(), 1, false);
+    EXPECT_EQ(SaveLayout(store, u"\u00E4pfel", {kDesk[3]}, Docked(), 2, false).lines.front(),
+              u"Replaced layout \"\u00C4pfel\": 1 window on 2 monitors (2560 x 1440, 1920 x "
+              u"1080).");
+    ASSERT_EQ(store.values.size(), 1u);
+    EXPECT_EQ(DecodeRecord(store.values.at(u"\u00C4pfel")).windows.front().title, u"Inbox");
+    const LoadedLayout loaded = LoadLayout(store, u"\u00E4PFEL");
+    ASSERT_TRUE(loaded.record);
+    EXPECT_EQ(loaded.name, u"\u00C4pfel");
+    EXPECT_EQ(DeleteLayout(store, u"\u00E4pfel").exitCode, kLayoutDone);
+    EXPECT_TRUE(store.values.empty());
+}
+
 TEST(Layouts, BadInputGetsAReasonAndAnExitCodeAndNothingElseChanges) {
     FakeLayoutStore store;
     SaveLayout(store, u"keep", kDesk, Docked(), 1, false);
