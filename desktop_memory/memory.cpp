@@ -92,6 +92,17 @@ void KeepPlaces(PlacesRecord& record, const std::vector<KeptWindow>& kept,
     Bound(record, open);
 }
 
+void MoveToPresent(PlacesRecord& record, const Arrangement& present) {
+    for (StoodWindow& window : record.windows) {
+        const PresentPlace located = LocatePlace(window, record.arrangement, present);
+        if (located.place) {
+            window.place = *located.place;
+            window.monitor = located.monitor;
+        }
+    }
+    record.arrangement = present;
+}
+
 void KeepPlace(PlacesRecord& record, const StoodWindow& kept, bool moved,
                const std::vector<OpenWindow>& open) {
     KeepPlaces(record, {{kept, moved}}, open);

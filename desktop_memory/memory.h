@@ -35,4 +35,9 @@ struct KeptWindow {
 void KeepPlaces(PlacesRecord& record, const std::vector<KeptWindow>& kept,
                 const std::vector<OpenWindow>& open);
 
+// The record of an arrangement present again, whose monitors may stand elsewhere in the desktop
+// now: its places moved along with their monitors and its arrangement the present one, so that
+// the places kept from now on are in the same numbers as those from before.
+void MoveToPresent(PlacesRecord& record, const Arrangement& present);
+
 } // namespace kf

@@ -104,6 +104,20 @@ TEST(DesktopMemory, TheRulesWinAndAMissingMonitorIsLeft) {
         2U);
 }
 
+// The desk's monitor plugged in on the other side: the same arrangement, its places moved along.
+TEST(DesktopMemory, ARecordMovesToItsMonitorsWhereTheyStandNow) {
+    const std::vector<OpenWindow> open{Open(1, u"a - Ed"), Open(2, u"b - Ed")};
+    PlacesRecord record{kDocked};
+    KeepPlace(record, Stood(open[0], 100), false, open);  // on the laptop's monitor
+    KeepPlace(record, Stood(open[1], 2000), false, open); // on the desk's, 80 px into it
+    const Arrangement deskOnTheLeft =
+        MakeArrangement({Monitor(u"laptop", 0, 1920), Monitor(u"desk", -1920, 1920)});
+    ASSERT_TRUE(SameArrangement(record.arrangement, deskOnTheLeft));
+    MoveToPresent(record, deskOnTheLeft);
+    EXPECT_EQ(Xs(record), (std::vector<std::int32_t>{100, -1840}));
+    EXPECT_EQ(record.arrangement.monitors, deskOnTheLeft.monitors);
+}
+
 TEST(DesktopMemory, BoundedWithTheWindowsClosedGivenUpFirst) {
     std::vector<OpenWindow> open;
     PlacesRecord record{kDocked};

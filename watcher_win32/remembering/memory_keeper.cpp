@@ -58,7 +58,8 @@ void MemoryKeeper::Load() {
 void MemoryKeeper::SwitchToPresent() {
     const Arrangement present = PresentArrangement();
     if (const PlacesRecord* found = records_.Find(present)) {
-        present_ = *found; // its places are found on its monitors where they stand now
+        present_ = *found;
+        MoveToPresent(present_, present);
     } else {
         present_ = PlacesRecord{present};
         present_.visibleFrame = visibleFrame_;
