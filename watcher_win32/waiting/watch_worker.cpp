@@ -404,8 +404,9 @@ void WatchLoop::Run() {
         ULONGLONG wakeAt = static_cast<ULONGLONG>(pacer_.NextSurveyMs());
         wakeAt = std::min(wakeAt, NextLayoutRead(now));
         // Where the survey is only a safety net (the events arrive), the memory's look at the
-        // places comes sooner than it.
-        if (memory_.On())
+        // places comes sooner than it; otherwise it comes with the survey after it is due (the
+        // survey runs at least every 850 ms there), so that it costs no wake-up of its own.
+        if (memory_.On() && pacer_.EventsTrusted())
             wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(memory_.NextLookMs()));
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
@@ -465,7 +466,8 @@ void WatchLoop::Run() {
             if (probe_ && now >= probeUntil_)
                 EndProbe(); // no report of its rename: events are not relied on
             const auto nowMs = static_cast<std::int64_t>(now);
-            const bool surveyDue = nowMs >= pacer_.NextSurveyMs() || memory_.LookDue(nowMs);
+            const bool surveyDue = nowMs >= pacer_.NextSurveyMs() ||
+                                   (pacer_.EventsTrusted() && memory_.LookDue(nowMs));
             if (surveyDue || now >= NextLayoutRead(now)) {
                 lastLayoutRead_ = now;
                 SampleLayout(nowMs);
