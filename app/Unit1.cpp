@@ -4,6 +4,7 @@
 #include "app/keep_in_place_item.h"
 #include "app/settings_transfer.h"
 #include "app/visible_frame_menu.h"
+#include "desktop_memory/memory_setting.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/ui/application.h"
 
@@ -55,6 +56,8 @@ TForm1::TForm1(kf::TApplication& application) : TForm(application) {
 
 void TForm1::FormCreate(TObject&) {
     numbersAreVisibleFrame = kf::SettleNumbersAreVisibleFrame();
+    // Decided now, while a new store holds no rows yet: the memory of every window's place.
+    kf::SettleNewStoreSetting(kf::kKeepEveryPlaceValue);
     AddVisibleFrameMenuItem(*this);
     kf::AddKeepInPlaceItem(Handle());
     kf::AddSettingsFileMenuItems(Handle());

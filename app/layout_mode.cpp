@@ -38,12 +38,4 @@ int RunDeleteMode(const std::u16string& name) {
     return Report(DeleteLayoutNow(name));
 }
 
-int RunRestorePresentMode(bool whatIf) {
-    (void)whatIf;
-    return Report({{u"/restore without a layout name (every window back where it stood for the "
-                    u"display arrangement present) is not yet available; name a layout: "
-                    u"/restore NAME."},
-                   kBadCommandLine});
-}
-
 } // namespace kf

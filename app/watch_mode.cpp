@@ -3,7 +3,8 @@
 // The thread that starts here owns a hidden window (class KestrafoldWatcher), the icon and its
 // menu, and nothing else: every survey and placement runs on the worker thread (WatchWorker), so
 // the menu opens at once whatever the worker is doing. Nothing is ever written to the rule store;
-// the menu's "Numbers are the visible frame" writes that setting beside it.
+// the menu's "Numbers are the visible frame" and "Keep every window's place" write those settings
+// beside it, and the memory of every window's place is kept in a key of its own.
 
 #include "app/about/about_box.h"
 #include "app/layouts_menu.h"
@@ -12,6 +13,7 @@
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
+#include "desktop_memory/memory_setting.h"
 #include "platform/system/console_output.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/run_key.h"
@@ -44,6 +46,7 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kRuleCountMessage = WM_APP + 2;
 constexpr UINT kUndoReportMessage = WM_APP + 3;
 constexpr UINT kRescueReportMessage = WM_APP + 4;
+constexpr UINT kMemoryProblemMessage = WM_APP + 5;
 // While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
@@ -64,6 +67,8 @@ enum MenuCommand : UINT {
     kMenuVisibleFrame,
     kMenuRescue,
     kMenuAbout,
+    kMenuPutBackNow,
+    kMenuKeepEveryPlace,
 };
 
 // The menu's line on the window places of the display arrangement present.
@@ -165,6 +170,8 @@ private:
     std::shared_ptr<UndoReport> undoReport_ = std::make_shared<UndoReport>();
     // What "Bring lost windows back" did, said in the icon's balloon.
     std::shared_ptr<UndoReport> rescueReport_ = std::make_shared<UndoReport>();
+    // What the memory of the windows' places has to say (a damaged store), for the balloon.
+    std::shared_ptr<UndoReport> memoryReport_ = std::make_shared<UndoReport>();
     LayoutsMenu layouts_;
     bool ending_ = false;
 };
@@ -216,6 +223,11 @@ bool Watcher::Create() {
         report->Put(summary);
         PostMessageW(owner, kRescueReportMessage, allBack ? 0 : 1, 0);
     };
+    options.tellMemoryProblem = [owner = window_,
+                                 report = memoryReport_](const std::u16string& text) {
+        report->Put(text);
+        PostMessageW(owner, kMemoryProblemMessage, 0, 0);
+    };
     worker_ = std::make_unique<WatchWorker>(options);
     return worker_->Start();
 }
@@ -255,7 +267,7 @@ void Watcher::ShowMenu() {
         return;
     AppendMenuW(menu, MF_STRING, kMenuApplyNow, L"&Apply rules now");
     AppendUndoItem(menu);
-    AppendMenuW(menu, MF_STRING, kMenuRescue, L"Bring &lost windows back");
+    AppendMenuW(menu, MF_STRING, kMenuRescue, L"Bring lost &windows back");
     AppendMenuW(menu, MF_STRING, kMenuOpenRuleWindow, L"&Open Kestrafold");
     bool autostart = false;
     try {
@@ -279,6 +291,13 @@ void Watcher::ShowMenu() {
                 L"&Remember window places for this display arrangement");
     AppendMenuW(menu, MF_STRING | (rememberedRows ? 0 : MF_GRAYED), kMenuForgetPlaces,
                 L"&Forget window places for this display arrangement");
+    // Every window's place, kept without asking for each display arrangement.
+    const bool keepEveryPlace = ReadNewStoreSetting(kKeepEveryPlaceValue);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING | (keepEveryPlace ? MF_ENABLED : MF_GRAYED), kMenuPutBackNow,
+                L"&Put every window back now");
+    AppendMenuW(menu, MF_STRING | (keepEveryPlace ? MF_CHECKED : MF_UNCHECKED), kMenuKeepEveryPlace,
+                L"&Keep every window's place for each display arrangement");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     layouts_.Append(menu);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -330,6 +349,17 @@ void Watcher::ShowMenu() {
         break;
     case kMenuAbout:
         ShowAbout(window_);
+        break;
+    case kMenuPutBackNow:
+        worker_->PutBackNow();
+        break;
+    case kMenuKeepEveryPlace:
+        // The worker reads it again with the rules, as the store changes.
+        try {
+            WriteProgramSetting(kKeepEveryPlaceValue, !keepEveryPlace);
+        } catch (const Error& error) {
+            MessageBoxW(window_, AsWide(error.message()), L"Kestrafold", MB_OK | MB_ICONSTOP);
+        }
         break;
     case kMenuExit:
         End();
@@ -385,6 +415,12 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const std::optional<std::u16string> summary = rescueReport_->Take();
         if (summary && !ending_)
             icon_.ShowBalloon(u"Kestrafold: bring lost windows back", *summary, wParam != 0);
+        return 0;
+    }
+    case kMemoryProblemMessage: {
+        const std::optional<std::u16string> problem = memoryReport_->Take();
+        if (problem && !ending_)
+            icon_.ShowBalloon(u"Kestrafold: window places", *problem);
         return 0;
     }
     case WM_TIMER:

@@ -2,6 +2,7 @@
 // windows of other programs come and go, and whether it keeps placing every window it should.
 //
 //   kf_soak_bench.exe --kestrafold PATH [--minutes 35] [--seed N] [--action-ms 2500]
+//                     [--memory 0|1]
 //   kf_soak_bench.exe --hung TITLE        (a child of its own: one matching window, then hung)
 //
 // Starts `Kestrafold.exe /watch` with one rule that places every "kfsoak window" and, until the
@@ -59,6 +60,7 @@ struct Options {
     int minutes = 35;
     unsigned seed = 20270102;
     DWORD actionMs = 2500;
+    bool memory = false; // the watcher's memory of every window's place
 };
 
 bool AtRule(const RECT& rect) {
@@ -662,15 +664,18 @@ int wmain(int argc, wchar_t** argv) {
             options.seed = static_cast<unsigned>(std::wcstoul(value, nullptr, 10));
         else if (name == L"--action-ms")
             options.actionMs = static_cast<DWORD>(_wtoi(value));
+        else if (name == L"--memory")
+            options.memory = _wtoi(value) != 0;
     }
     if (options.kestrafold.empty() || options.minutes < 1 || options.actionMs < 100) {
         std::fprintf(stderr, "usage: kf_soak_bench --kestrafold PATH [--minutes N] [--seed N] "
-                             "[--action-ms MS]\n");
+                             "[--action-ms MS] [--memory 0|1]\n");
         return 2;
     }
     PrepareProcess(kWindowClass, SoakWindowProc);
     StorePlacingRule(L"kfsoak window", kRule.left, kRule.top, kRule.right - kRule.left,
                      kRule.bottom - kRule.top);
+    StoreMemorySetting(options.memory);
 
     WatcherProcess watcher;
     if (!watcher.Start(options.kestrafold, true)) {

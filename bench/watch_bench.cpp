@@ -3,7 +3,7 @@
 //   kf_watch_bench.exe --kestrafold PATH --farm PATH [--sizes 100,1000] [--windows 50]
 //                      [--idle-seconds 60] [--renames 5] [--menu-samples 10]
 //                      [--during-run-samples 5]
-//                      [--program-rows 0|1]
+//                      [--program-rows 0|1] [--memory 0|1]
 //                      [--wineserver-pid PID]
 //
 // For each size N, a window farm (a separate process) opens N visible windows titled
@@ -65,7 +65,10 @@ struct Options {
     int duringRunSamples = 5;
     unsigned long wineserverPid = 0;
     bool programRows = false;
+    // The watcher's memory of every window's place on (1) or off (0, as settings from before it).
+    bool memory = false;
 };
+
 
 // With `programRows`, rows 1 and 2 name this program and the farm's with the title's piece
 // (the new and the renamed windows are this program's), and row 3 a program that
@@ -428,6 +431,8 @@ int wmain(int argc, wchar_t** argv) {
             options.duringRunSamples = _wtoi(value);
         else if (name == L"--program-rows")
             options.programRows = _wtoi(value) != 0;
+        else if (name == L"--memory")
+            options.memory = _wtoi(value) != 0;
         else if (name == L"--wineserver-pid")
             options.wineserverPid = std::wcstoul(value, nullptr, 10);
     }
@@ -435,11 +440,12 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "usage: kf_watch_bench --kestrafold PATH --farm PATH [--sizes N,N] "
                              "[--windows N] [--idle-seconds S] [--renames N] [--menu-samples N] "
                              "[--during-run-samples N] "
-                             "[--program-rows 0|1] [--wineserver-pid PID]\n");
+                             "[--program-rows 0|1] [--memory 0|1] [--wineserver-pid PID]\n");
         return 2;
     }
     PrepareProcess(kWindowClass, DefWindowProcW);
     StoreRule(options.programRows);
+    StoreMemorySetting(options.memory);
 
     std::vector<PathResult> results;
     for (int size : options.sizes) {

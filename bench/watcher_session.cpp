@@ -29,6 +29,18 @@ void StorePlacingRule(const std::wstring& title, int x, int y, int width, int he
     WriteStoreText(L"chkMax" + number, L"Checked", L"0");
 }
 
+void StoreMemorySetting(bool on) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quorvell\\Kestrafold Settings", 0, nullptr,
+                        0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const std::wstring text = on ? L"-1" : L"0";
+    RegSetValueExW(key, L"Keep every window's place", 0, REG_SZ,
+                   reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
 void PrepareProcess(const wchar_t* className, WNDPROC procedure) {
     SetProcessDPIAware();
     WNDCLASSW windowClass{};

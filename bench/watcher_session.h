@@ -17,6 +17,11 @@ void WriteStoreText(const std::wstring& control, const wchar_t* valueName,
 // store keeps them under the names the first version of the program gave its boxes).
 void StorePlacingRule(const std::wstring& title, int x, int y, int width, int height, int row = 1);
 
+// The watcher's memory of every window's place on or off ("Keep every window's place" beside the
+// rows), written before the watcher starts: a store with rows from before the setting keeps it
+// off, which is what a benchmark's store is without this.
+void StoreMemorySetting(bool on);
+
 // This process's own DPI awareness (the watcher's rectangles are physical pixels) and a window
 // class of its own with `procedure`.
 void PrepareProcess(const wchar_t* className, WNDPROC procedure);

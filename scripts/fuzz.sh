@@ -13,7 +13,7 @@ seconds=${1:-60}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kf-fuzz.XXXXXX")
 targets=(fuzz_text_to_int32 fuzz_text_to_bool fuzz_decode_stored_text fuzz_command_line fuzz_undo_record
-  fuzz_decode_places fuzz_row_text fuzz_settings_file)
+  fuzz_decode_places fuzz_row_text fuzz_settings_file fuzz_read_memory)
 failed=0
 for target in "${targets[@]}"; do
   corpus="$work/$target/corpus"

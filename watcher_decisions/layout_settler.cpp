@@ -8,7 +8,7 @@ namespace kf {
 bool operator==(const MonitorInfo& left, const MonitorInfo& right) {
     return left.rect.left == right.rect.left && left.rect.top == right.rect.top &&
            left.rect.right == right.rect.right && left.rect.bottom == right.rect.bottom &&
-           left.dpi == right.dpi;
+           left.dpi == right.dpi && left.identity == right.identity;
 }
 
 bool operator==(const MonitorLayout& left, const MonitorLayout& right) {

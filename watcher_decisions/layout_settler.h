@@ -3,9 +3,11 @@
 // that are added, removed, moved or changed often pass through several layouts in a row, and
 // the rules should run once, on the last one. They run again only when the monitors changed
 // since the last run: a resume, an unlock, a DPI or work-area change with the same monitors
-// leaves every window where the person has it.
+// leaves every window where the person has it. A monitor is known by its identity as well as its
+// geometry: two docks with monitors of the same sizes are two arrangements.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/desktop.h"
@@ -15,6 +17,9 @@ namespace kf {
 struct MonitorInfo {
     WindowRect rect; // in virtual-screen pixels
     std::uint32_t dpi = 96;
+    // The device identity the system gives the monitor, A-Z folded (as a display arrangement
+    // knows it); empty where it gives none.
+    std::u16string identity;
 };
 
 // The monitors in the order the system reports them; a different order counts as a change.

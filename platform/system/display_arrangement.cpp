@@ -70,8 +70,22 @@ std::u16string InterfaceName(const wchar_t* gdiDeviceName) {
 
 } // namespace
 
+MonitorIdentities::MonitorIdentities() : paths_(MonitorPathsBySource()) {}
+
+std::u16string MonitorIdentities::Of(const std::u16string& gdiDeviceName) const {
+    const auto found = paths_.find(gdiDeviceName);
+    if (found == paths_.end())
+        return InterfaceName(AsWide(gdiDeviceName));
+    std::vector<std::u16string> cloned = found->second;
+    std::sort(cloned.begin(), cloned.end());
+    std::u16string identity;
+    for (const std::u16string& path : cloned)
+        identity += (identity.empty() ? u"" : u"|") + path;
+    return identity;
+}
+
 Arrangement PresentArrangement() {
-    const auto paths = MonitorPathsBySource();
+    const MonitorIdentities identities;
     std::vector<DisplayMonitor> monitors;
     ForEachMonitor([&](HMONITOR handle) {
         MONITORINFOEXW info{};
@@ -81,15 +95,7 @@ Arrangement PresentArrangement() {
         DisplayMonitor monitor;
         monitor.rect = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
                         info.rcMonitor.bottom};
-        const std::u16string device = Text(info.szDevice);
-        if (const auto found = paths.find(device); found != paths.end()) {
-            std::vector<std::u16string> cloned = found->second;
-            std::sort(cloned.begin(), cloned.end());
-            for (const std::u16string& path : cloned)
-                monitor.identity += (monitor.identity.empty() ? u"" : u"|") + path;
-        } else {
-            monitor.identity = InterfaceName(info.szDevice);
-        }
+        monitor.identity = identities.Of(Text(info.szDevice));
         monitors.push_back(std::move(monitor));
     });
     return MakeArrangement(std::move(monitors));

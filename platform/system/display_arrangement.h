@@ -6,7 +6,25 @@
 #include "arrangements/places.h"
 #include "platform/system/registry.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace kf {
+
+// The monitors' identities as PresentArrangement gives them, from the display configuration
+// read once, for each monitor by its GDI device name ("\\.\DISPLAY1").
+class MonitorIdentities {
+public:
+    MonitorIdentities(); // reads the display configuration
+    std::u16string Of(const std::u16string& gdiDeviceName) const;
+
+private:
+    // GDI device name -> the device paths of the monitors it shows (several when it is cloned
+    // onto more than one).
+    std::map<std::u16string, std::vector<std::u16string>> paths_;
+};
 
 // Each monitor's identity is its monitor device path from the display configuration (what
 // DisplayConfigGetDeviceInfo names the target of the monitor's path), else the interface name

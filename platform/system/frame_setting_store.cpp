@@ -27,12 +27,12 @@ struct StoredSetting {
     bool present = true; // false: not stored yet
 };
 
-StoredSetting ReadSetting() {
+StoredSetting ReadSetting(std::u16string_view valueName) {
     std::optional<std::u16string> stored;
     try {
         TRegistry registry(KEY_QUERY_VALUE);
         registry.OpenExistingKey(kProgramSettingsKey);
-        std::u16string text = registry.ReadText(kVisibleFrameValue);
+        std::u16string text = registry.ReadText(valueName);
         if (!text.empty())
             stored = std::move(text);
     } catch (const Error&) {
@@ -46,15 +46,15 @@ StoredSetting ReadSetting() {
 
 } // namespace
 
-bool ReadNumbersAreVisibleFrame() {
-    return ReadSetting().visibleFrame;
+bool ReadNewStoreSetting(std::u16string_view valueName) {
+    return ReadSetting(valueName).visibleFrame;
 }
 
-bool SettleNumbersAreVisibleFrame() {
-    const StoredSetting setting = ReadSetting();
+bool SettleNewStoreSetting(std::u16string_view valueName) {
+    const StoredSetting setting = ReadSetting(valueName);
     if (!setting.present) {
         try {
-            WriteNumbersAreVisibleFrame(setting.visibleFrame);
+            WriteProgramSetting(valueName, setting.visibleFrame);
         } catch (const Error&) {
             // Decided again at the next start, from the same store.
         }
@@ -62,11 +62,23 @@ bool SettleNumbersAreVisibleFrame() {
     return setting.visibleFrame;
 }
 
-void WriteNumbersAreVisibleFrame(bool visibleFrame) {
+void WriteProgramSetting(std::u16string_view valueName, bool on) {
     TRegistry registry(KEY_SET_VALUE);
     if (!registry.OpenKey(kProgramSettingsKey))
         throw Error(u"Failed to open the key 'Kestrafold Settings'");
-    registry.WriteText(kVisibleFrameValue, BoolToStoredText(visibleFrame));
+    registry.WriteText(valueName, BoolToStoredText(on));
+}
+
+bool ReadNumbersAreVisibleFrame() {
+    return ReadNewStoreSetting(kVisibleFrameValue);
+}
+
+bool SettleNumbersAreVisibleFrame() {
+    return SettleNewStoreSetting(kVisibleFrameValue);
+}
+
+void WriteNumbersAreVisibleFrame(bool visibleFrame) {
+    WriteProgramSetting(kVisibleFrameValue, visibleFrame);
 }
 
 } // namespace kf

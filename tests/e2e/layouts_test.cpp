@@ -258,7 +258,10 @@ TEST_F(Layouts, BadNamesAndADamagedLayoutGetAReasonAndNothingElseIsLost) {
          L"Nothing restored: layout \"broken\" cannot be read (the remembered places are damaged "
          L"(cut short))."},
         {L"/save", 3, L""},
-        {L"/restore", 3, L""},
+        // Without a name: every window's place kept for the arrangement present, none here.
+        {L"/restore", 0,
+         L"No window places are kept for this display arrangement: the watcher keeps them while "
+         L"it runs with \"Keep every window's place for each display arrangement\" on."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(Narrow(test.arguments.substr(0, 40)));

@@ -186,7 +186,7 @@ TEST_F(Rescue, TheWatchersMenuBringsBackALostWindowAndItsUndoPutsItBack) {
     ASSERT_EQ(lost.ScreenRect(), lostAt) << "the watcher moved a window no rule names";
 
     watcher.OpenMenu();
-    watcher.Choose(L'L'); // Bring lost windows back
+    watcher.Choose(L'W'); // Bring lost windows back
     EXPECT_TRUE(WaitUntil([&] { return lost.ScreenRect() == BroughtInto(lostAt, work); }, 5s))
         << lost.ScreenRect();
     EXPECT_EQ(partly.ScreenRect(), partlyAt);

@@ -10,11 +10,12 @@ namespace kf {
 namespace {
 
 MonitorLayout OneMonitor(std::int32_t width = 1920, std::uint32_t dpi = 96) {
-    return {{{{0, 0, width, 1080}, dpi}}};
+    return {{{{0, 0, width, 1080}, dpi, {}}}};
 }
 
-const MonitorLayout kTwoMonitors{{{{0, 0, 1920, 1080}, 96}, {{1920, 0, 3840, 1080}, 96}}};
-const MonitorLayout kTwoMonitorsSwapped{{{{1920, 0, 3840, 1080}, 96}, {{0, 0, 1920, 1080}, 96}}};
+const MonitorLayout kTwoMonitors{{{{0, 0, 1920, 1080}, 96, {}}, {{1920, 0, 3840, 1080}, 96, {}}}};
+const MonitorLayout kTwoMonitorsSwapped{
+    {{{1920, 0, 3840, 1080}, 96, {}}, {{0, 0, 1920, 1080}, 96, {}}}};
 
 TEST(MonitorLayout, EveryPartOfAMonitorCounts) {
     EXPECT_EQ(OneMonitor(), OneMonitor());
@@ -115,6 +116,41 @@ TEST(LayoutSettler, AHintAppliesWhenTheMonitorsChangedSinceTheLastRun) {
         return ms >= 3'300 && ms < 4'000 ? OneMonitor() : kTwoMonitors;
     };
     EXPECT_EQ(DriveSettler(awayAndBack, {3'200}, 10'000).applies.size(), 1U);
+}
+
+// Two docks with monitors of the same sizes at the same places: only the identities differ.
+MonitorLayout Dock(const std::u16string& left, const std::u16string& right) {
+    return {{{{0, 0, 1920, 1080}, 96, left}, {{1920, 0, 3840, 1080}, 96, right}}};
+}
+
+TEST(LayoutSettler, AnotherDockWithMonitorsOfTheSameSizesIsAChange) {
+    const MonitorLayout home = Dock(u"display#dela0f1#home-left", u"display#dela0f1#home-right");
+    const MonitorLayout office = Dock(u"display#gsm5b09#office-l", u"display#gsm5b09#office-r");
+    EXPECT_FALSE(home == office);
+    struct Case {
+        const char* name;
+        MonitorLayout after; // the layout once the laptop is in its new dock
+        std::size_t applies; // when it went straight there, with a hint
+    };
+    const Case cases[] = {
+        {"another dock", office, 1},
+        {"the same dock again", home, 0},
+        // The same two monitors, cabled the other way round: they swap places and identities.
+        {"the same monitors swapped",
+         Dock(u"display#dela0f1#home-right", u"display#dela0f1#home-left"), 1},
+    };
+    for (const Case& c : cases) {
+        const auto straight = [&](std::int64_t ms) { return ms < 3'000 ? home : c.after; };
+        EXPECT_EQ(DriveSettler(straight, {3'000}, 10'000).applies.size(), c.applies) << c.name;
+        // By way of the laptop's own screen for a moment: the system may have moved windows
+        // meanwhile, so even the same dock again is put right, once.
+        const auto byTheLaptop = [&](std::int64_t ms) {
+            if (ms < 3'000)
+                return home;
+            return ms < 3'800 ? OneMonitor() : c.after;
+        };
+        EXPECT_EQ(DriveSettler(byTheLaptop, {3'000}, 10'000).applies.size(), 1U) << c.name;
+    }
 }
 
 TEST(LayoutSettler, ARunForAnotherReasonIsTheLayoutToCompareWith) {

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "platform/system/enumerate.h"
 #include "platform/system/file_names.h"
+#include "platform/system/window_facts.h"
 #include "platform/wide.h"
 #include "watcher_decisions/ignore_rules.h"
 
@@ -79,6 +80,50 @@ SurveyedWindow WindowReader::Look(HWND window, LookDepth depth,
 void WindowReader::Created(HWND window) {
     if (std::find(listed_.begin(), listed_.end(), window) == listed_.end())
         listed_.push_back(window);
+}
+
+void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked, std::size_t index,
+                                std::vector<StandingWindow>& standings) {
+    if (looked.ignored)
+        return;
+    auto found = mainWindows_.find(window);
+    if (found == mainWindows_.end()) {
+        MainEntry entry;
+        wchar_t className[256] = {};
+        const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        // Known never to be placed: it counts as shown, and as no main window, for good.
+        entry.shown =
+            IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(std::max(length, 0))),
+                            InKestrafold(processId));
+        found = mainWindows_.emplace(window, std::move(entry)).first;
+    }
+    MainEntry& entry = found->second;
+    entry.lastLook = placesLook_;
+    if (!entry.shown) {
+        if (!TopLevelVisible(window))
+            return;
+        const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
+        entry.shown = true;
+        entry.main =
+            treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace;
+    }
+    RECT rect{};
+    if (!entry.main || !GetWindowRect(window, &rect))
+        return;
+    standings.push_back({window, {rect.left, rect.top, rect.right, rect.bottom}, index});
+}
+
+std::vector<StandingWindow> WindowReader::Standings(const std::vector<SurveyedWindow>& survey) {
+    std::vector<StandingWindow> standings;
+    standings.reserve(survey.size());
+    ++placesLook_;
+    for (std::size_t index = 0; index < survey.size(); ++index)
+        ReadStanding(reinterpret_cast<HWND>(survey[index].handle), survey[index], index, standings);
+    std::erase_if(mainWindows_,
+                  [&](const auto& item) { return item.second.lastLook != placesLook_; });
+    return standings;
 }
 
 std::vector<SurveyedWindow> WindowReader::Survey(bool listAll, LookDepth depth,

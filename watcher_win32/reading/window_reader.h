@@ -28,6 +28,15 @@ std::u16string StoredTitle(HWND window);
 // (IsWindowVisible would ask Wine's server for its parents as well).
 bool TopLevelVisible(HWND window);
 
+// Where a visible main window stands, as a survey that reads the places finds it: its outer
+// rectangle (which also changes when it is minimized, maximized or restored), and where the
+// survey's look at it is (its title).
+struct StandingWindow {
+    HWND window = nullptr;
+    WindowRect rect;
+    std::size_t survey = 0; // index in the survey's windows
+};
+
 class WindowReader {
 public:
     // Looks at every listed window; with `listAll` the top-level windows are listed afresh first.
@@ -35,6 +44,12 @@ public:
     // programs only where some row names one).
     std::vector<SurveyedWindow> Survey(bool listAll, LookDepth depth,
                                        const std::vector<RowTarget>& ruleTargets);
+    // Where each visible main window of `survey` (the survey just made) stands: one question a
+    // main window (its rectangle) beyond what the survey asked. Whether a window is a main
+    // window is looked up once, when it is first seen visible (its class and process: whether
+    // it is one never placed; then its kind); a window seen hidden is asked only for its style
+    // until it is shown.
+    std::vector<StandingWindow> Standings(const std::vector<SurveyedWindow>& survey);
     // One window, as a survey looks at it.
     SurveyedWindow Look(HWND window, LookDepth depth, const std::vector<RowTarget>& ruleTargets);
     // A window reported created: looked at by every survey from now on.
@@ -42,6 +57,7 @@ public:
     // A window reported destroyed: its handle may come back as another window.
     void Destroyed(HWND window) {
         ignored_.erase(window);
+        mainWindows_.erase(window);
         programs_.Forget(window);
     }
     // Never placed (the shell's, the input method's, this program's own windows): its class and
@@ -50,6 +66,8 @@ public:
 
 private:
     bool InKestrafold(DWORD processId);
+    void ReadStanding(HWND window, const SurveyedWindow& looked, std::size_t index,
+                      std::vector<StandingWindow>& standings);
 
     std::vector<HWND> listed_; // every top-level window as last listed, and those created since
     // Class and process looked up once per window: an idle survey then asks only for the
@@ -61,6 +79,15 @@ private:
     std::unordered_map<HWND, IgnoredEntry> ignored_;
     std::unordered_map<DWORD, bool> kestrafoldProcesses_;
     WindowPrograms programs_; // asked only where some row names a program
+    // For the surveys that read places: whether a visible window is a main window, kept while it
+    // stays visible (a survey reading places that finds it hidden or gone forgets it).
+    struct MainEntry {
+        bool shown = false; // seen visible: `main` is known
+        bool main = false;
+        std::uint32_t lastLook = 0;
+    };
+    std::unordered_map<HWND, MainEntry> mainWindows_;
+    std::uint32_t placesLook_ = 0;
     std::uint32_t surveyCount_ = 0;
     std::size_t lookedUp_ = 0; // windows looked up in ignored_ during the current survey
 };

@@ -3,6 +3,7 @@
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "core/text.h"
+#include "desktop_memory/memory_setting.h"
 #include "platform/handles.h"
 #include "platform/system/file_names.h"
 #include "platform/system/frame_setting_store.h"
@@ -31,6 +32,7 @@
 #include "watcher_win32/acting/window_placer.h"
 #include "watcher_win32/reading/monitor_layout.h"
 #include "watcher_win32/reading/window_reader.h"
+#include "watcher_win32/remembering/memory_keeper.h"
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +51,7 @@ constexpr UINT kQuit = WM_APP + 3;
 constexpr UINT kUndoLast = WM_APP + 4;
 constexpr UINT kForgetHolds = WM_APP + 5;
 constexpr UINT kRescue = WM_APP + 6;
+constexpr UINT kPutBackNow = WM_APP + 7;
 
 // How often the monitor layout is read while a change of it settles.
 constexpr ULONGLONG kSettlingSampleMs = 250;
@@ -71,7 +74,7 @@ WindowHandle AsHandle(HWND window) {
 class WatchLoop {
 public:
     explicit WatchLoop(WatchWorker::Shared& worker)
-        : worker_(worker), settler_(ReadMonitorLayout()) {
+        : worker_(worker), settler_(monitorReader_.Read(true)) {
         // A placed window seen hidden: asked once, with the bounded round trip, whether its
         // program answers (a hung program's window is hidden by the system, not by it).
         tracker_.SetHungCheck([](WindowHandle window) {
@@ -105,6 +108,7 @@ private:
     void LookAtCloaked(ULONGLONG now);
     void PlaceDue(const PlacementDue& due);
     std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
+    void SampleLayout(std::int64_t nowMs);
     SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
 
     static WatchLoop* current_;
@@ -112,6 +116,7 @@ private:
     WatchWorker::Shared& worker_;
     PlacementTracker tracker_{SameFileName};
     CloakedWindows cloaked_; // found cloaked: placed once shown
+    MonitorLayoutReader monitorReader_; // before settler_, which starts from its first read
     LayoutSettler settler_;
     bool visibleFrame_ = false; // numbers are the visible frame, read with the rules
     SurveyPacer pacer_{static_cast<std::int64_t>(GetTickCount64())};
@@ -136,10 +141,17 @@ private:
     bool applyRequested_ = false;
     bool undoRequested_ = false;
     bool rescueRequested_ = false;
+    bool putBackRequested_ = false;
     // The windows changed in the current turn of the loop, taken down for undoing the turn.
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
     WindowPlacer placer_{undo_};
+    // Every window's place for each display arrangement (on or off by its setting).
+    MemoryKeeper memory_{static_cast<std::int64_t>(GetTickCount64()),
+                         [this](const std::u16string& problem) {
+                             if (worker_.options.tellMemoryProblem)
+                                 worker_.options.tellMemoryProblem(problem);
+                         }};
 };
 
 WatchLoop* WatchLoop::current_ = nullptr;
@@ -248,6 +260,7 @@ void WatchLoop::WatchStore() {
 // any, are marked as used now.
 void WatchLoop::ReadRules(bool markPresent) {
     visibleFrame_ = ReadNumbersAreVisibleFrame();
+    memory_.Configure(ReadNewStoreSetting(kKeepEveryPlaceValue), visibleFrame_);
     try {
         RegistryValueReader store;
         RowsForArrangement rows = worker_.options.withRememberedPlaces(
@@ -330,7 +343,7 @@ BetweenWindows WatchLoop::BetweenWindowsOfRun(const std::unordered_set<HWND>& in
 // want them are left untouched, so a run that finds everything in place changes nothing.
 void WatchLoop::ApplyAll() {
     ReadRules(true);
-    settler_.Applied(ReadMonitorLayout());
+    settler_.Applied(monitorReader_.Read(true));
     const std::vector<SurveyedWindow> survey = Survey();
     // Counted as placed before the run, so that the windows placed while it runs (opened since
     // its survey) stay known after it.
@@ -376,8 +389,9 @@ void WatchLoop::RescueLost() {
 void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
+    std::vector<SurveyedWindow> survey;
     try {
-        const std::vector<SurveyedWindow> survey = Survey(false, LookDepth::TitleFirst);
+        survey = Survey(false, LookDepth::TitleFirst);
         const std::uint64_t fingerprint = SurveyFingerprint(survey);
         changed = fingerprint != lastFingerprint_;
         lastFingerprint_ = fingerprint;
@@ -391,6 +405,29 @@ void WatchLoop::SurveyAndPlace() {
         throw;
     }
     pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), changed);
+    // Every few seconds, with the memory on, where the windows the survey found stand: after
+    // the survey's own time is taken, which paces the titles (a renamed window found in time)
+    // and is no longer for this.
+    if (memory_.LookDue(start))
+        memory_.Looked(start, reader_.Standings(survey), survey);
+}
+
+// The monitors as read now. The memory keeps no place from the first sign of a change until the
+// monitors have settled.
+void WatchLoop::SampleLayout(std::int64_t nowMs) {
+    const bool wasPending = settler_.ApplyPending();
+    // While a change settles (a hint included) the identities are read afresh.
+    const bool apply = settler_.Sample(nowMs, monitorReader_.Read(wasPending));
+    if (!wasPending && settler_.ApplyPending())
+        memory_.MonitorsChanging(nowMs);
+    else if (wasPending && !settler_.ApplyPending())
+        memory_.MonitorsSettled(nowMs);
+    if (apply) {
+        // The rows first, then every other window where it stood the last time these monitors
+        // were present: one turn, so one entry of the undo record.
+        ApplyAll();
+        memory_.PutBack(ruleTargets_, undo_);
+    }
 }
 
 void WatchLoop::CheckNewWindows(ULONGLONG now) {
@@ -542,6 +579,9 @@ void WatchLoop::TakeMessages() {
             SetEvent(worker_.holdsForgotten);
         } else if (message.hwnd == nullptr && message.message == kLayoutHint) {
             settler_.Hint(static_cast<std::int64_t>(GetTickCount64()));
+            memory_.MonitorsChanging(static_cast<std::int64_t>(GetTickCount64()));
+        } else if (message.hwnd == nullptr && message.message == kPutBackNow) {
+            putBackRequested_ = true;
         } else {
             DispatchMessageW(&message); // the window events arrive this way
         }
@@ -573,6 +613,10 @@ void WatchLoop::Turn() {
         rescueRequested_ = false;
         RescueLost();
     }
+    if (putBackRequested_ && !quit_) {
+        putBackRequested_ = false;
+        memory_.PutBack(ruleTargets_, undo_);
+    }
     if (!quit_ && !events_.empty())
         HandleEvents();
     ULONGLONG now = GetTickCount64();
@@ -589,11 +633,11 @@ void WatchLoop::Turn() {
         return;
     now = GetTickCount64();
     const auto nowMs = static_cast<std::int64_t>(now);
-    const bool surveyDue = nowMs >= pacer_.NextSurveyMs();
+    const bool surveyDue = nowMs >= pacer_.NextSurveyMs() ||
+                           (pacer_.EventsTrusted() && memory_.LookDue(nowMs));
     if (surveyDue || now >= NextLayoutRead(now)) {
         lastLayoutRead_ = now;
-        if (settler_.Sample(nowMs, ReadMonitorLayout()))
-            ApplyAll();
+        SampleLayout(nowMs);
     }
     if (surveyDue && !quit_)
         SurveyAndPlace();
@@ -613,6 +657,11 @@ void WatchLoop::Run() {
         // and as often as the settler asks while a change settles.
         ULONGLONG wakeAt = static_cast<ULONGLONG>(pacer_.NextSurveyMs());
         wakeAt = std::min(wakeAt, NextLayoutRead(now));
+        // Where the survey is only a safety net (the events arrive), the memory's look at the
+        // places comes sooner than it; otherwise it comes with the survey after it is due (the
+        // survey runs at least every 850 ms there), so that it costs no wake-up of its own.
+        if (memory_.On() && pacer_.EventsTrusted())
+            wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(memory_.NextLookMs()));
         if (!newWindows_.empty())
             wakeAt = std::min(wakeAt, now + kNewWindowRecheckMs);
         if (!cloaked_.Empty())
@@ -625,7 +674,8 @@ void WatchLoop::Run() {
         DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         // Requests and events taken in while the last turn placed windows are not in the queue
         // any more to wake the thread.
-        if (applyRequested_ || undoRequested_ || rescueRequested_ || !events_.empty())
+        if (applyRequested_ || undoRequested_ || rescueRequested_ || putBackRequested_ ||
+            !events_.empty())
             timeout = 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
@@ -723,6 +773,10 @@ void WatchWorker::UndoLast() {
 
 void WatchWorker::RescueNow() {
     Post(kRescue);
+}
+
+void WatchWorker::PutBackNow() {
+    Post(kPutBackNow);
 }
 
 bool WatchWorker::Stop(DWORD timeoutMs) {

@@ -35,6 +35,8 @@ public:
         // Told, on the thread, the summary of each "Bring lost windows back" once it is done, and
         // whether every lost window came back (or none was lost).
         std::function<void(const std::u16string& summary, bool allBack)> rescued;
+        // Names a damaged memory of the windows' places (once), or a store that refuses.
+        std::function<void(const std::u16string&)> tellMemoryProblem;
     };
 
     explicit WatchWorker(const Options& options);
@@ -58,6 +60,8 @@ public:
     // Bring back the visible main windows that cannot be reached on any monitor (the menu):
     // one run for undoing.
     void RescueNow();
+    // Every window back where it stood for the display arrangement present (the menu).
+    void PutBackNow();
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);
