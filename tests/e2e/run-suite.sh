@@ -139,7 +139,16 @@ fi
 
 # ---- Prefix ---------------------------------------------------------------------------------
 t0=$SECONDS
-step 120 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "run-suite.sh: wineboot failed" >&2; cat "$work/wineboot.log" >&2; exit 1; }
+# Making a prefix now and then fails inside Wine itself ("could not load kernel32.dll", seen
+# once in about 150 suite runs here, ten suites starting side by side): that prefix is thrown
+# away and made once more. Nothing of the program runs before this point.
+if ! step 120 wineboot -i >"$work/wineboot.log" 2>&1; then
+  echo "run-suite.sh: wineboot failed, making the prefix once more:" >&2
+  cat "$work/wineboot.log" >&2
+  step 30 wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+  step 120 wineboot -i >"$work/wineboot.log" 2>&1 || { echo "run-suite.sh: wineboot failed" >&2; cat "$work/wineboot.log" >&2; exit 1; }
+fi
 # Without a window manager windows go exactly where they are put and close at once.
 step 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 if [[ -n $dpi ]]; then
