@@ -450,12 +450,9 @@ open_icon_menu() { # open_icon_menu PICTURE: sets menu_top, menu_left, item_heig
   changed=$(convert "$work/before-menu.png" "$work/menu.png" -compose difference -composite -trim -format '%@' info:)
   [[ $changed =~ ^([1-9][0-9]+)x([1-9][0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "the icon's menu did not open ($changed)"
   menu_left=${BASH_REMATCH[3]} menu_top=${BASH_REMATCH[4]}
-  # The menu's height from a strip inside its left edge alone: elsewhere on the screen the
-  # tooltip going or a window repainting changes too.
-  changed=$(convert "$work/before-menu.png" "$work/menu.png" -compose difference -composite \
-    -crop "4x$((1080 - menu_top))+$((menu_left + 2))+${menu_top}" +repage -trim -format '%@' info:)
-  [[ $changed =~ ^[0-9]+x([1-9][0-9]+)\+ ]] || fail "the icon's menu has no height ($changed)"
-  item_height=$(((BASH_REMATCH[1] - 6 - 32) / 16))
+  # The items' height at 96 DPI, where the walk runs: what else changes on the screen as the
+  # menu opens (the tooltip going, a window repainting) makes the changed box no measure of it.
+  item_height=16
   say "the icon's menu at $menu_left,$menu_top, items $item_height pixels high"
 }
 click_item() { # click_item N: the Nth of the menu's sixteen items
