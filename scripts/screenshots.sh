@@ -266,18 +266,19 @@ open_tray_menu() {
 }
 open_tray_menu
 # Keys do not reach Wine's menus from xdotool: the items are pointed at. At 96 DPI "Save this
-# layout..." stands 156 pixels below the menu's top edge, "Restore a layout" 172.
+# layout..." stands 212 pixels below the menu's top edge, "Restore a layout" 228 (thirteen items
+# of 16 pixels and three separators of 8 above them).
 [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no menu ($box)"
 menu_left=${BASH_REMATCH[3]} menu_top=${BASH_REMATCH[4]}
 # "Restore a layout": its list opens beside the menu.
-xdotool mousemove $((menu_left + 60)) $((menu_top + 172))
+xdotool mousemove $((menu_left + 60)) $((menu_top + 228))
 settle
 menu=$(menu_box)
 [[ $menu =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no menu above the taskbar ($menu)"
 left=$((BASH_REMATCH[3] - 16)) top=$((BASH_REMATCH[4] - 16))
 shoot_area "$((800 - left))x$((600 - top))+${left}+${top}" "$docs/tray-menu-layouts.png"
 # "Save this layout...": the window that asks for the name.
-xdotool mousemove $((menu_left + 60)) $((menu_top + 156))
+xdotool mousemove $((menu_left + 60)) $((menu_top + 212))
 sleep 0.5
 xdotool click 1
 window_of "Save this layout" >/dev/null
@@ -437,8 +438,8 @@ xdotool mousemove "$icon_x" "$icon_y"
 sleep 3
 shoot_area "400x120+$X+$Y" "$(qs 4-tooltip)"
 # 5 to 7: the icon's menu (right click on the icon); its items clicked with the mouse. The menu
-# is what changes on the screen; its eight items are of one height, with a separator (8 px at
-# 96 DPI) after the fourth and the seventh.
+# is what changes on the screen; its sixteen items are of one height, with a separator (8 px at
+# 96 DPI) after the sixth, the ninth, the eleventh and the fourteenth.
 open_icon_menu() { # open_icon_menu PICTURE: sets menu_top, menu_left, item_height
   import -window root "$work/before-menu.png"
   xdotool mousemove "$icon_x" "$icon_y" click 3
@@ -449,17 +450,21 @@ open_icon_menu() { # open_icon_menu PICTURE: sets menu_top, menu_left, item_heig
   changed=$(convert "$work/before-menu.png" "$work/menu.png" -compose difference -composite -trim -format '%@' info:)
   [[ $changed =~ ^([1-9][0-9]+)x([1-9][0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "the icon's menu did not open ($changed)"
   menu_left=${BASH_REMATCH[3]} menu_top=${BASH_REMATCH[4]}
-  item_height=$(((BASH_REMATCH[2] - 6 - 16) / 8))
+  # The items' height at 96 DPI, where the walk runs: what else changes on the screen as the
+  # menu opens (the tooltip going, a window repainting) makes the changed box no measure of it.
+  item_height=16
+  say "the icon's menu at $menu_left,$menu_top, items $item_height pixels high"
 }
-click_item() { # click_item N: the Nth of the menu's eight items
-  local separators=0
-  (($1 > 4)) && separators=1
-  (($1 > 7)) && separators=2
+click_item() { # click_item N: the Nth of the menu's sixteen items
+  local separators=0 after
+  for after in 6 9 11 14; do
+    (($1 > after)) && separators=$((separators + 1))
+  done
   xdotool mousemove "$((menu_left + 40))" "$((menu_top + 3 + 8 * separators + item_height * ($1 - 1) + item_height / 2))" click 1
   settle
 }
 open_icon_menu "$(qs 5-icon-menu)"
-click_item 6                                   # Remember window places for this display arrangement
+click_item 8                                   # Remember window places for this display arrangement
 open_icon_menu "$(qs 5-remembered)"
 xdotool mousemove 1900 1070 click 1            # closes the menu, as a click beside it does
 settle
@@ -469,7 +474,7 @@ click_item 2
 say "Notepad after Undo last placement: $(where "$notepad")"
 # 7: Exit, the last item: the icon goes.
 open_icon_menu "$work/exit-menu.png"
-click_item 8
+click_item 16
 say "the notification area after Exit: $(xdotool search --onlyvisible --name 'Wine System Tray' 2>/dev/null | wc -l) windows shown"
 shoot_area 1920x1080+0+0 "$(qs 7-stopped)"
 
