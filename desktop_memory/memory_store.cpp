@@ -81,9 +81,13 @@ void WriteMemoryRecord(PlacesStore& store, MemoryRecords& records, PlacesRecord 
                                    });
             // Given up: the new record, newer than its copies, is the one read from now on.
         } else {
-            // A slot no whole record holds: its copies may be damaged, or empty.
-            own = records.kept.insert(records.kept.end(),
-                                      {arrangement, 2 * arrangement, PlacesRecord{}});
+            // A slot no whole record holds: its copies may be damaged, or empty. Known as the
+            // arrangement's only once written, so that a store that refuses leaves no record of
+            // no monitors behind.
+            const int slot = 2 * arrangement - 1;
+            store.Write(slot, EncodeRecord(record));
+            records.kept.push_back({arrangement, slot, std::move(record)});
+            return;
         }
     }
     const std::u16string text = EncodeRecord(record);

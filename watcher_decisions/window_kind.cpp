@@ -18,4 +18,16 @@ WindowTreatment TreatmentFor(const WindowFacts& facts) {
     return WindowTreatment::Place;
 }
 
+bool TreatmentLasts(const WindowFacts& facts) {
+    const WindowTreatment treatment = TreatmentFor(facts);
+    if (treatment == WindowTreatment::WaitUntilShown)
+        return false;
+    if (treatment == WindowTreatment::Leave && facts.emptyRect) {
+        WindowFacts sized = facts;
+        sized.emptyRect = false;
+        return TreatmentFor(sized) == WindowTreatment::Leave;
+    }
+    return true;
+}
+
 } // namespace kf

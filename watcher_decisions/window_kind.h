@@ -32,4 +32,10 @@ enum class WindowTreatment {
 
 WindowTreatment TreatmentFor(const WindowFacts& facts);
 
+// Whether what TreatmentFor says of a shown window holds for as long as it stays shown, so that
+// a look that comes every few seconds may judge it once. Not for a cloaked window (an app's frame
+// before it opens, a window on another virtual desktop) nor for one left only for having no size
+// yet (a program that sizes its window after showing it): either becomes a main window later.
+bool TreatmentLasts(const WindowFacts& facts);
+
 } // namespace kf

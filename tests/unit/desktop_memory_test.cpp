@@ -198,6 +198,25 @@ TEST(MemoryStore, ACutOffWriteLeavesThePreviousStateAndIsNamed) {
     }
 }
 
+// A store that refuses the first write of an arrangement leaves the records as they were: the
+// arrangement is written whole once the store takes it, and no empty record stands for it.
+TEST(MemoryStore, ARefusedWriteOfANewArrangementLeavesNothingBehind) {
+    FakeStore store;
+    MemoryRecords records = ReadMemory(store);
+    store.refuse = true;
+    EXPECT_THROW(WriteMemoryRecord(store, records, RecordAt(kDocked, 10)), Error);
+    EXPECT_TRUE(records.kept.empty());
+    EXPECT_EQ(records.Find(Arrangement{}), nullptr);
+    store.refuse = false;
+    WriteMemoryRecord(store, records, RecordAt(kDocked, 20));
+    WriteMemoryRecord(store, records, RecordAt(kDocked, 30));
+    ASSERT_EQ(records.kept.size(), 1U);
+    const MemoryRecords read = ReadMemory(store);
+    ASSERT_NE(read.Find(kDocked), nullptr);
+    EXPECT_EQ(read.Find(kDocked)->windows[0].place.x, 30);
+    EXPECT_EQ(read.kept.size(), 1U);
+}
+
 TEST(MemoryStore, TheArrangementLeastRecentlyPresentIsGivenUpFirst) {
     FakeStore store;
     MemoryRecords records = ReadMemory(store);

@@ -42,5 +42,34 @@ TEST(TreatmentFor, OnlyMainWindowsAreTouched) {
         EXPECT_EQ(TreatmentFor(item.facts), item.treatment) << item.name;
 }
 
+// The look at where the windows stand judges a window once: a window first seen cloaked (on
+// another virtual desktop, an app's frame before it opens) or with no size yet must be judged
+// again, else it is never a main window for as long as it lives.
+TEST(TreatmentLasts, OnlyWhatNoPassingStateDecides) {
+    const auto with = [](auto change) {
+        WindowFacts facts;
+        change(facts);
+        return facts;
+    };
+    const struct {
+        const char* name;
+        WindowFacts facts;
+        bool lasts;
+    } cases[] = {
+        {"visible main window", {}, true},
+        {"minimized", with([](auto& f) { f.minimized = true; }), true},
+        {"dialog", with([](auto& f) { f.ownerShown = true; }), true},
+        {"tool window", with([](auto& f) { f.toolWindow = true; }), true},
+        {"cloaked", with([](auto& f) { f.cloaked = true; }), false},
+        {"cloaked and minimized", with([](auto& f) { f.cloaked = f.minimized = true; }), false},
+        {"cloaked tool window", with([](auto& f) { f.cloaked = f.toolWindow = true; }), true},
+        {"no size yet", with([](auto& f) { f.emptyRect = true; }), false},
+        {"no size, a tool window", with([](auto& f) { f.emptyRect = f.toolWindow = true; }), true},
+        {"no size, a dialog", with([](auto& f) { f.emptyRect = f.ownerShown = true; }), true},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(TreatmentLasts(item.facts), item.lasts) << item.name;
+}
+
 } // namespace
 } // namespace kf

@@ -104,8 +104,10 @@ void WindowReader::ReadStanding(HWND window, const SurveyedWindow& looked, std::
     if (!entry.shown) {
         if (!TopLevelVisible(window))
             return;
-        const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
-        entry.shown = true;
+        const WindowFacts facts = ReadWindowFacts(window);
+        const WindowTreatment treatment = TreatmentFor(facts);
+        // Cloaked or of no size yet, it is judged again at the next look.
+        entry.shown = TreatmentLasts(facts);
         entry.main =
             treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace;
     }

@@ -82,7 +82,7 @@ private:
     // For the surveys that read places: whether a visible window is a main window, kept while it
     // stays visible (a survey reading places that finds it hidden or gone forgets it).
     struct MainEntry {
-        bool shown = false; // seen visible: `main` is known
+        bool shown = false; // judged for good: `main` is known
         bool main = false;
         std::uint32_t lastLook = 0;
     };

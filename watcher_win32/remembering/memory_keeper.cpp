@@ -133,8 +133,12 @@ void MemoryKeeper::Write(std::int64_t nowMs, bool force) {
     RegistryMemoryStore store;
     try {
         WriteMemoryRecord(store, records_, present_);
+        refusalTold_ = false;
     } catch (const Error& error) {
-        tell_(error.message()); // kept in memory: tried again with the next place kept
+        // Kept in memory: tried again with the next place kept, a minute later at the soonest;
+        // a store that goes on refusing is named once, not with a balloon every minute.
+        if (!std::exchange(refusalTold_, true))
+            tell_(error.message());
     }
 }
 

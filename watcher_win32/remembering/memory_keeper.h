@@ -78,6 +78,7 @@ private:
     MemoryRecords records_;
     PlacesRecord present_; // the record of the arrangement present
     bool dirty_ = false;
+    bool refusalTold_ = false; // the store refused a write, and the person was told
     std::optional<std::int64_t> keptSinceMs_; // the first place kept since the last write
     // Who each window seen is, read once: handle, process and its start, class, program.
     struct Known {
