@@ -24,11 +24,14 @@
 
 #include "app/Unit1.h"
 #include "desktop_memory/memory.h"
+#include "desktop_memory/restore_run.h"
 #include "platform/system/display_arrangement.h"
+#include "platform/system/monitors.h"
 #include "platform/system/window_undo.h"
 #include "platform/ui/application.h"
 #include "platform/wide.h"
 #include "settings/stored_value.h"
+#include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/remembering/put_back.h"
 
 #include <windows.h>
@@ -1036,6 +1039,24 @@ void BenchPutBack(const WindowFarm& farm, int count, int runs, std::vector<Row>&
                 Fail("the put-back's reading missed farm windows");
             return ms;
         }};
+    // The quiet run over the same windows' requests, planned once beforehand: the put-back
+    // without the reading and the plan.
+    const std::vector<kf::OpenWindow> allOpen = kf::OpenMainWindows();
+    const std::vector<kf::PlacementRequest> requests =
+        kf::RestoreRequestsOf(kf::PlanRestore(record, allOpen, present), allOpen,
+                              std::vector<bool>(allOpen.size(), false));
+    if (requests.size() != record.windows.size())
+        Fail("the put-back's plan does not hold every farm window");
+    sides.push_back([&] {
+        moveAway();
+        kf::Win32WindowSnapshots snapshots;
+        kf::UndoRecorder undo(snapshots);
+        const double ms = TimeMs([&] {
+            kf::PlaceGivenWindowsQuietly(requests, undo, kf::EnumerateMonitorAreas(), false);
+        });
+        checkPutBack("the quiet run did not put every window back");
+        return ms;
+    });
     const auto times = Interleave(1, runs, sides);
     if (placedReports != record.windows.size())
         Fail("the put-back did not report every window");
@@ -1048,6 +1069,10 @@ void BenchPutBack(const WindowFarm& farm, int count, int runs, std::vector<Row>&
         Row(L"put back vs reading the open windows alone (OpenMainWindows)", times[0], times[2])
             .Count(Number(count))
             .NotSameWork(L"the reading is the first part of the put-back"));
+    rows.push_back(
+        Row(L"the quiet run alone (PlaceGivenWindowsQuietly) vs the bare loop", times[3], times[1])
+            .Count(Number(count))
+            .Note(L"(for reference: the put-back without reading and plan)"));
 }
 
 void BenchWindowCount(const Options& options, TForm1& form, int count, int placementRuns,
