@@ -16,16 +16,23 @@
 //   window being shown and the process idle (WaitForInputIdle), then closed with WM_CLOSE.
 //
 // Usage: kf_bench.exe [--runs R] [--warmups W] [--sizes 100,1000,5000] [--placement-runs 7,3,1]
-//                     [--no-startup] [--no-settings] [--raw] [--program-rows]
+//                     [--no-startup] [--no-settings] [--raw] [--program-rows] [--putback-runs 9]
 //                     [--kestrafold PATH] [--minimal PATH] [--farm PATH]
 // A placement run costs N look-ups by title, each of which walks the windows (FindWindowW), so
 // it grows with N squared for the program and the baseline alike; it has its own run counts,
 // one per size (0 leaves it out for that size).
 
 #include "app/Unit1.h"
+#include "desktop_memory/memory.h"
+#include "desktop_memory/restore_run.h"
+#include "platform/system/display_arrangement.h"
+#include "platform/system/monitors.h"
+#include "platform/system/window_undo.h"
 #include "platform/ui/application.h"
 #include "platform/wide.h"
 #include "settings/stored_value.h"
+#include "watcher_win32/acting/visible_run.h"
+#include "watcher_win32/remembering/put_back.h"
 
 #include <windows.h>
 
@@ -566,6 +573,7 @@ struct Options {
     bool settings = true;
     bool raw = false;
     bool programRows = false; // rows 2 and 3 name programs (no window is theirs)
+    int putBackRuns = 9; // the put-back of every window's place, at 100 windows; 0 leaves it out
     std::wstring kestrafold;
     std::wstring minimal;
     std::wstring minimalWithManifest;
@@ -944,6 +952,129 @@ void BenchPlacement(TForm1& form, const WindowFarm& farm, int count, int placeme
                            .Note(L"(for reference)"));
 }
 
+// Put-back of every window's place for the arrangement present: the record is built in the
+// benchmark through the memory's own KeepPlaces, each farm window at a place of its own; before
+// every side the windows are moved away (untimed) and the farm settled; the program's side is
+// PutBackWindows, the watcher's and /restore's path (the windows read afresh, the plan, the quiet
+// run over given windows with its undo record); the bare loop makes the run's placing calls on
+// the same windows to the same places: SetWindowPos (asynchronous, no activation, no z-order
+// change) and a wait for the window to answer (SendMessageTimeout(WM_NULL)).
+void BenchPutBack(const WindowFarm& farm, int count, int runs, std::vector<Row>& rows) {
+    const kf::Arrangement present = kf::PresentArrangement();
+    std::vector<kf::OpenWindow> open;
+    for (const kf::OpenWindow& window : kf::OpenMainWindows())
+        if (window.title.rfind(u"kfbench window ", 0) == 0)
+            open.push_back(window);
+    if (open.empty())
+        Fail("the put-back found no farm window");
+    kf::PlacesRecord record;
+    record.arrangement = present;
+    std::vector<kf::KeptWindow> kept;
+    for (std::size_t index = 0; index < open.size(); ++index) {
+        kf::StoodWindow stood;
+        stood.title = open[index].title;
+        stood.program = open[index].program;
+        stood.identity = open[index].identity;
+        stood.monitor = 0;
+        stood.place = {static_cast<std::int32_t>(20 + (index % 10) * 40),
+                       static_cast<std::int32_t>(20 + (index / 10 % 10) * 30), 330, 230};
+        kept.push_back({stood, true});
+    }
+    kf::KeepPlaces(record, kept, open);
+    if (record.windows.size() != open.size())
+        Fail("the put-back's record does not hold every farm window");
+
+    const auto moveAway = [&] {
+        for (const kf::StoodWindow& stood : record.windows)
+            SetWindowPos(reinterpret_cast<HWND>(stood.identity.window), nullptr, 600, 400, 250, 170,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        farm.Settle();
+    };
+    const auto checkPutBack = [&](const char* failure) {
+        farm.Settle();
+        for (const kf::StoodWindow& stood : record.windows) {
+            RECT rect{};
+            GetWindowRect(reinterpret_cast<HWND>(stood.identity.window), &rect);
+            if (rect.left != stood.place.x || rect.top != stood.place.y ||
+                rect.right - rect.left != stood.place.width ||
+                rect.bottom - rect.top != stood.place.height)
+                Fail(failure);
+        }
+    };
+    std::size_t placedReports = 0;
+    std::vector<Side> sides{
+        [&] {
+            moveAway();
+            kf::Win32WindowSnapshots snapshots;
+            kf::UndoRecorder undo(snapshots);
+            kf::StoredRunResult result;
+            const double ms =
+                TimeMs([&] { result = kf::PutBackWindows(record, present, {}, &undo); });
+            placedReports = result.reports.size();
+            checkPutBack("the put-back did not put every window back");
+            return ms;
+        },
+        [&] {
+            moveAway();
+            const double ms = TimeMs([&] {
+                for (const kf::StoodWindow& stood : record.windows) {
+                    HWND window = reinterpret_cast<HWND>(stood.identity.window);
+                    SetWindowPos(window, HWND_TOP, stood.place.x, stood.place.y, stood.place.width,
+                                 stood.place.height,
+                                 SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER);
+                    DWORD_PTR answer = 0;
+                    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+                }
+            });
+            checkPutBack("the bare loop did not put every window back");
+            return ms;
+        },
+        // What of the put-back is reading the windows afresh (each window's facts, program and
+        // title), which the bare loop, given its windows, does not do.
+        [&] {
+            moveAway();
+            std::size_t found = 0;
+            const double ms = TimeMs([&] { found = kf::OpenMainWindows().size(); });
+            if (found < record.windows.size())
+                Fail("the put-back's reading missed farm windows");
+            return ms;
+        }};
+    // The quiet run over the same windows' requests, planned once beforehand: the put-back
+    // without the reading and the plan.
+    const std::vector<kf::OpenWindow> allOpen = kf::OpenMainWindows();
+    const std::vector<kf::PlacementRequest> requests =
+        kf::RestoreRequestsOf(kf::PlanRestore(record, allOpen, present), allOpen,
+                              std::vector<bool>(allOpen.size(), false));
+    if (requests.size() != record.windows.size())
+        Fail("the put-back's plan does not hold every farm window");
+    sides.push_back([&] {
+        moveAway();
+        kf::Win32WindowSnapshots snapshots;
+        kf::UndoRecorder undo(snapshots);
+        const double ms = TimeMs([&] {
+            kf::PlaceGivenWindowsQuietly(requests, undo, kf::EnumerateMonitorAreas(), false);
+        });
+        checkPutBack("the quiet run did not put every window back");
+        return ms;
+    });
+    const auto times = Interleave(1, runs, sides);
+    if (placedReports != record.windows.size())
+        Fail("the put-back did not report every window");
+    rows.push_back(Row(L"put back every window's place (PutBackWindows)", times[0], times[1])
+                       .Count(Number(count))
+                       .RatioGoal(1.2)
+                       .Note(L"(" + std::to_wstring(record.windows.size()) +
+                             L" windows; bare: SetWindowPos + SendMessageTimeout each)"));
+    rows.push_back(
+        Row(L"put back vs reading the open windows alone (OpenMainWindows)", times[0], times[2])
+            .Count(Number(count))
+            .NotSameWork(L"the reading is the first part of the put-back"));
+    rows.push_back(
+        Row(L"the quiet run alone (PlaceGivenWindowsQuietly) vs the bare loop", times[3], times[1])
+            .Count(Number(count))
+            .Note(L"(for reference: the put-back without reading and plan)"));
+}
+
 void BenchWindowCount(const Options& options, TForm1& form, int count, int placementRuns,
                       std::vector<Row>& rows) {
     const double farmStart = NowMs();
@@ -960,6 +1091,10 @@ void BenchWindowCount(const Options& options, TForm1& form, int count, int place
     ReportNewRows(rows);
     if (placementRuns > 0) // 0 leaves the placement run out for this size
         BenchPlacement(form, farm, count, placementRuns, rows, options.programRows);
+    if (options.putBackRuns > 0 && count <= kReferenceLimit) {
+        ReportNewRows(rows);
+        BenchPutBack(farm, count, options.putBackRuns, rows);
+    }
 }
 
 void PrintFooter(const Options& options) {
@@ -1030,6 +1165,8 @@ Options ParseOptions(int argc, wchar_t** argv) {
             options.warmups = std::max(0, _wtoi(value.c_str()));
         else if (name == L"--placement-runs")
             options.placementRuns = NumberList(value, 0);
+        else if (name == L"--putback-runs")
+            options.putBackRuns = std::max(0, _wtoi(value.c_str()));
         else if (name == L"--sizes")
             options.sizes = NumberList(value, 0);
         else if (name == L"--kestrafold")

@@ -5,7 +5,7 @@
 # run, and the ratio of the lower quartiles.
 # Usage: scripts/bench.sh [--runs 9] [--warmups 2] [--sizes 100,1000,5000]
 #                         [--placement-runs 7,3,1] [--no-startup] [--no-settings] [--raw]
-#                         [--all-cpus]
+#                         [--putback-runs 9] [--all-cpus]
 # Everything under Wine (the X server, the wineserver, every program) runs on one CPU unless
 # --all-cpus is given: see "One CPU" in bench/README.md.
 # KF_BENCH_CPU picks the CPU to pin to (default the last one); KF_BENCH_BUILD sets the build
