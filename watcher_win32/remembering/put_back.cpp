@@ -1,5 +1,6 @@
 #include "watcher_win32/remembering/put_back.h"
 
+#include "core/text.h"
 #include "desktop_memory/memory.h"
 #include "desktop_memory/restore_run.h"
 #include "platform/system/enumerate.h"
@@ -24,10 +25,6 @@ namespace {
 bool IsMainWindow(HWND window) {
     const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
     return treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace;
-}
-
-std::u16string Quoted(const std::u16string& text) {
-    return u"\"" + text + u"\"";
 }
 
 } // namespace
