@@ -405,5 +405,41 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     EXPECT_TRUE(WaitUntil([&] { return !registry::Read(kLayoutsKey, L"Coding"); }, 5s));
 }
 
+// A restore from the menu waits for each program to answer, and for the second look at what
+// it placed: the icon's window answers all the while, and the windows come back as ever.
+TEST_F(Layouts, TheIconKeepsAnsweringWhileTheMenusRestoreWaitsForAHungProgram) {
+    std::vector<Window> desk;
+    OpenDesk(target, desk);
+    TargetProcess hanging;
+    const Rect hungAt = Rect::FromSize(400, 500, 300, 200);
+    const Window hung = hanging.Open(L"Layout hung", hungAt);
+    ASSERT_EQ(Run(L"/save Busy").exitCode, 0u);
+    for (const Window& window : desk)
+        MoveAsAUser(window, kMovedAt);
+    MoveAsAUser(hung, kMovedAt);
+    Watcher watcher;
+    watcher.Start();
+
+    hanging.HangFor(3s);
+    watcher.OpenMenu();
+    watcher.Choose(L'T'); // Restore a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    const Window icon = watcher.HiddenWindow();
+    const auto until = std::chrono::steady_clock::now() + 2500ms;
+    int unanswered = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!icon.TrySend(WM_NULL, 0, 0, 400ms))
+            ++unanswered;
+        Sleep(50);
+    }
+    EXPECT_EQ(unanswered, 0) << "the icon's window did not answer while the layout was restored";
+    EXPECT_TRUE(EndsAt(desk[0], kEditorAt, 10s)) << desk[0].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt)) << desk[1].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[2], kSecondTwinAt)) << desk[2].ScreenRect();
+    // The hung program got no call: it is not responding, and left where it was.
+    EXPECT_TRUE(StaysAt(hung, kMovedAt, 2s)) << hung.ScreenRect();
+}
+
 } // namespace
 } // namespace kfe2e

@@ -62,6 +62,11 @@ public:
     void RescueNow();
     // Every window back where it stood for the display arrangement present (the menu).
     void PutBackNow();
+    // Runs `work` on the thread between its turns, where its own runs from the menu run, so that
+    // the icon's thread never waits for the windows `work` places (a program that does not
+    // answer costs seconds). The windows it holds are let go first and its turn's record for
+    // undo kept, so that a record `work` writes is the last one. Dropped if the thread ends first.
+    void RunOnThread(std::function<void()> work);
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);
@@ -86,6 +91,9 @@ public:
         HANDLE ready = nullptr;
         HANDLE holdsForgotten = nullptr; // set by the thread once it has stopped holding windows
         std::atomic<std::uint64_t> wakeups{0};
+        // RunOnThread's work not yet taken by the thread.
+        SRWLOCK workLock = SRWLOCK_INIT;
+        std::vector<std::function<void()>> work;
     };
 
 private:
