@@ -41,8 +41,8 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports) {
     for (std::size_t index = 0; index < reports.size() && index < kNamedAtMost; ++index) {
         if (index > 0)
             text += u", ";
-        text += Concat({Quoted(reports[index]->title), u" (", ReportOutcomeText(*reports[index]),
-                        u")"});
+        text += Concat(
+            {Quoted(reports[index]->title), u" (", ReportOutcomeText(*reports[index]), u")"});
     }
     if (reports.size() > kNamedAtMost)
         text += Concat({u" and ", Count(reports.size() - kNamedAtMost), u" more"});

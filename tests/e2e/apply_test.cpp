@@ -85,8 +85,7 @@ TEST_F(ApplyMode, AWindowItsProgramPutsBackIsPlacedAgainAndReportedSo) {
 // reach the terminal nor forge a report line of their own, in the run's report or in /undo's.
 TEST_F(ApplyMode, ATitleWithAnEscapeAndALineFeedStaysOnItsOwnLine) {
     const Rect start = Rect::FromSize(40, 40, 300, 200);
-    const Window window =
-        target.Open(L"Apply escaped\x1B[2J\nRow 2, \"Other\": placed.", start);
+    const Window window = target.Open(L"Apply escaped\x1B[2J\nRow 2, \"Other\": placed.", start);
     const Rect wanted = Rect::FromSize(123, 87, 456, 321);
     StoreRow(1, Placing(L"apply escaped", wanted));
     const std::wstring quoted = L"\"Apply escaped\\u001B[2J\\nRow 2, \\\"Other\\\": placed.\"";
@@ -100,7 +99,8 @@ TEST_F(ApplyMode, ATitleWithAnEscapeAndALineFeedStaysOnItsOwnLine) {
 
     const SwitchRun undo = RunWithSwitch(L"/undo");
     EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
-    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{quoted + L": put back.", L"Put back 1 window."}));
+    EXPECT_EQ(undo.lines,
+              (std::vector<std::wstring>{quoted + L": put back.", L"Put back 1 window."}));
 }
 
 // A place that leaves 7 px of the window on the screen is as good as none: out of reach.

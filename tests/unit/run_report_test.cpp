@@ -172,10 +172,19 @@ TEST(ReportLines, EveryReportQuotesOutsideTextAsTheWindowListDoes) {
         {"/apply line", [&] { return ReportLine(placed); }},
         {"/apply /quiet line, by program", [&] { return ReportLine(byProgram); }},
         {"/apply /whatif line", [&] { return ReportLine(whatIf); }},
-        {"/apply summary", [&] { return RunSummary({placed, refused}); }},
+        {"/apply summary",
+         [&] {
+             return RunSummary({placed, refused});
+         }},
         {"/apply /whatif summary", [&] { return RunSummary({inPlace}); }},
-        {"/undo line", [&] { return PutBackLine({hostile, PutBackOutcome::Gone}); }},
-        {"/undo summary", [&] { return UndoSummary({{hostile, PutBackOutcome::Gone}}); }},
+        {"/undo line",
+         [&] {
+             return PutBackLine({hostile, PutBackOutcome::Gone});
+         }},
+        {"/undo summary",
+         [&] {
+             return UndoSummary({{hostile, PutBackOutcome::Gone}});
+         }},
         {"/undo kept", [&] { return KeptForAnotherTryLine(kept); }},
         {"/rescue line", [&] { return RescueLine(placed, far); }},
         {"/rescue summary", [&] { return RescueSummary({gone}, false); }},
