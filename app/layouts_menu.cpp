@@ -8,6 +8,7 @@
 #include "platform/wide.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 namespace kf {
@@ -219,6 +220,9 @@ LayoutCommandResult LayoutsMenu::RestoreChosen(const std::u16string& name) {
         return RestoreLayoutNow(name, false);
     } catch (const Error& error) {
         return {{error.message()}, kLayoutUnusable};
+    } catch (const std::exception&) {
+        // Out of memory, say: on the worker's thread, so the person is told here or never.
+        return {{u"The layout could not be restored: try again."}, kLayoutUnusable};
     }
 }
 

@@ -14,6 +14,7 @@
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "desktop_memory/memory_setting.h"
+#include "platform/handles.h"
 #include "platform/system/console_output.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/run_key.h"
@@ -158,14 +159,13 @@ public:
         LayoutCommandResult result;
     };
     void Put(Done done) {
-        AcquireSRWLockExclusive(&lock_);
+        const ExclusiveLock held(lock_);
         done_.push_back(std::move(done));
-        ReleaseSRWLockExclusive(&lock_);
     }
     std::vector<Done> Take() {
-        AcquireSRWLockExclusive(&lock_);
-        std::vector<Done> taken = std::exchange(done_, {});
-        ReleaseSRWLockExclusive(&lock_);
+        std::vector<Done> taken;
+        const ExclusiveLock held(lock_);
+        taken.swap(done_);
         return taken;
     }
 

@@ -392,9 +392,11 @@ void WatchLoop::RescueLost() {
 // RunOnThread's work, in the order given. Each writes its own record for undo: this turn's is
 // kept before it, and the windows held are let go, as the runs of another process find them.
 void WatchLoop::RunGivenWork() {
-    AcquireSRWLockExclusive(&worker_.workLock);
-    std::vector<std::function<void()>> work = std::exchange(worker_.work, {});
-    ReleaseSRWLockExclusive(&worker_.workLock);
+    std::vector<std::function<void()>> work;
+    {
+        const ExclusiveLock held(worker_.workLock);
+        work.swap(worker_.work);
+    }
     for (const std::function<void()>& item : work) {
         if (quit_)
             return;
@@ -809,9 +811,10 @@ void WatchWorker::PutBackNow() {
 }
 
 void WatchWorker::RunOnThread(std::function<void()> work) {
-    AcquireSRWLockExclusive(&shared_->workLock);
-    shared_->work.push_back(std::move(work));
-    ReleaseSRWLockExclusive(&shared_->workLock);
+    {
+        const ExclusiveLock held(shared_->workLock);
+        shared_->work.push_back(std::move(work));
+    }
     Post(kRunWork);
 }
 
