@@ -98,14 +98,16 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf) {
         reports = std::move(run.reports);
     } else {
         Win32WindowSnapshots snapshots;
-        // Kept as the run goes, each window before its first change, as /apply keeps it.
-        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
+        // Kept as the run goes, each window before its first change, as /apply keeps it: a
+        // restore whose calls changed no window after all keeps the record of the run before.
+        UndoKeptEarly keeping;
+        UndoRecorder undo(snapshots, keeping.Early());
         reports = PlaceGivenWindowsQuietly(requests, undo, std::move(areas), layout.visibleFrame,
                                            [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
         Win32WindowOps quiet(Activation::Quiet);
         RecordingWindowOps recording(quiet, undo);
         MinimizeAsSaved(steps, open, reports, recording);
-        kept = KeepForUndo(undo);
+        kept = keeping.Keep(undo);
     }
     LayoutCommandResult result = RestoreReport(loaded.name, layout, steps, reports, whatIf);
     if (!kept)

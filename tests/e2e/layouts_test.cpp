@@ -441,5 +441,35 @@ TEST_F(Layouts, TheIconKeepsAnsweringWhileTheMenusRestoreWaitsForAHungProgram) {
     EXPECT_TRUE(StaysAt(hung, kMovedAt, 2s)) << hung.ScreenRect();
 }
 
+// A restore whose only call went to a window that refuses every move changed nothing: the
+// record of the run before stays, so /undo still puts that run's window back.
+TEST_F(Layouts, ARestoreThatChangedNoWindowKeepsTheRecordOfTheRunBefore) {
+    const Rect savedAt = Rect::FromSize(600, 400, 300, 200);
+    const Rect standsAt = Rect::FromSize(80, 90, 300, 200);
+    Window stubborn = target.Open(L"Layout stubborn", savedAt, TargetState::Stubborn);
+    ASSERT_EQ(Run(L"/save Stubborn").exitCode, 0u);
+    // Opened again elsewhere: it takes the place of the one saved, and refuses it.
+    target.Close(stubborn);
+    stubborn = target.Open(L"Layout stubborn", standsAt, TargetState::Stubborn);
+
+    const Rect start = Rect::FromSize(60, 70, 300, 200);
+    const Rect wanted = Rect::FromSize(500, 300, 320, 240);
+    const Window first = target.Open(L"Layout undo first", start);
+    StoreRow(1, Placing(L"layout undo first", wanted));
+    const SwitchRun apply = Run(L"/apply");
+    ASSERT_EQ(apply.exitCode, 0u) << Shown(apply.lines);
+    ASSERT_TRUE(WaitUntil([&] { return first.ScreenRect() == wanted; }, 2s)) << first;
+
+    const SwitchRun restore = Run(L"/restore Stubborn");
+    EXPECT_NE(restore.exitCode, 0u) << Shown(restore.lines);
+    EXPECT_EQ(stubborn.ScreenRect(), standsAt);
+
+    const SwitchRun undo = Run(L"/undo");
+    EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{L"\"Layout undo first\": put back.",
+                                                     L"Put back 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return first.ScreenRect() == start; }, 2s)) << first;
+}
+
 } // namespace
 } // namespace kfe2e
