@@ -215,9 +215,10 @@ void LayoutsMenu::Append(HMENU menu) {
     AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(remove), L"&Delete a layout");
 }
 
-LayoutCommandResult LayoutsMenu::RestoreChosen(const std::u16string& name) {
+LayoutCommandResult LayoutsMenu::RestoreChosen(const std::u16string& name,
+                                               const std::function<BetweenWindows()>& between) {
     try {
-        return RestoreLayoutNow(name, false);
+        return RestoreLayoutNow(name, false, between);
     } catch (const Error& error) {
         return {{error.message()}, kLayoutUnusable};
     } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 // kLayoutsFirstCommand up, which the watcher's own never reach.
 
 #include "layouts/layouts.h"
+#include "watcher_decisions/between_windows.h"
 
 #include <windows.h>
 
@@ -33,8 +34,10 @@ public:
     bool Run(UINT command, HWND owner, const Restore& restore, const Say& say);
 
     // The restore of the layout called `name` chosen from the menu, on whichever thread: one
-    // entry in the undo record; a failure is the result's last line.
-    static LayoutCommandResult RestoreChosen(const std::u16string& name);
+    // entry in the undo record; a failure is the result's last line. `between` as in
+    // RestoreLayoutNow.
+    static LayoutCommandResult RestoreChosen(const std::u16string& name,
+                                             const std::function<BetweenWindows()>& between);
     // Tells the person how that restore went: a box for a layout that could not be used, else
     // the balloon.
     static void TellRestored(HWND owner, const std::u16string& name,

@@ -336,8 +336,9 @@ void Watcher::ShowMenu() {
     // A layout is restored where the menu's other runs are, on the worker's thread: the icon
     // keeps answering meanwhile, and says how it went once it is done.
     const auto restore = [this](const std::u16string& name) {
-        worker_->RunOnThread([name, owner = window_, done = restoredLayouts_] {
-            done->Put({name, LayoutsMenu::RestoreChosen(name)});
+        worker_->RunOnThread([name, owner = window_, done = restoredLayouts_](
+                                 const std::function<BetweenWindows()>& between) {
+            done->Put({name, LayoutsMenu::RestoreChosen(name, between)});
             PostMessageW(owner, kLayoutRestoredMessage, 0, 0);
         });
     };

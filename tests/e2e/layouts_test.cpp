@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -469,6 +470,40 @@ TEST_F(Layouts, ARestoreThatChangedNoWindowKeepsTheRecordOfTheRunBefore) {
     EXPECT_EQ(undo.lines, (std::vector<std::wstring>{L"\"Layout undo first\": put back.",
                                                      L"Put back 1 window."}));
     EXPECT_TRUE(WaitUntil([&] { return first.ScreenRect() == start; }, 2s)) << first;
+}
+
+// An exit while the menu's restore waits on windows that refuse every move (half a second each)
+// ends the watcher after the window at hand, as during its own runs, not after the whole layout.
+TEST_F(Layouts, AnExitDuringTheMenusRestoreEndsAfterTheWindowAtHand) {
+    registry::DeleteTree(kLayoutsKey); // "1" is this test's layout
+    const Rect savedAt = Rect::FromSize(600, 400, 300, 200);
+    const Rect standsAt = Rect::FromSize(80, 90, 300, 200);
+    std::vector<Window> stubborn;
+    for (int index = 1; index <= 10; ++index)
+        stubborn.push_back(
+            target.Open(L"Layout slow " + std::to_wstring(index), savedAt, TargetState::Stubborn));
+    ASSERT_EQ(Run(L"/save Slow").exitCode, 0u);
+    // Opened again elsewhere, each takes the place of the one saved, and refuses it.
+    for (std::size_t index = 0; index < stubborn.size(); ++index) {
+        target.Close(stubborn[index]);
+        stubborn[index] = target.Open(L"Layout slow " + std::to_wstring(index + 1), standsAt,
+                                      TargetState::Stubborn);
+    }
+    Watcher watcher;
+    watcher.Start();
+    watcher.OpenMenu();
+    watcher.Choose(L'T'); // Restore a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    Sleep(1000); // among the windows
+    const auto asked = std::chrono::steady_clock::now();
+    watcher.HiddenWindow().Post(WM_CLOSE);
+    ASSERT_TRUE(watcher.WaitForExit(15s));
+    // One window at most (half a second), and removing the icon (up to 2 s under Wine); not the
+    // five seconds the layout's restore would take.
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    EXPECT_LT(seconds, 3.5) << "the watcher waited for the rest of the restore";
 }
 
 } // namespace

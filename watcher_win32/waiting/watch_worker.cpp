@@ -392,18 +392,21 @@ void WatchLoop::RescueLost() {
 // RunOnThread's work, in the order given. Each writes its own record for undo: this turn's is
 // kept before it, and the windows held are let go, as the runs of another process find them.
 void WatchLoop::RunGivenWork() {
-    std::vector<std::function<void()>> work;
+    std::vector<WatchWorker::Work> work;
     {
         const ExclusiveLock held(worker_.workLock);
         work.swap(worker_.work);
     }
-    for (const std::function<void()>& item : work) {
+    const std::function<BetweenWindows()> between = [this] {
+        return QuitAsked() ? BetweenWindows::Stop : BetweenWindows::GoOn;
+    };
+    for (const WatchWorker::Work& item : work) {
         if (quit_)
             return;
         KeepForUndo(undo_);
         placer_.Held().Clear();
         try {
-            item();
+            item(between);
         } catch (const std::exception&) {
             // The work reports its own failures; one that escapes stops no other.
         }
@@ -810,7 +813,7 @@ void WatchWorker::PutBackNow() {
     Post(kPutBackNow);
 }
 
-void WatchWorker::RunOnThread(std::function<void()> work) {
+void WatchWorker::RunOnThread(Work work) {
     {
         const ExclusiveLock held(shared_->workLock);
         shared_->work.push_back(std::move(work));

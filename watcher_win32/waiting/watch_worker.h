@@ -5,6 +5,7 @@
 // win32 thread model has no std::thread.
 
 #include "arrangements/numbers.h"
+#include "watcher_decisions/between_windows.h"
 
 #include <windows.h>
 
@@ -66,7 +67,11 @@ public:
     // the icon's thread never waits for the windows `work` places (a program that does not
     // answer costs seconds). The windows it holds are let go first and its turn's record for
     // undo kept, so that a record `work` writes is the last one. Dropped if the thread ends first.
-    void RunOnThread(std::function<void()> work);
+    // `work` is to call the `between` it is given before each window it places: the thread takes
+    // in its requests there (another process's /undo waits for one), and an end asked for
+    // answers Stop, so that the thread ends after the window at hand, as its own runs do.
+    using Work = std::function<void(const std::function<BetweenWindows()>& between)>;
+    void RunOnThread(Work work);
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);
@@ -93,7 +98,7 @@ public:
         std::atomic<std::uint64_t> wakeups{0};
         // RunOnThread's work not yet taken by the thread.
         SRWLOCK workLock = SRWLOCK_INIT;
-        std::vector<std::function<void()>> work;
+        std::vector<Work> work;
     };
 
 private:
