@@ -69,7 +69,8 @@ LayoutCommandResult SaveLayoutNow(std::u16string_view name) {
                       static_cast<std::int64_t>(std::time(nullptr)), visibleFrame);
 }
 
-LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf) {
+LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf,
+                                     const std::function<BetweenWindows()>& between) {
     RegistryLayoutStore store;
     const LoadedLayout loaded = LoadLayout(store, name);
     if (!loaded.record)
@@ -98,14 +99,26 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf) {
         reports = std::move(run.reports);
     } else {
         Win32WindowSnapshots snapshots;
-        // Kept as the run goes, each window before its first change, as /apply keeps it.
-        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
-        reports = PlaceGivenWindowsQuietly(requests, undo, std::move(areas), layout.visibleFrame,
-                                           [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
-        Win32WindowOps quiet(Activation::Quiet);
-        RecordingWindowOps recording(quiet, undo);
-        MinimizeAsSaved(steps, open, reports, recording);
-        kept = KeepForUndo(undo);
+        // Kept as the run goes, each window before its first change, as /apply keeps it: a
+        // restore whose calls changed no window after all keeps the record of the run before.
+        UndoKeptEarly keeping;
+        UndoRecorder undo(snapshots, keeping.Early());
+        bool stopped = false; // once stopped, no window gets any call
+        const std::function<BetweenWindows()> breakIn = [&] {
+            if (!stopped && between && between() == BetweenWindows::Stop)
+                stopped = true;
+            return stopped ? BetweenWindows::Stop : BetweenWindows::GoOn;
+        };
+        reports = PlaceGivenWindowsQuietly(
+            requests, undo, std::move(areas), layout.visibleFrame,
+            [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); },
+            between ? breakIn : std::function<BetweenWindows()>());
+        if (!stopped) {
+            Win32WindowOps quiet(Activation::Quiet);
+            RecordingWindowOps recording(quiet, undo);
+            MinimizeAsSaved(steps, open, reports, recording);
+        }
+        kept = keeping.Keep(undo);
     }
     LayoutCommandResult result = RestoreReport(loaded.name, layout, steps, reports, whatIf);
     if (!kept)

@@ -3,6 +3,9 @@
 // lines and exit code (LayoutExitCode) and shows nothing itself.
 
 #include "layouts/layouts.h"
+#include "watcher_decisions/between_windows.h"
+
+#include <functional>
 
 #include <string>
 #include <string_view>
@@ -16,8 +19,10 @@ LayoutCommandResult SaveLayoutNow(std::u16string_view name);
 // The open windows of the layout put back where they stood, through the run that places every
 // window (the unattended calls: no window brought to the front, a minimized one kept minimized
 // with its place to restore to; a window in place untouched; no place on no monitor; one undo
-// record); with `whatIf`, what that would do, changing nothing.
-LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf);
+// record); with `whatIf`, what that would do, changing nothing. `between` as in
+// PlaceGivenWindowsQuietly: the watcher ending meanwhile leaves the windows not begun untouched.
+LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf,
+                                     const std::function<BetweenWindows()>& between = {});
 
 LayoutCommandResult ListLayoutsNow();
 LayoutCommandResult DeleteLayoutNow(std::u16string_view name);

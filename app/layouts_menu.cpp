@@ -8,6 +8,7 @@
 #include "platform/wide.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 
 namespace kf {
@@ -214,8 +215,29 @@ void LayoutsMenu::Append(HMENU menu) {
     AppendMenuW(menu, MF_POPUP | state, reinterpret_cast<UINT_PTR>(remove), L"&Delete a layout");
 }
 
-bool LayoutsMenu::Run(UINT command, HWND owner, const std::function<void()>& beforeRestore,
-                      const Say& say) {
+LayoutCommandResult LayoutsMenu::RestoreChosen(const std::u16string& name,
+                                               const std::function<BetweenWindows()>& between) {
+    try {
+        return RestoreLayoutNow(name, false, between);
+    } catch (const Error& error) {
+        return {{error.message()}, kLayoutUnusable};
+    } catch (const std::exception&) {
+        // Out of memory, say: on the worker's thread, so the person is told here or never.
+        return {{u"The layout could not be restored: try again."}, kLayoutUnusable};
+    }
+}
+
+void LayoutsMenu::TellRestored(HWND owner, const std::u16string& name,
+                               const LayoutCommandResult& result, const Say& say) {
+    if (result.lines.empty())
+        return;
+    if (result.exitCode == kLayoutUnusable || result.exitCode == kLayoutBadName)
+        Stop(owner, result.lines.back());
+    else
+        say(u"Kestrafold: layout \"" + name + u"\"", result.lines.back());
+}
+
+bool LayoutsMenu::Run(UINT command, HWND owner, const Restore& restore, const Say& say) {
     if (command < kLayoutsFirstCommand || command >= kPastLast)
         return false;
     if (busy_)
@@ -238,13 +260,7 @@ bool LayoutsMenu::Run(UINT command, HWND owner, const std::function<void()>& bef
             return true;
         }
         if (command >= kRestoreFirst && command < kRestoreFirst + names_.size()) {
-            const std::u16string name = names_[command - kRestoreFirst];
-            beforeRestore();
-            const LayoutCommandResult result = RestoreLayoutNow(name, false);
-            if (result.exitCode == kLayoutUnusable || result.exitCode == kLayoutBadName)
-                Stop(owner, result.lines.back());
-            else
-                say(u"Kestrafold: layout \"" + name + u"\"", result.lines.back());
+            restore(names_[command - kRestoreFirst]);
             return true;
         }
         if (command >= kDeleteFirst && command < kDeleteFirst + names_.size()) {

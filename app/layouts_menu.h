@@ -4,6 +4,9 @@
 // one, and to delete one. A self-contained block of the menu: its items take the commands from
 // kLayoutsFirstCommand up, which the watcher's own never reach.
 
+#include "layouts/layouts.h"
+#include "watcher_decisions/between_windows.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -22,9 +25,23 @@ public:
 
     // Appends the items, with the layouts stored now.
     void Append(HMENU menu);
-    // Carries out `command` when it is one of the items'; false when it is not. `beforeRestore`
-    // is called before windows are put back (the watcher lets go of the windows it holds).
-    bool Run(UINT command, HWND owner, const std::function<void()>& beforeRestore, const Say& say);
+    // Hands a restore of the layout called `name` on to where it is carried out (RestoreChosen):
+    // the watcher's worker thread, so that the icon and its menu keep answering while the
+    // restore waits for a program that does not.
+    using Restore = std::function<void(const std::u16string& name)>;
+
+    // Carries out `command` when it is one of the items'; false when it is not.
+    bool Run(UINT command, HWND owner, const Restore& restore, const Say& say);
+
+    // The restore of the layout called `name` chosen from the menu, on whichever thread: one
+    // entry in the undo record; a failure is the result's last line. `between` as in
+    // RestoreLayoutNow.
+    static LayoutCommandResult RestoreChosen(const std::u16string& name,
+                                             const std::function<BetweenWindows()>& between);
+    // Tells the person how that restore went: a box for a layout that could not be used, else
+    // the balloon.
+    static void TellRestored(HWND owner, const std::u16string& name,
+                             const LayoutCommandResult& result, const Say& say);
 
 private:
     std::vector<std::u16string> names_; // as listed when the menu was opened

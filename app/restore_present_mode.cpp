@@ -15,6 +15,7 @@
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_undo.h"
+#include "rules/recheck.h"
 #include "settings/stored_rules.h"
 #include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/remembering/put_back.h"
@@ -59,7 +60,10 @@ int RunRestorePresentMode(bool whatIf) {
         Win32WindowSnapshots snapshots;
         UndoKeptEarly keeping; // as /apply keeps it: a run that moved nothing keeps the one before
         UndoRecorder undo(snapshots, keeping.Early());
-        result = PutBackWindows(*record, present, targets, &undo, RunKind::Place);
+        // As /apply and a layout's restore: a window whose program puts it back at its own place
+        // shortly after the move is placed once more.
+        result = PutBackWindows(*record, present, targets, &undo, RunKind::Place,
+                                [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
         kept = keeping.Keep(undo);
     }
     for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)

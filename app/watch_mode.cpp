@@ -14,6 +14,7 @@
 #include "apply/stored_run.h"
 #include "core/error.h"
 #include "desktop_memory/memory_setting.h"
+#include "platform/handles.h"
 #include "platform/system/console_output.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/run_key.h"
@@ -47,6 +48,7 @@ constexpr UINT kRuleCountMessage = WM_APP + 2;
 constexpr UINT kUndoReportMessage = WM_APP + 3;
 constexpr UINT kRescueReportMessage = WM_APP + 4;
 constexpr UINT kMemoryProblemMessage = WM_APP + 5;
+constexpr UINT kLayoutRestoredMessage = WM_APP + 6;
 // While the notification area cannot take the icon (at sign-in, before the taskbar is up), it
 // is tried again this often.
 constexpr UINT_PTR kIconRetryTimer = 1;
@@ -148,6 +150,30 @@ private:
     std::optional<std::u16string> summary_;
 };
 
+// The layouts restored from the menu on the worker's thread, with how each went, until the
+// icon's thread tells the person.
+class RestoredLayouts {
+public:
+    struct Done {
+        std::u16string name;
+        LayoutCommandResult result;
+    };
+    void Put(Done done) {
+        const ExclusiveLock held(lock_);
+        done_.push_back(std::move(done));
+    }
+    std::vector<Done> Take() {
+        std::vector<Done> taken;
+        const ExclusiveLock held(lock_);
+        taken.swap(done_);
+        return taken;
+    }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    std::vector<Done> done_;
+};
+
 class Watcher {
 public:
     bool Create();
@@ -173,6 +199,7 @@ private:
     // What the memory of the windows' places has to say (a damaged store), for the balloon.
     std::shared_ptr<UndoReport> memoryReport_ = std::make_shared<UndoReport>();
     LayoutsMenu layouts_;
+    std::shared_ptr<RestoredLayouts> restoredLayouts_ = std::make_shared<RestoredLayouts>();
     bool ending_ = false;
 };
 
@@ -306,12 +333,20 @@ void Watcher::ShowMenu() {
     SetMenuDefaultItem(menu, kMenuApplyNow, FALSE);
     const UINT command = TrackTrayMenu(window_, menu);
     DestroyMenu(menu);
-    if (layouts_.Run(
-            command, window_, [this] { worker_->ForgetHolds(1000); },
-            [this](const std::u16string& title, const std::u16string& text) {
-                if (!ending_)
-                    icon_.ShowBalloon(title, text);
-            }))
+    // A layout is restored where the menu's other runs are, on the worker's thread: the icon
+    // keeps answering meanwhile, and says how it went once it is done.
+    const auto restore = [this](const std::u16string& name) {
+        worker_->RunOnThread([name, owner = window_, done = restoredLayouts_](
+                                 const std::function<BetweenWindows()>& between) {
+            done->Put({name, LayoutsMenu::RestoreChosen(name, between)});
+            PostMessageW(owner, kLayoutRestoredMessage, 0, 0);
+        });
+    };
+    if (layouts_.Run(command, window_, restore,
+                     [this](const std::u16string& title, const std::u16string& text) {
+                         if (!ending_)
+                             icon_.ShowBalloon(title, text);
+                     }))
         return;
     switch (command) {
     case kMenuApplyNow:
@@ -417,6 +452,15 @@ LRESULT Watcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             icon_.ShowBalloon(u"Kestrafold: bring lost windows back", *summary, wParam != 0);
         return 0;
     }
+    case kLayoutRestoredMessage:
+        for (const RestoredLayouts::Done& done : restoredLayouts_->Take())
+            if (!ending_)
+                LayoutsMenu::TellRestored(
+                    window_, done.name, done.result,
+                    [this](const std::u16string& title, const std::u16string& text) {
+                        icon_.ShowBalloon(title, text);
+                    });
+        return 0;
     case kMemoryProblemMessage: {
         const std::optional<std::u16string> problem = memoryReport_->Take();
         if (problem && !ending_)

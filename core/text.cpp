@@ -139,10 +139,41 @@ std::u16string FromUtf8(std::string_view text) {
 }
 
 std::u16string Quoted(std::u16string_view text) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     std::u16string quoted;
     quoted.reserve(text.size() + 2);
     quoted += u'"';
-    quoted += text;
+    for (const char16_t unit : text) {
+        switch (unit) {
+        case u'"':
+            quoted += u"\\\"";
+            break;
+        case u'\\':
+            quoted += u"\\\\";
+            break;
+        case u'\t':
+            quoted += u"\\t";
+            break;
+        case u'\r':
+            quoted += u"\\r";
+            break;
+        case u'\n':
+            quoted += u"\\n";
+            break;
+        default:
+            // The C0 and C1 controls; the line and paragraph separators, which a reader may take
+            // for a line's end; the bidirectional embeddings, overrides and isolates, with which
+            // a title would show the rest of the line reordered.
+            if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F) || unit == 0x2028 || unit == 0x2029 ||
+                (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069)) {
+                quoted += u"\\u";
+                for (const int shift : {12, 8, 4, 0})
+                    quoted += kDigits[(unit >> shift) & 0xF];
+            } else {
+                quoted += unit;
+            }
+        }
+    }
     quoted += u'"';
     return quoted;
 }

@@ -14,10 +14,15 @@ std::u16string FoldAsciiCase(std::u16string_view text);
 // Plain decimal, "-" for negative values, no grouping.
 std::u16string IntToText(std::int64_t value);
 
-// For diagnostics and test output only; unpaired surrogates become U+FFFD.
-// `text` between double quotes, as the reports name a window.
+// `text` between double quotes, as every report and `/list` name a window or a layout: a title is
+// outside text, and printed as it stands it could end the line early, forge a report line or
+// drive the terminal. A quote and a backslash are written \" and \\, a tab, CR and LF \t, \r and
+// \n, any other control character (C0 or C1), a line or paragraph separator and a bidirectional
+// control \uXXXX, so that the text stays on its line, shown in its own order, and ends at the
+// first unescaped quote.
 std::u16string Quoted(std::u16string_view text);
 
+// For diagnostics and test output only; unpaired surrogates become U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 

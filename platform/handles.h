@@ -52,4 +52,18 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, KernelTraits>;
 using UniqueFont = UniqueHandle<HFONT, FontTraits>;
 using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
 
+// An SRW lock held exclusively while this lives: let go however the scope is left, so that an
+// allocation that throws under the lock cannot leave it held (the next taker, the icon's thread
+// or the worker's, would wait for ever; the lock is not re-entrant).
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    ~ExclusiveLock() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK& lock_;
+};
+
 } // namespace kf

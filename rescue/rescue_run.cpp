@@ -42,7 +42,7 @@ std::u16string NameList(const std::vector<const WindowReport*>& reports) {
         if (index > 0)
             text += u", ";
         text += Concat(
-            {u"\"", reports[index]->title, u"\" (", ReportOutcomeText(*reports[index]), u")"});
+            {Quoted(reports[index]->title), u" (", ReportOutcomeText(*reports[index]), u")"});
     }
     if (reports.size() > kNamedAtMost)
         text += Concat({u" and ", Count(reports.size() - kNamedAtMost), u" more"});
@@ -143,7 +143,7 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
 }
 
 std::u16string RescueLine(const WindowReport& report, const WindowRect& from) {
-    std::u16string line = Concat({u"\"", report.title, u"\" at ", Numbers(from), u": "});
+    std::u16string line = Concat({Quoted(report.title), u" at ", Numbers(from), u": "});
     if (BroughtBack(report.outcome) && report.ask) {
         line +=
             Concat({report.whatIf ? u"would be brought back to " : u"brought back to ",

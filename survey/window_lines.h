@@ -24,13 +24,8 @@ struct ListedWindow {
         {}; // in the rule window's monitor list's numbering (from 0)
 };
 
-// The title in double quotes, so that one line is one window and the title's end is certain
-// whatever it holds: a quote and a backslash are written \" and \\, a tab, CR and LF \t, \r and
-// \n, any other control character (C0 or C1), a line or paragraph separator and a bidirectional
-// control \uXXXX.
-std::u16string QuotedTitle(std::u16string_view title);
-
-// `notepad.exe "Untitled - Notepad": 10, 20, 640 x 480, maximized, monitor 0`; an unreadable
+// `notepad.exe "Untitled - Notepad": 10, 20, 640 x 480, maximized, monitor 0`, the title quoted
+// as every report quotes it (Quoted, core/text.h); an unreadable
 // program is `(program unknown)`, a place on no monitor `no monitor`.
 std::u16string WindowListLine(const ListedWindow& window);
 

@@ -54,7 +54,8 @@ std::u16string MenuTitle(std::u16string_view title) {
     }
     if (title.size() > kMenuTitleLength)
         shown += u"...";
-    return Quoted(shown);
+    // Between plain quotes: a menu shows a title to a person, who reads a backslash as one.
+    return u"\"" + shown + u"\"";
 }
 
 } // namespace

@@ -81,6 +81,28 @@ TEST_F(ApplyMode, AWindowItsProgramPutsBackIsPlacedAgainAndReportedSo) {
     EXPECT_EQ(window.ScreenRect(), wanted);
 }
 
+// A title is another program's text: an escape sequence and a line feed in it must neither
+// reach the terminal nor forge a report line of their own, in the run's report or in /undo's.
+TEST_F(ApplyMode, ATitleWithAnEscapeAndALineFeedStaysOnItsOwnLine) {
+    const Rect start = Rect::FromSize(40, 40, 300, 200);
+    const Window window = target.Open(L"Apply escaped\x1B[2J\nRow 2, \"Other\": placed.", start);
+    const Rect wanted = Rect::FromSize(123, 87, 456, 321);
+    StoreRow(1, Placing(L"apply escaped", wanted));
+    const std::wstring quoted = L"\"Apply escaped\\u001B[2J\\nRow 2, \\\"Other\\\": placed.\"";
+
+    const SwitchRun run = RunWithSwitch(L"/apply");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines,
+              (std::vector<std::wstring>{L"Row 1, " + quoted + L": 123, 87, 456 x 321: placed.",
+                                         L"Placed 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return window.ScreenRect() == wanted; }, 2s)) << window;
+
+    const SwitchRun undo = RunWithSwitch(L"/undo");
+    EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines,
+              (std::vector<std::wstring>{quoted + L": put back.", L"Put back 1 window."}));
+}
+
 // A place that leaves 7 px of the window on the screen is as good as none: out of reach.
 TEST_F(ApplyMode, APlaceThatLeavesOnlyAFewPixelsOnScreenLeavesTheWindowAlone) {
     const Rect start = Rect::FromSize(40, 40, 300, 200);

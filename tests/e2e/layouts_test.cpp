@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -403,6 +404,106 @@ TEST_F(Layouts, TheWatchersMenuSavesRestoresAndDeletesAndAsksFirst) {
     EXPECT_TRUE(IsDefaultButton(confirm->box, L"&No"));
     DismissMessageBox(*confirm, L"Yes");
     EXPECT_TRUE(WaitUntil([&] { return !registry::Read(kLayoutsKey, L"Coding"); }, 5s));
+}
+
+// A restore from the menu waits for each program to answer, and for the second look at what
+// it placed: the icon's window answers all the while, and the windows come back as ever.
+TEST_F(Layouts, TheIconKeepsAnsweringWhileTheMenusRestoreWaitsForAHungProgram) {
+    std::vector<Window> desk;
+    OpenDesk(target, desk);
+    TargetProcess hanging;
+    const Rect hungAt = Rect::FromSize(400, 500, 300, 200);
+    const Window hung = hanging.Open(L"Layout hung", hungAt);
+    ASSERT_EQ(Run(L"/save Busy").exitCode, 0u);
+    for (const Window& window : desk)
+        MoveAsAUser(window, kMovedAt);
+    MoveAsAUser(hung, kMovedAt);
+    Watcher watcher;
+    watcher.Start();
+
+    hanging.HangFor(3s);
+    watcher.OpenMenu();
+    watcher.Choose(L'T'); // Restore a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    const Window icon = watcher.HiddenWindow();
+    const auto until = std::chrono::steady_clock::now() + 2500ms;
+    int unanswered = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!icon.TrySend(WM_NULL, 0, 0, 400ms))
+            ++unanswered;
+        Sleep(50);
+    }
+    EXPECT_EQ(unanswered, 0) << "the icon's window did not answer while the layout was restored";
+    EXPECT_TRUE(EndsAt(desk[0], kEditorAt, 10s)) << desk[0].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[1], kFirstTwinAt)) << desk[1].ScreenRect();
+    EXPECT_TRUE(EndsAt(desk[2], kSecondTwinAt)) << desk[2].ScreenRect();
+    // The hung program got no call: it is not responding, and left where it was.
+    EXPECT_TRUE(StaysAt(hung, kMovedAt, 2s)) << hung.ScreenRect();
+}
+
+// A restore whose only call went to a window that refuses every move changed nothing: the
+// record of the run before stays, so /undo still puts that run's window back.
+TEST_F(Layouts, ARestoreThatChangedNoWindowKeepsTheRecordOfTheRunBefore) {
+    const Rect savedAt = Rect::FromSize(600, 400, 300, 200);
+    const Rect standsAt = Rect::FromSize(80, 90, 300, 200);
+    Window stubborn = target.Open(L"Layout stubborn", savedAt, TargetState::Stubborn);
+    ASSERT_EQ(Run(L"/save Stubborn").exitCode, 0u);
+    // Opened again elsewhere: it takes the place of the one saved, and refuses it.
+    target.Close(stubborn);
+    stubborn = target.Open(L"Layout stubborn", standsAt, TargetState::Stubborn);
+
+    const Rect start = Rect::FromSize(60, 70, 300, 200);
+    const Rect wanted = Rect::FromSize(500, 300, 320, 240);
+    const Window first = target.Open(L"Layout undo first", start);
+    StoreRow(1, Placing(L"layout undo first", wanted));
+    const SwitchRun apply = Run(L"/apply");
+    ASSERT_EQ(apply.exitCode, 0u) << Shown(apply.lines);
+    ASSERT_TRUE(WaitUntil([&] { return first.ScreenRect() == wanted; }, 2s)) << first;
+
+    const SwitchRun restore = Run(L"/restore Stubborn");
+    EXPECT_NE(restore.exitCode, 0u) << Shown(restore.lines);
+    EXPECT_EQ(stubborn.ScreenRect(), standsAt);
+
+    const SwitchRun undo = Run(L"/undo");
+    EXPECT_EQ(undo.exitCode, 0u) << Shown(undo.lines);
+    EXPECT_EQ(undo.lines, (std::vector<std::wstring>{L"\"Layout undo first\": put back.",
+                                                     L"Put back 1 window."}));
+    EXPECT_TRUE(WaitUntil([&] { return first.ScreenRect() == start; }, 2s)) << first;
+}
+
+// An exit while the menu's restore waits on windows that refuse every move (half a second each)
+// ends the watcher after the window at hand, as during its own runs, not after the whole layout.
+TEST_F(Layouts, AnExitDuringTheMenusRestoreEndsAfterTheWindowAtHand) {
+    registry::DeleteTree(kLayoutsKey); // "1" is this test's layout
+    const Rect savedAt = Rect::FromSize(600, 400, 300, 200);
+    const Rect standsAt = Rect::FromSize(80, 90, 300, 200);
+    std::vector<Window> stubborn;
+    for (int index = 1; index <= 10; ++index)
+        stubborn.push_back(
+            target.Open(L"Layout slow " + std::to_wstring(index), savedAt, TargetState::Stubborn));
+    ASSERT_EQ(Run(L"/save Slow").exitCode, 0u);
+    // Opened again elsewhere, each takes the place of the one saved, and refuses it.
+    for (std::size_t index = 0; index < stubborn.size(); ++index) {
+        target.Close(stubborn[index]);
+        stubborn[index] = target.Open(L"Layout slow " + std::to_wstring(index + 1), standsAt,
+                                      TargetState::Stubborn);
+    }
+    Watcher watcher;
+    watcher.Start();
+    watcher.OpenMenu();
+    watcher.Choose(L'T'); // Restore a layout
+    Sleep(300);
+    watcher.Choose(L'1');
+    Sleep(1000); // among the windows
+    const auto asked = std::chrono::steady_clock::now();
+    watcher.HiddenWindow().Post(WM_CLOSE);
+    ASSERT_TRUE(watcher.WaitForExit(15s));
+    // One window at most (half a second), and removing the icon (up to 2 s under Wine); not the
+    // five seconds the layout's restore would take.
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    EXPECT_LT(seconds, 3.5) << "the watcher waited for the rest of the restore";
 }
 
 } // namespace

@@ -135,5 +135,28 @@ TEST_F(EveryWindowsPlace, EachArrangementGetsEveryWindowBack) {
             << index << " " << reopened[index].ScreenRect() << Shown(run.lines);
 }
 
+// /restore looks once more at what it put back, as /apply does: a program that puts its window
+// back at its own place shortly after a move is placed again, and the report says so.
+TEST_F(EveryWindowsPlace, RestoreWithoutANamePlacesAgainAWindowItsProgramMovesBack) {
+    const Rect stood = Rect::FromSize(150, 120, 500, 400);
+    {
+        TargetProcess first;
+        first.Open(L"Memory moves back", stood);
+        Watcher watcher;
+        watcher.Start();
+        Sleep(static_cast<DWORD>(kKept.count()));
+    } // the watcher writes what it kept as it exits
+
+    const Rect own = Rect::FromSize(300, 250, 400, 300);
+    const Window reopened = target.Open(L"Memory moves back", own, TargetState::MovesBackOnce);
+    const SwitchRun run = RunWithSwitch(L"/restore");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines, (std::vector<std::wstring>{
+                             L"Put back kf_target.exe \"Memory moves back\": 150, 120, 500 x 400: "
+                             L"placed (moved back by the program once).",
+                             L"Placed 1 window."}));
+    EXPECT_TRUE(StaysAt(reopened, stood, 1500ms)) << reopened.ScreenRect();
+}
+
 } // namespace
 } // namespace kfe2e

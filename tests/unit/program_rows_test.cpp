@@ -358,7 +358,7 @@ TEST(WindowListLine, TheTitleIsQuotedSoThatNoTitleBreaksTheLine) {
         {u"\u00A0\u2027\u202F", u"\"\u00A0\u2027\u202F\""}, // their neighbours are left
     };
     for (const auto& item : cases)
-        EXPECT_EQ(QuotedTitle(item.title), item.quoted) << ToUtf8(item.title);
+        EXPECT_EQ(Quoted(item.title), item.quoted) << ToUtf8(item.title);
     ListedWindow window{u"a.exe", u"x\"y", 1, 2, 3, 4};
     window.monitor = 0;
     EXPECT_EQ(WindowListLine(window), u"a.exe \"x\\\"y\": 1, 2, 3 x 4, monitor 0");

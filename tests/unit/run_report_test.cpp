@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/text.h"
+#include "desktop_memory/restore_run.h"
+#include "layouts/layouts.h"
+#include "rescue/rescue_run.h"
 #include "rules/run_report.h"
+#include "undo/undo_report.h"
+
+#include <functional>
 
 namespace kf {
 namespace {
@@ -127,6 +134,72 @@ TEST(ClosingMessage, MakerAddressIsReadAsUtf8) {
         ClosingMessage(u"", "https://kestrafold.example/\xC3\xBCnd/\xE6\x97\xA5\xE6\x9C\xAC");
     EXPECT_NE(message.find(u"Visit https://kestrafold.example/\u00FCnd/\u65E5\u672C for more"),
               std::u16string::npos);
+}
+
+// A title is outside text: one with an escape sequence, a line feed and a right-to-left
+// override must neither drive the terminal nor forge a line of its own in any report, and
+// every report writes it as /list does.
+TEST(ReportLines, EveryReportQuotesOutsideTextAsTheWindowListDoes) {
+    const std::u16string hostile = u"x\x1B[2J\nRow 9, \"forged\": placed.\u202E\\";
+    const std::u16string quoted = Quoted(hostile);
+    EXPECT_EQ(quoted, u"\"x\\u001B[2J\\nRow 9, \\\"forged\\\": placed.\\u202E\\\\\"");
+
+    WindowReport placed = Report(1, hostile, 1, P::Placed);
+    WindowReport byProgram = placed;
+    byProgram.program = u"a.exe";
+    WindowReport whatIf = placed;
+    whatIf.whatIf = true;
+    WindowReport refused = Report(2, hostile, 2, P::Refused);
+    WindowReport inPlace = Report(1, hostile, 3, P::AlreadyInPlace);
+    inPlace.whatIf = true;
+    const WindowRect far{5000, 5000, 5640, 5480};
+    WindowReport gone = Report(0, hostile, 4, P::Gone);
+
+    UndoRecord kept;
+    kept.entries.push_back({});
+    kept.entries.back().title = hostile;
+
+    PlacesRecord layout;
+    layout.windows.push_back({});
+    layout.windows.back().title = hostile;
+    layout.windows.back().program = u"a.exe";
+    const std::vector<RestoreStep> notOpen{{}};
+
+    const struct {
+        const char* report;
+        std::function<std::u16string()> text;
+    } cases[] = {
+        {"/apply line", [&] { return ReportLine(placed); }},
+        {"/apply /quiet line, by program", [&] { return ReportLine(byProgram); }},
+        {"/apply /whatif line", [&] { return ReportLine(whatIf); }},
+        {"/apply summary",
+         [&] {
+             return RunSummary({placed, refused});
+         }},
+        {"/apply /whatif summary", [&] { return RunSummary({inPlace}); }},
+        {"/undo line",
+         [&] {
+             return PutBackLine({hostile, PutBackOutcome::Gone});
+         }},
+        {"/undo summary",
+         [&] {
+             return UndoSummary({{hostile, PutBackOutcome::Gone}});
+         }},
+        {"/undo kept", [&] { return KeptForAnotherTryLine(kept); }},
+        {"/rescue line", [&] { return RescueLine(placed, far); }},
+        {"/rescue summary", [&] { return RescueSummary({gone}, false); }},
+        {"/restore line", [&] { return RestoreResult({placed}).lines.front(); }},
+        {"/restore NAME, a window not open",
+         [&] { return RestoreReport(u"n", layout, notOpen, {}, false).lines.at(1); }},
+        {"/restore NAME, the layout's name",
+         [&] { return RestoreReport(hostile, layout, notOpen, {}, false).lines.front(); }},
+    };
+    for (const auto& item : cases) {
+        const std::u16string text = item.text();
+        EXPECT_NE(text.find(quoted), std::u16string::npos) << item.report << ": " << ToUtf8(text);
+        for (const char16_t unit : text)
+            EXPECT_TRUE(unit >= 0x20 && unit != 0x202E) << item.report << ": " << ToUtf8(text);
+    }
 }
 
 } // namespace

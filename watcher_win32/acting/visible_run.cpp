@@ -130,15 +130,19 @@ std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRe
                                                    UndoRecorder& undo,
                                                    std::vector<MonitorArea> monitors,
                                                    bool visibleFrame,
-                                                   const std::function<void()>& recheckWait) {
+                                                   const std::function<void()>& recheckWait,
+                                                   const std::function<BetweenWindows()>& between) {
     QuietRecordedOps calls(undo);
+    // Only where the run can be got into: a run nobody gets into pays for no layer more.
+    BreakableRunOps breakable(calls.recording, between);
+    WindowOps& below = between ? static_cast<WindowOps&>(breakable) : calls.recording;
     Win32FrameReader frames;
-    VisibleFrameOps ops(calls.recording, frames, visibleFrame);
+    VisibleFrameOps ops(below, frames, visibleFrame);
     RunRecord record;
     record.monitors = FullRects(monitors);
     record.areas = std::move(monitors);
     PlaceWindows(requests, ops, record, Watching::Unwatched);
-    if (recheckWait)
+    if (recheckWait && !breakable.Stopped())
         RecheckPlaced(record.reports, ops, record.monitors, recheckWait);
     return std::move(record.reports);
 }

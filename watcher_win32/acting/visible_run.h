@@ -11,6 +11,7 @@
 #include "apply/stored_run.h"
 #include "rules/window_run.h"
 #include "undo/recording_ops.h"
+#include "watcher_decisions/between_windows.h"
 #include "watcher_decisions/placement_tracker.h"
 
 #include <functional>
@@ -49,12 +50,14 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
 // windows): the quiet calls, a minimized window kept minimized with its place to restore to,
 // the asks in the visible frame's numbers with `visibleFrame`, every change taken down in `undo`
 // first, a window already in place or out of reach left alone; with `recheckWait`, one more
-// look at the windows placed (RecheckPlaced). Returns a report per request, in their order.
+// look at the windows placed (RecheckPlaced). With `between`, the run can be got into before each
+// window (BreakableRunOps): once it answers Stop no later window gets a call, and there is no
+// second look. Returns a report per request, in their order.
 // Keep the record afterwards with KeepForUndo (platform/system/undo_store.h).
-std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests,
-                                                   UndoRecorder& undo,
-                                                   std::vector<MonitorArea> monitors,
-                                                   bool visibleFrame,
-                                                   const std::function<void()>& recheckWait = {});
+std::vector<WindowReport>
+PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests, UndoRecorder& undo,
+                         std::vector<MonitorArea> monitors, bool visibleFrame,
+                         const std::function<void()>& recheckWait = {},
+                         const std::function<BetweenWindows()>& between = {});
 
 } // namespace kf

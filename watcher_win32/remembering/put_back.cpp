@@ -1,5 +1,6 @@
 #include "watcher_win32/remembering/put_back.h"
 
+#include "core/text.h"
 #include "desktop_memory/memory.h"
 #include "desktop_memory/restore_run.h"
 #include "platform/system/enumerate.h"
@@ -26,10 +27,6 @@ bool IsMainWindow(HWND window) {
     return treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace;
 }
 
-std::u16string Quoted(const std::u16string& text) {
-    return u"\"" + text + u"\"";
-}
-
 } // namespace
 
 std::vector<OpenWindow> OpenMainWindows() {
@@ -48,7 +45,7 @@ std::vector<OpenWindow> OpenMainWindows() {
 
 StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& present,
                                const std::vector<RowTarget>& ruleTargets, UndoRecorder* undo,
-                               RunKind kind) {
+                               RunKind kind, const std::function<void()>& recheckWait) {
     const std::vector<OpenWindow> open = OpenMainWindows();
     std::vector<bool> ruled;
     for (const OpenWindow& window : open)
@@ -64,7 +61,7 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     } else {
         // The places are in the numbers they were kept in, whatever the setting is now.
         result = RestoreResult(PlaceGivenWindowsQuietly(requests, *undo, EnumerateMonitorAreas(),
-                                                        record.visibleFrame));
+                                                        record.visibleFrame, recheckWait));
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;

@@ -12,6 +12,7 @@
 #include "rules/row_target.h"
 #include "undo/recording_ops.h"
 
+#include <functional>
 #include <vector>
 
 namespace kf {
@@ -22,8 +23,11 @@ std::vector<OpenWindow> OpenMainWindows();
 // Puts the windows of `record` (the record of `present`) back, each open window matched to
 // where it (or its predecessor) stood; a window a rule row matches (`ruleTargets`) is left to
 // its row. With RunKind::WhatIf nothing is changed and `undo` is not used (it may be null).
+// With `recheckWait`, the run looks once more at the windows it put back, as every run a person
+// waits for does (RecheckPlaced).
 StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& present,
                                const std::vector<RowTarget>& ruleTargets, UndoRecorder* undo,
-                               RunKind kind = RunKind::Place);
+                               RunKind kind = RunKind::Place,
+                               const std::function<void()>& recheckWait = {});
 
 } // namespace kf

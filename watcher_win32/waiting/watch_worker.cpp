@@ -52,6 +52,7 @@ constexpr UINT kUndoLast = WM_APP + 4;
 constexpr UINT kForgetHolds = WM_APP + 5;
 constexpr UINT kRescue = WM_APP + 6;
 constexpr UINT kPutBackNow = WM_APP + 7;
+constexpr UINT kRunWork = WM_APP + 8;
 
 // How often the monitor layout is read while a change of it settles.
 constexpr ULONGLONG kSettlingSampleMs = 250;
@@ -100,6 +101,7 @@ private:
     void Turn();
     void ApplyAll();
     void RescueLost();
+    void RunGivenWork();
     BetweenWindows BetweenWindowsOfRun(const std::unordered_set<HWND>& inRun);
     void SurveyAndPlace();
     void HandleEvents(const std::unordered_set<HWND>* later = nullptr);
@@ -142,6 +144,7 @@ private:
     bool undoRequested_ = false;
     bool rescueRequested_ = false;
     bool putBackRequested_ = false;
+    bool workRequested_ = false;
     // The windows changed in the current turn of the loop, taken down for undoing the turn.
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
@@ -386,6 +389,31 @@ void WatchLoop::RescueLost() {
         worker_.options.rescued(summary, allBack);
 }
 
+// RunOnThread's work, in the order given. Each writes its own record for undo: this turn's is
+// kept before it, and the windows held are let go, as the runs of another process find them.
+void WatchLoop::RunGivenWork() {
+    std::vector<WatchWorker::Work> work;
+    {
+        const ExclusiveLock held(worker_.workLock);
+        work.swap(worker_.work);
+    }
+    const std::function<BetweenWindows()> between = [this] {
+        return QuitAsked() ? BetweenWindows::Stop : BetweenWindows::GoOn;
+    };
+    for (const WatchWorker::Work& item : work) {
+        if (quit_)
+            return;
+        KeepForUndo(undo_);
+        placer_.Held().Clear();
+        try {
+            item(between);
+        } catch (const std::exception&) {
+            // The work reports its own failures; one that escapes stops no other.
+        }
+        TakeMessages(); // what came meanwhile, an end asked for among it
+    }
+}
+
 void WatchLoop::SurveyAndPlace() {
     const auto start = static_cast<std::int64_t>(GetTickCount64());
     bool changed = true; // a survey that failed is tried again soon
@@ -582,6 +610,8 @@ void WatchLoop::TakeMessages() {
             memory_.MonitorsChanging(static_cast<std::int64_t>(GetTickCount64()));
         } else if (message.hwnd == nullptr && message.message == kPutBackNow) {
             putBackRequested_ = true;
+        } else if (message.hwnd == nullptr && message.message == kRunWork) {
+            workRequested_ = true;
         } else {
             DispatchMessageW(&message); // the window events arrive this way
         }
@@ -616,6 +646,10 @@ void WatchLoop::Turn() {
     if (putBackRequested_ && !quit_) {
         putBackRequested_ = false;
         memory_.PutBack(ruleTargets_, undo_);
+    }
+    if (workRequested_ && !quit_) {
+        workRequested_ = false;
+        RunGivenWork();
     }
     if (!quit_ && !events_.empty())
         HandleEvents();
@@ -675,7 +709,7 @@ void WatchLoop::Run() {
         // Requests and events taken in while the last turn placed windows are not in the queue
         // any more to wake the thread.
         if (applyRequested_ || undoRequested_ || rescueRequested_ || putBackRequested_ ||
-            !events_.empty())
+            workRequested_ || !events_.empty())
             timeout = 0;
         HANDLE waits[] = {storeChanged_};
         const DWORD count = storeChanged_ ? 1 : 0;
@@ -777,6 +811,14 @@ void WatchWorker::RescueNow() {
 
 void WatchWorker::PutBackNow() {
     Post(kPutBackNow);
+}
+
+void WatchWorker::RunOnThread(Work work) {
+    {
+        const ExclusiveLock held(shared_->workLock);
+        shared_->work.push_back(std::move(work));
+    }
+    Post(kRunWork);
 }
 
 bool WatchWorker::Stop(DWORD timeoutMs) {

@@ -5,6 +5,7 @@
 // win32 thread model has no std::thread.
 
 #include "arrangements/numbers.h"
+#include "watcher_decisions/between_windows.h"
 
 #include <windows.h>
 
@@ -62,6 +63,15 @@ public:
     void RescueNow();
     // Every window back where it stood for the display arrangement present (the menu).
     void PutBackNow();
+    // Runs `work` on the thread between its turns, where its own runs from the menu run, so that
+    // the icon's thread never waits for the windows `work` places (a program that does not
+    // answer costs seconds). The windows it holds are let go first and its turn's record for
+    // undo kept, so that a record `work` writes is the last one. Dropped if the thread ends first.
+    // `work` is to call the `between` it is given before each window it places: the thread takes
+    // in its requests there (another process's /undo waits for one), and an end asked for
+    // answers Stop, so that the thread ends after the window at hand, as its own runs do.
+    using Work = std::function<void(const std::function<BetweenWindows()>& between)>;
+    void RunOnThread(Work work);
     // Windows are about to be put back by another process (`/undo`): stop holding the windows
     // just placed. Waits up to `timeoutMs` until the thread has.
     void ForgetHolds(DWORD timeoutMs);
@@ -86,6 +96,9 @@ public:
         HANDLE ready = nullptr;
         HANDLE holdsForgotten = nullptr; // set by the thread once it has stopped holding windows
         std::atomic<std::uint64_t> wakeups{0};
+        // RunOnThread's work not yet taken by the thread.
+        SRWLOCK workLock = SRWLOCK_INIT;
+        std::vector<Work> work;
     };
 
 private:
