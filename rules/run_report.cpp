@@ -213,6 +213,8 @@ std::u16string ReportLine(const WindowReport& report) {
     line += ReportOutcomeText(report);
     if (report.movedBack && report.outcome == PlacementOutcome::Placed)
         line += u" (moved back by the program once)";
+    if (report.opensUnmaximized)
+        line += kOpensUnmaximizedNote;
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {
         const WindowRect& at = *report.settledRect;
         line += Concat({u" (it is at ", IntToText(at.left), u", ", IntToText(at.top), u", ",

@@ -3,7 +3,6 @@
 #include "desktop_memory/memory.h"
 #include "desktop_memory/restore_run.h"
 #include "platform/system/enumerate.h"
-#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/what_if_ops.h"
 #include "platform/system/window_facts.h"
@@ -48,7 +47,7 @@ std::vector<OpenWindow> OpenMainWindows() {
 
 StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& present,
                                const std::vector<RowTarget>& ruleTargets, UndoRecorder* undo,
-                               RunKind kind) {
+                               RunKind kind, MaximizeOnRestore* marks) {
     const std::vector<OpenWindow> open = OpenMainWindows();
     std::vector<bool> ruled;
     for (const OpenWindow& window : open)
@@ -64,7 +63,7 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     } else {
         // The places are in the numbers they were kept in, whatever the setting is now.
         result = RestoreResult(PlaceGivenWindowsQuietly(requests, *undo, EnumerateMonitorAreas(),
-                                                        record.visibleFrame));
+                                                        record.visibleFrame, {}, marks));
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;
