@@ -100,6 +100,9 @@ std::u16string WhatIfVerdict(const WindowReport& report) {
     case PlacementOutcome::OffScreen:
         if (!report.ask)
             break;
+        if (report.opensUnmaximized)
+            return Concat({u"would be placed at ", Numbers(*report.ask),
+                           NumbersNote(report.numbers), kOpensUnmaximizedNote, u"."});
         return report.ask->maximize
                    ? Concat({u"would be maximized (placed at ", Numbers(*report.ask), u" first)",
                              NumbersNote(report.numbers), u"."})

@@ -92,6 +92,11 @@ TEST_F(Unattended, ApplyQuietSaysAMinimizedWindowOfAMaximizeRuleOpensUnmaximized
     StoreRow(1, Placing(L"quiet big", kRuleRect), true);
     const Window big = target.Open(L"Quiet big editor", kStart, TargetState::Minimized);
 
+    const SwitchRun whatIf = RunWithSwitch(L"/apply /quiet /whatif");
+    EXPECT_EQ(whatIf.lines, (std::vector<std::wstring>{
+                                L"Row 1, \"Quiet big editor\": would be placed at 100, 120, 500 x "
+                                L"350 (it stays minimized and opens there, not maximized).",
+                                L"Would place 1 window."}));
     const SwitchRun run = RunWithSwitch(L"/apply /quiet");
     EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
     EXPECT_EQ(run.lines, (std::vector<std::wstring>{

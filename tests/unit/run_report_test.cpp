@@ -100,6 +100,10 @@ TEST(ReportLine, SaysWhatWasAskedAndWhatBecameOfIt) {
     EXPECT_EQ(ReportLine(keptMinimized),
               u"Row 1, \"Untitled - Notepad\": 0, 0, 500 x 500, maximized: placed (it stays "
               u"minimized and opens there, not maximized).");
+    keptMinimized.whatIf = true;
+    EXPECT_EQ(ReportLine(keptMinimized),
+              u"Row 1, \"Untitled - Notepad\": would be placed at 0, 0, 500 x 500 (it stays "
+              u"minimized and opens there, not maximized).");
     WindowReport gone{2, u"Old", 0, std::nullopt, P::Gone, std::nullopt};
     EXPECT_EQ(ReportLine(gone), u"Row 2, \"Old\": gone.");
     // Where the arrangement present has remembered places, which numbers the row used.

@@ -59,7 +59,7 @@ RescueResult RescueLostWindows(const std::vector<SurveyedWindow>& survey, UndoRe
 
 RescueResult RescueLostWindowsWhatIf(const std::vector<SurveyedWindow>& survey,
                                      const std::vector<MonitorArea>& monitors, bool visibleFrame) {
-    WhatIfWindowOps windows;
+    WhatIfWindowOps windows(true); // as `/rescue`
     return Run(survey, windows, monitors, visibleFrame, true, {});
 }
 

@@ -56,7 +56,7 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     const std::vector<PlacementRequest> requests = RestoreRequestsOf(steps, open, ruled);
     StoredRunResult result;
     if (kind == RunKind::WhatIf || !undo) {
-        WhatIfWindowOps nothing;
+        WhatIfWindowOps nothing(true); // as PlaceGivenWindowsQuietly
         Win32FrameReader frames;
         VisibleFrameOps numbers(nothing, frames, record.visibleFrame);
         result = RunRestore(requests, numbers, EnumerateMonitorAreas(), RunKind::WhatIf);

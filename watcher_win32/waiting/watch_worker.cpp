@@ -62,6 +62,10 @@ constexpr ULONGLONG kProbeWaitMs = 2000;
 // programs show their window right after creating it.
 constexpr ULONGLONG kNewWindowRecheckMs = 30;
 constexpr ULONGLONG kNewWindowWatchMs = 1500;
+// A window marked to be maximized once restored, reported restoring, is looked at this often for
+// this long, until it stands restored.
+constexpr ULONGLONG kRestoreLookEveryMs = 30;
+constexpr ULONGLONG kRestoreLookMs = 1000;
 
 WindowHandle AsHandle(HWND window) {
     return reinterpret_cast<WindowHandle>(window);
@@ -149,10 +153,11 @@ private:
     UndoRecorder undo_{snapshots_};
     // Windows a run was to maximize but found minimized: maximized once restored.
     MaximizeOnRestore restoreMaximized_;
-    bool restoreEnded_ = false;
-    std::vector<std::pair<std::u16string, bool>>
-        maximizingRows_; // title, maximizes: per row // a window reported restored from minimized
-                         // since the last look
+    // Per row, its title and whether it maximizes: a change forgets the marks.
+    std::vector<std::pair<std::u16string, bool>> maximizingRows_;
+    // A marked window reported restoring: looked at often until then, since the event comes as
+    // it is about to be restored.
+    ULONGLONG restoreLookUntil_ = 0;
     WindowPlacer placer_{undo_, restoreMaximized_};
     // Every window's place for each display arrangement (on or off by its setting).
     MemoryKeeper memory_{static_cast<std::int64_t>(GetTickCount64()),
@@ -453,9 +458,10 @@ void WatchLoop::SampleLayout(std::int64_t nowMs) {
 // z-order put back. The maximize completes the run that marked the window, so it is not taken
 // down for undoing on its own: undoing that run puts the window back as it was then.
 void WatchLoop::MaximizeRestored() {
-    restoreEnded_ = false;
-    if (restoreMaximized_.Empty())
+    if (restoreMaximized_.Empty()) {
+        restoreLookUntil_ = 0;
         return;
+    }
     const std::vector<WindowHandle> restored =
         restoreMaximized_.TakeRestored([](WindowHandle handle) {
             HWND window = reinterpret_cast<HWND>(handle);
@@ -541,7 +547,8 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
     std::unordered_set<WindowHandle> revealed;
     for (const auto& [event, window] : events) {
         if (event == EVENT_SYSTEM_MINIMIZEEND) {
-            restoreEnded_ = restoreEnded_ || restoreMaximized_.Contains(AsHandle(window));
+            if (restoreMaximized_.Contains(AsHandle(window)))
+                restoreLookUntil_ = now + kRestoreLookMs;
             continue;
         }
         if (later && event != EVENT_OBJECT_DESTROY && later->count(window) != 0) {
@@ -677,9 +684,12 @@ void WatchLoop::Turn() {
     }
     if (!quit_ && !events_.empty())
         HandleEvents();
-    if (!quit_ && restoreEnded_)
-        MaximizeRestored();
     ULONGLONG now = GetTickCount64();
+    if (!quit_ && restoreLookUntil_ != 0) {
+        if (now >= restoreLookUntil_)
+            restoreLookUntil_ = 0;
+        MaximizeRestored();
+    }
     if (!quit_ && !newWindows_.empty())
         CheckNewWindows(now);
     if (!quit_ && !cloaked_.Empty() && static_cast<std::int64_t>(now) >= cloaked_.NextMs())
@@ -731,6 +741,8 @@ void WatchLoop::Run() {
             wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(placer_.Held().NextLookAt()));
         if (probe_)
             wakeAt = std::min(wakeAt, probeUntil_);
+        if (restoreLookUntil_ != 0)
+            wakeAt = std::min(wakeAt, now + kRestoreLookEveryMs);
         DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         // Requests and events taken in while the last turn placed windows are not in the queue
         // any more to wake the thread.
