@@ -78,6 +78,10 @@ TEST_F(Unattended, AMinimizedWindowOfAMaximizeRuleIsMaximizedQuietlyOnceRestored
     EXPECT_TRUE(WaitUntil([&] { return big.Maximized(); }, 5s)) << big.ScreenRect();
     WaitUntil([] { return false; }, 500ms);
     EXPECT_EQ(ForegroundWindow(), typing);
+    // Nor lifted above the window in use.
+    const std::vector<Window> order = TopLevelWindows();
+    EXPECT_LT(std::find(order.begin(), order.end(), typing) - order.begin(),
+              std::find(order.begin(), order.end(), big) - order.begin());
     // Restored from that: at the rule's place, and left so.
     target.Show(big, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(EndsAt(big, bigRect)) << big.ScreenRect();
