@@ -170,7 +170,18 @@ SettledWindow KeepMinimizedOps::Look(WindowHandle window) {
     const auto found = settled_.find(window);
     if (found != settled_.end() && IsIconic(AsHwnd(window)))
         return found->second;
-    return inner_.Look(window);
+    return StandsAsItOpens(AsHwnd(window), inner_.Look(window));
+}
+
+SettledWindow StandsAsItOpens(HWND window, SettledWindow now) {
+    if (!now.exists || !now.minimized)
+        return now;
+    const SettledWindow opens = ReadRestoredPlace(window);
+    if (opens.exists && opens.maximized) {
+        now.maximized = true;
+        now.rect = opens.rect;
+    }
+    return now;
 }
 
 } // namespace kf

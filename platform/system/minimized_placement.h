@@ -47,6 +47,12 @@ private:
 // program's minimized window, that is the rectangle it shows while minimized.
 SettledWindow ReadRestoredPlace(HWND window);
 
+// How a minimized `window` (as `now` says it stands) opens: one that opens maximized counts as
+// maximized on the monitor of its restored place. For a maximize rule it is then in place and
+// left alone: any placement set without WPF_RESTORETOMAXIMIZED (which Windows documents only
+// with an activating show command) makes Windows open it unmaximized.
+SettledWindow StandsAsItOpens(HWND window, SettledWindow now);
+
 // Makes the rectangle of `ask` the restored place of the minimized `window` and leaves it
 // minimized, restoring unmaximized (`ask.maximize` is not carried out: see above); with
 // SW_SHOWMINNOACTIVE, so it takes no focus. Where the system does not let this program set

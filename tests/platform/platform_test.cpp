@@ -7,6 +7,7 @@
 #include "platform/system/enumerate.h"
 #include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
+#include "platform/system/what_if_ops.h"
 #include "platform/system/window_manager.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -171,6 +172,52 @@ TEST(MinimizedPlacement, AMaximizeRulesWindowKeepsMinimizedWithItsPlaceAndNoRest
             << watcher;
         DestroyWindow(window);
     }
+}
+
+// One that already opens maximized on the rule's monitor (maximized by its user, then
+// minimized) is left as it is: a placement set without WPF_RESTORETOMAXIMIZED would make Windows
+// open it unmaximized. The run says so, and /whatif the same.
+TEST(MinimizedPlacement, AWindowThatOpensMaximizedOnTheRulesMonitorIsLeftAsItIs) {
+    HWND window =
+        CreateWindowExW(0, L"Static", L"kf opens maximized", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOWMAXIMIZED);
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(IsIconic(window));
+    WINDOWPLACEMENT before{};
+    before.length = sizeof(before);
+    ASSERT_TRUE(GetWindowPlacement(window, &before));
+    ASSERT_NE(before.flags & WPF_RESTORETOMAXIMIZED, 0u);
+    const auto handle = reinterpret_cast<WindowHandle>(window);
+
+    RunRecord record;
+    record.areas = EnumerateMonitorAreas();
+    record.monitors = FullRects(record.areas);
+    MaximizeOnRestore marks;
+    Win32WindowOps quiet(Activation::Quiet);
+    KeepMinimizedOps keepMinimized(quiet, &marks);
+    const PlacementAsk ask{220, 130, 400, 300, true};
+    const WindowReport report = PlaceWindow({handle, u"kf opens maximized", ask, 1}, keepMinimized,
+                                            record, Watching::Unwatched);
+    EXPECT_EQ(report.outcome, PlacementOutcome::AlreadyInPlace);
+    EXPECT_FALSE(report.opensUnmaximized);
+    EXPECT_FALSE(marks.Contains(handle));
+    WINDOWPLACEMENT after{};
+    after.length = sizeof(after);
+    ASSERT_TRUE(GetWindowPlacement(window, &after));
+    EXPECT_TRUE(EqualRect(&after.rcNormalPosition, &before.rcNormalPosition));
+    EXPECT_NE(after.flags & WPF_RESTORETOMAXIMIZED, 0u);
+
+    RunRecord whatIf = record;
+    whatIf.whatIf = true;
+    WhatIfWindowOps nothing(true);
+    EXPECT_EQ(PlaceWindow({handle, u"kf opens maximized", ask, 1}, nothing, whatIf,
+                          Watching::Unwatched)
+                  .outcome,
+              PlacementOutcome::AlreadyInPlace);
+    EXPECT_TRUE(IsIconic(window));
+    DestroyWindow(window);
 }
 
 } // namespace
