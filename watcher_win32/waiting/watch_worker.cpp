@@ -478,10 +478,22 @@ void WatchLoop::MaximizeRestored() {
     for (const WindowHandle window : restored) {
         if (quit_)
             break;
+        HWND handle = reinterpret_cast<HWND>(window);
+        // Read only once its thread has answered: the restore is carried out there, and while it
+        // is under way the window is no longer minimized but still stands at its minimized place
+        // (-32000, -32000 on Windows), which would become its place. One that does not answer
+        // gets no call (none would reach it in time); one minimized again meanwhile waits for
+        // its next restore.
+        if (AskForAnswer(handle) != Answer::Given)
+            continue;
+        if (IsIconic(handle)) {
+            restoreMaximized_.Mark(window);
+            continue;
+        }
         // Its place first, where it stands: the maximize is then waited for on that monitor, as
         // a run's is.
         RECT rect{};
-        if (!GetWindowRect(reinterpret_cast<HWND>(window), &rect))
+        if (IsZoomed(handle) || !GetWindowRect(handle, &rect))
             continue;
         quiet.Place(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         quiet.Show(window, kShowMaximized);
@@ -666,8 +678,10 @@ void WatchLoop::Turn() {
     if (undoRequested_) {
         undoRequested_ = false;
         KeepForUndo(undo_);
-        // Windows put back are not held at the places just undone.
+        // Windows put back are not held at the places just undone, nor maximized later by the
+        // runs undone when they are restored.
         placer_.Held().Clear();
+        restoreMaximized_.Clear();
         worker_.options.undoLast();
     }
     if (applyRequested_) {
