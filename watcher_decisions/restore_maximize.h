@@ -7,6 +7,7 @@
 
 #include "rules/outcome.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace kf {
 // How a marked window stands when it is looked at.
 struct RestoreLook {
     bool exists = false;
+    // Who has the handle now (its process): a window closed while minimized, unseen, and a new
+    // window given the same handle is not the window marked.
+    std::uint32_t owner = 0;
     bool visible = false;
     bool minimized = false;
     bool maximized = false;
@@ -26,11 +30,13 @@ enum class OnRestore {
     Maximize, // restored: maximized now, then forgotten
 };
 
-OnRestore DecideOnRestore(const RestoreLook& look);
+// `marked`: who had the handle when it was marked (RestoreLook::owner).
+OnRestore DecideOnRestore(const RestoreLook& look, std::uint32_t marked);
 
 class MaximizeOnRestore {
 public:
-    void Mark(WindowHandle window);
+    // `owner` as RestoreLook::owner, read as it is marked.
+    void Mark(WindowHandle window, std::uint32_t owner);
     void Forget(WindowHandle window);
     void Clear() { marked_.clear(); }
     bool Contains(WindowHandle window) const;
@@ -40,7 +46,11 @@ public:
     std::vector<WindowHandle> TakeRestored(const std::function<RestoreLook(WindowHandle)>& look);
 
 private:
-    std::vector<WindowHandle> marked_; // a handful at most: a vector is the cheapest
+    struct Marked {
+        WindowHandle window = 0;
+        std::uint32_t owner = 0;
+    };
+    std::vector<Marked> marked_; // a handful at most: a vector is the cheapest
 };
 
 } // namespace kf

@@ -146,7 +146,9 @@ void KeepMinimizedOps::BringToForeground(WindowHandle window) {
     if (ask_->maximize && settled.exists && settled.responded && !settled.refused &&
         !settled.maximized) {
         if (marks_) {
-            marks_->Mark(window);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(AsHwnd(window), &owner);
+            marks_->Mark(window, owner);
             settled.maximized = true; // the watcher maximizes it once it is restored
         } else {
             settled.maximized = true; // judged by its place: the report says the rest

@@ -178,9 +178,8 @@ TEST(MinimizedPlacement, AMaximizeRulesWindowKeepsMinimizedWithItsPlaceAndNoRest
 // minimized) is left as it is: a placement set without WPF_RESTORETOMAXIMIZED would make Windows
 // open it unmaximized. The run says so, and /whatif the same.
 TEST(MinimizedPlacement, AWindowThatOpensMaximizedOnTheRulesMonitorIsLeftAsItIs) {
-    HWND window =
-        CreateWindowExW(0, L"Static", L"kf opens maximized", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
-                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"Static", L"kf opens maximized", WS_OVERLAPPEDWINDOW, 40, 40,
+                                  300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOWMAXIMIZED);
     ShowWindow(window, SW_SHOWMINNOACTIVE);
@@ -212,10 +211,10 @@ TEST(MinimizedPlacement, AWindowThatOpensMaximizedOnTheRulesMonitorIsLeftAsItIs)
     RunRecord whatIf = record;
     whatIf.whatIf = true;
     WhatIfWindowOps nothing(true);
-    EXPECT_EQ(PlaceWindow({handle, u"kf opens maximized", ask, 1}, nothing, whatIf,
-                          Watching::Unwatched)
-                  .outcome,
-              PlacementOutcome::AlreadyInPlace);
+    EXPECT_EQ(
+        PlaceWindow({handle, u"kf opens maximized", ask, 1}, nothing, whatIf, Watching::Unwatched)
+            .outcome,
+        PlacementOutcome::AlreadyInPlace);
     EXPECT_TRUE(IsIconic(window));
     DestroyWindow(window);
 }

@@ -467,6 +467,10 @@ void WatchLoop::MaximizeRestored() {
             HWND window = reinterpret_cast<HWND>(handle);
             RestoreLook look;
             look.exists = IsWindow(window) != FALSE;
+            DWORD owner = 0;
+            if (look.exists)
+                GetWindowThreadProcessId(window, &owner);
+            look.owner = owner;
             look.visible = look.exists && IsWindowVisible(window);
             look.minimized = look.exists && IsIconic(window);
             look.maximized = look.exists && IsZoomed(window);
@@ -487,7 +491,9 @@ void WatchLoop::MaximizeRestored() {
         if (AskForAnswer(handle) != Answer::Given)
             continue;
         if (IsIconic(handle)) {
-            restoreMaximized_.Mark(window);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(handle, &owner);
+            restoreMaximized_.Mark(window, owner);
             continue;
         }
         // Its place first, where it stands: the maximize is then waited for on that monitor, as
@@ -609,8 +615,10 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
             reader_.Destroyed(window);
             break;
         case EventAction::Persons:
-            // Where the person puts it, it stays; not placed if the watcher had not yet.
+            // Where the person puts it, it stays; not placed if the watcher had not yet, nor
+            // maximized once restored.
             placer_.Held().MovedByPerson(step.window);
+            restoreMaximized_.Forget(step.window);
             tracker_.TakenByPerson(Look(window), ruleTitles_, nowMs);
             break;
         case EventAction::Look: {
