@@ -1,5 +1,6 @@
 #include "platform/system/what_if_ops.h"
 
+#include "platform/system/minimized_placement.h"
 #include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
 
@@ -21,10 +22,12 @@ SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
         now.rect = {rect.left, rect.top, rect.right, rect.bottom};
     now.maximized = IsZoomed(window) != FALSE;
     now.minimized = IsIconic(window) != FALSE;
+    now.opensUnmaximized = keepsMinimized_ && now.minimized;
     now.visible = IsWindowVisible(window) != FALSE;
     now.margins = FrameMarginsOf(window);
     now.slack = RoundingSlackOf(window);
-    return now;
+    // As the run judges it: one that opens maximized where the rule maximizes it is in place.
+    return keepsMinimized_ ? StandsAsItOpens(window, now) : now;
 }
 
 } // namespace kf

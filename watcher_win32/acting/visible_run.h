@@ -13,6 +13,7 @@
 #include "undo/recording_ops.h"
 #include "watcher_decisions/between_windows.h"
 #include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/restore_maximize.h"
 
 #include <functional>
 #include <vector>
@@ -53,11 +54,13 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
 // look at the windows placed (RecheckPlaced). With `between`, the run can be got into before each
 // window (BreakableRunOps): once it answers Stop no later window gets a call, and there is no
 // second look. Returns a report per request, in their order.
-// Keep the record afterwards with KeepForUndo (platform/system/undo_store.h).
+// Keep the record afterwards with KeepForUndo (platform/system/undo_store.h). `marks`: the
+// watcher's (see QuietRecordedOps in quiet_calls.h); none where the run ends with this call.
 std::vector<WindowReport>
 PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests, UndoRecorder& undo,
                          std::vector<MonitorArea> monitors, bool visibleFrame,
                          const std::function<void()>& recheckWait = {},
-                         const std::function<BetweenWindows()>& between = {});
+                         const std::function<BetweenWindows()>& between = {},
+                         MaximizeOnRestore* marks = nullptr);
 
 } // namespace kf

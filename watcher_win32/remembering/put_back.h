@@ -11,6 +11,7 @@
 #include "arrangements/window_match.h"
 #include "rules/row_target.h"
 #include "undo/recording_ops.h"
+#include "watcher_decisions/restore_maximize.h"
 
 #include <functional>
 #include <vector>
@@ -24,10 +25,12 @@ std::vector<OpenWindow> OpenMainWindows();
 // where it (or its predecessor) stood; a window a rule row matches (`ruleTargets`) is left to
 // its row. With RunKind::WhatIf nothing is changed and `undo` is not used (it may be null).
 // With `recheckWait`, the run looks once more at the windows it put back, as every run a person
-// waits for does (RecheckPlaced).
+// waits for does (RecheckPlaced). `marks`: the watcher's windows to maximize once restored (see
+// QuietRecordedOps); none for `/restore`.
 StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& present,
                                const std::vector<RowTarget>& ruleTargets, UndoRecorder* undo,
                                RunKind kind = RunKind::Place,
-                               const std::function<void()>& recheckWait = {});
+                               const std::function<void()>& recheckWait = {},
+                               MaximizeOnRestore* marks = nullptr);
 
 } // namespace kf
