@@ -142,7 +142,7 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     HWND window = reinterpret_cast<HWND>(handle);
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (!IsWindow(window) || !GetWindowPlacement(window, &placement))
+    if (!GetWindowPlacement(window, &placement)) // also when it is gone
         return std::nullopt;
     UndoEntry entry;
     entry.identity = IdentityOf(window);
@@ -155,12 +155,15 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     saved.maxX = placement.ptMaxPosition.x;
     saved.maxY = placement.ptMaxPosition.y;
     RECT normal = placement.rcNormalPosition;
-    saved.visible = IsWindowVisible(window) != FALSE;
+    // Shown, minimized and maximized from one read of its style: a window a run changes is a
+    // top-level one, so its own WS_VISIBLE is IsWindowVisible.
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    saved.visible = (style & WS_VISIBLE) != 0;
     // A window snapped to an edge or a layout (Aero Snap, Win+arrow keys) is shown normal, but
     // its placement keeps where it stood before the snap: where it stands now is what is put
     // back, and judged by.
     RECT standing{};
-    if (saved.visible && !IsIconic(window) && !IsZoomed(window) && GetWindowRect(window, &standing))
+    if (saved.visible && !(style & (WS_MINIMIZE | WS_MAXIMIZE)) && GetWindowRect(window, &standing))
         normal = ScreenRectToWorkspace(window, standing);
     saved.normal = {normal.left, normal.top, normal.right, normal.bottom};
     return entry;
