@@ -29,6 +29,7 @@ bool UndoRecorder::DropUnchanged() {
 }
 
 UndoRecord UndoRecorder::Take() {
+    snapshots_.EndRun();
     seen_.clear();
     unanswered_.clear();
     return std::exchange(record_, UndoRecord{});

@@ -18,6 +18,9 @@ class WindowSnapshots {
 public:
     virtual ~WindowSnapshots() = default;
     virtual std::optional<UndoEntry> Take(WindowHandle window) = 0;
+    // The run is over (UndoRecorder::Take): whatever was kept to take its windows down faster
+    // is let go.
+    virtual void EndRun() {}
 };
 
 // The record of one run, filled as the run goes.

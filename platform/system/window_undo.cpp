@@ -26,8 +26,9 @@ std::optional<PutBackOutcome> AnswerHinders(HWND window) {
     return IsWindow(window) ? PutBackOutcome::NotResponding : PutBackOutcome::Gone;
 }
 
-std::uint64_t ProcessStart(DWORD processId) {
-    return Win32ProcessQueries().StartTime(processId).value_or(0);
+std::uint64_t ProcessStart(DWORD processId, ProcessStarts* starts) {
+    return (starts ? starts->StartOf(processId) : Win32ProcessQueries().StartTime(processId))
+        .value_or(0);
 }
 
 // The show command that brings the recorded state back without activating the window where
@@ -56,9 +57,9 @@ RECT NormalRectOnScreen(HWND window, const WindowRect& normal) {
 }
 
 // `rect` on screen in the placement's workspace coordinates.
-RECT ScreenRectToWorkspace(HWND window, const RECT& rect) {
+RECT ScreenRectToWorkspace(HWND window, const RECT& rect, WorkspaceOffsets& offsets) {
     RECT workspace = rect;
-    const POINT offset = WorkspaceOffset(window, rect);
+    const POINT offset = offsets.Of(window, rect);
     OffsetRect(&workspace, -offset.x, -offset.y);
     return workspace;
 }
@@ -125,13 +126,13 @@ PutBackOutcome AwaitPutBack(HWND window, const SavedPlacement& saved) {
 
 } // namespace
 
-WindowIdentity IdentityOf(HWND window) {
+WindowIdentity IdentityOf(HWND window, ProcessStarts* starts) {
     WindowIdentity identity;
     identity.window = reinterpret_cast<WindowHandle>(window);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     identity.processId = processId;
-    identity.processStart = ProcessStart(processId);
+    identity.processStart = ProcessStart(processId, starts);
     wchar_t className[256] = {};
     const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
     identity.className = FromWide(className, static_cast<std::size_t>(length > 0 ? length : 0));
@@ -145,7 +146,7 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     if (!GetWindowPlacement(window, &placement)) // also when it is gone
         return std::nullopt;
     UndoEntry entry;
-    entry.identity = IdentityOf(window);
+    entry.identity = IdentityOf(window, &starts_);
     entry.title = WindowTitle(window);
     SavedPlacement& saved = entry.placement;
     saved.flags = placement.flags;
@@ -164,7 +165,7 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     // back, and judged by.
     RECT standing{};
     if (saved.visible && !(style & (WS_MINIMIZE | WS_MAXIMIZE)) && GetWindowRect(window, &standing))
-        normal = ScreenRectToWorkspace(window, standing);
+        normal = ScreenRectToWorkspace(window, standing, offsets_);
     saved.normal = {normal.left, normal.top, normal.right, normal.bottom};
     return entry;
 }

@@ -116,6 +116,7 @@ public:
             return std::nullopt;
         return Entry(window, u"w" + IntToText(static_cast<std::int64_t>(window)));
     }
+    void EndRun() override { ops_.log.push_back("end run"); }
     std::map<WindowHandle, bool> gone;
 
 private:
@@ -152,11 +153,14 @@ TEST(RecordingWindowOps, TakesEachWindowDownOnceBeforeItsFirstChangeAndChangesNo
     EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "snapshot 101"), 1);
     EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "snapshot 102"), 1);
 
+    EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "end run"), 0);
     const UndoRecord record = recorder.Take();
     ASSERT_EQ(record.entries.size(), 2u);
     EXPECT_EQ(record.entries[0].identity.window, 102u);
     EXPECT_EQ(record.entries[1].identity.window, 101u);
     EXPECT_TRUE(recorder.Empty());
+    // The processes the snapshots held open for the run are let go with its record.
+    EXPECT_EQ(recorded.log.back(), "end run");
 }
 
 // A run cut short from outside must leave the record of what it changed: the record so far is

@@ -37,11 +37,13 @@ std::vector<OpenWindow> OpenMainWindows() {
     ForEachTopLevelWindow([&](HWND window) { listed.push_back(window); });
     WindowReader reader; // its look at each window: whether it is one never placed
     WindowPrograms programs;
+    ProcessStarts starts; // each program's start read once, not once per window
     std::vector<OpenWindow> open;
     for (HWND window : listed) {
         if (!TopLevelVisible(window) || reader.Ignored(window) || !IsMainWindow(window))
             continue;
-        open.push_back({IdentityOf(window), programs.ProgramOf(window), StoredTitle(window)});
+        open.push_back(
+            {IdentityOf(window, &starts), programs.ProgramOf(window), StoredTitle(window)});
     }
     return open;
 }
