@@ -140,7 +140,15 @@ WindowIdentity IdentityOf(HWND window, ProcessStarts* starts) {
 }
 
 std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
-    HWND window = reinterpret_cast<HWND>(handle);
+    return Snapshot(reinterpret_cast<HWND>(handle), nullptr);
+}
+
+std::optional<UndoEntry> Win32WindowSnapshots::TakeAsLooked(WindowHandle handle,
+                                                            const SettledWindow& looked) {
+    return Snapshot(reinterpret_cast<HWND>(handle), looked.exists ? &looked : nullptr);
+}
+
+std::optional<UndoEntry> Win32WindowSnapshots::Snapshot(HWND window, const SettledWindow* looked) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (!GetWindowPlacement(window, &placement)) // also when it is gone
@@ -156,15 +164,24 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     saved.maxX = placement.ptMaxPosition.x;
     saved.maxY = placement.ptMaxPosition.y;
     RECT normal = placement.rcNormalPosition;
-    // Shown, minimized and maximized from one read of its style: a window a run changes is a
-    // top-level one, so its own WS_VISIBLE is IsWindowVisible.
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    saved.visible = (style & WS_VISIBLE) != 0;
+    // Shown, minimized and maximized from the run's look, or from one read of its style: a
+    // window a run changes is a top-level one, so its own WS_VISIBLE is IsWindowVisible.
+    bool restored = false;
+    RECT standing{};
+    if (looked) {
+        saved.visible = looked->visible;
+        restored = !looked->minimized && !looked->maximized;
+        standing = {looked->rect.left, looked->rect.top, looked->rect.right, looked->rect.bottom};
+    } else {
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        saved.visible = (style & WS_VISIBLE) != 0;
+        restored = !(style & (WS_MINIMIZE | WS_MAXIMIZE)) && saved.visible &&
+                   GetWindowRect(window, &standing);
+    }
     // A window snapped to an edge or a layout (Aero Snap, Win+arrow keys) is shown normal, but
     // its placement keeps where it stood before the snap: where it stands now is what is put
     // back, and judged by.
-    RECT standing{};
-    if (saved.visible && !(style & (WS_MINIMIZE | WS_MAXIMIZE)) && GetWindowRect(window, &standing))
+    if (saved.visible && restored)
         normal = ScreenRectToWorkspace(window, standing, offsets_);
     saved.normal = {normal.left, normal.top, normal.right, normal.bottom};
     return entry;

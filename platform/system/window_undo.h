@@ -18,12 +18,16 @@ namespace kf {
 class Win32WindowSnapshots final : public WindowSnapshots {
 public:
     std::optional<UndoEntry> Take(WindowHandle window) override;
+    std::optional<UndoEntry> TakeAsLooked(WindowHandle window,
+                                          const SettledWindow& looked) override;
     void EndRun() override {
         starts_.Release();
         offsets_.Forget();
     }
 
 private:
+    std::optional<UndoEntry> Snapshot(HWND window, const SettledWindow* looked);
+
     ProcessStarts starts_;
     WorkspaceOffsets offsets_;
 };

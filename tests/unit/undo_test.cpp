@@ -186,6 +186,44 @@ TEST(RecordingWindowOps, TheRecordSoFarIsKeptBeforeEachWindowsFirstChange) {
     EXPECT_LT(at("keep 2"), at("show 101 1"));
 }
 
+// The look a run takes at a window to see whether it is in place already is handed on to its
+// record only when nothing came between it and the window's first change: a look at another
+// window since, or a record taken without a look, reads the window afresh.
+TEST(RecordingWindowOps, HandsOnTheLookJustBeforeAWindowsFirstChangeOnly) {
+    class LookSnapshots : public WindowSnapshots {
+    public:
+        std::optional<UndoEntry> Take(WindowHandle window) override {
+            taken.push_back(std::to_string(window) + " read");
+            return Entry(window, u"w");
+        }
+        std::optional<UndoEntry> TakeAsLooked(WindowHandle window,
+                                              const SettledWindow& looked) override {
+            taken.push_back(std::to_string(window) + " as looked at " +
+                            std::to_string(looked.rect.left));
+            return Entry(window, u"w");
+        }
+        std::vector<std::string> taken;
+    };
+    FakeWindowOps fake;
+    for (const char16_t* title : {u"One", u"Two", u"Three"})
+        fake.AddWindow(title);
+    fake.Place(101, 10, 0, 100, 100);
+    fake.Place(102, 20, 0, 100, 100);
+    LookSnapshots snapshots;
+    UndoRecorder recorder(snapshots);
+    RecordingWindowOps ops(fake, recorder);
+    ops.Look(101);
+    ops.Show(101, kShowNormal);
+    ops.Look(101); // after its first change: taken down already
+    ops.Place(101, 50, 50, 100, 100);
+    ops.Look(102);
+    ops.Look(101);
+    ops.Show(102, kShowNormal);     // another window looked at since
+    ops.Place(103, 0, 0, 100, 100); // no look at all
+    EXPECT_EQ(snapshots.taken,
+              (std::vector<std::string>{"101 as looked at 10", "102 read", "103 read"}));
+}
+
 TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {
     FakeWindowOps fake;
     fake.AddWindow(u"Notes");
