@@ -68,11 +68,12 @@ std::int32_t SlackAt(const RECT& rect) {
     return DpiRoundingSlack(static_cast<std::uint32_t>(DpiNearestTo(rect)), true);
 }
 
-// A run of a hundred windows of one program: how lately that program's thread must have
-// answered for the next of its windows to be called without asking first. The system calls a
-// thread hung only after seconds without a message, so one that answered this lately is not;
-// one that has turned busy since gets its calls queued, as it would had it turned busy just
-// after an answer, and the wait after them finds it not answering.
+// How lately a thread must have answered a round trip of the run for the first call on another
+// of its windows to be made without asking it again (a program with a hundred windows is asked
+// once, not a hundred times). The system calls a thread hung only after seconds without a
+// message, so one that answered this lately is not; one that has turned busy since gets its
+// calls queued, as it would had it turned busy just after an answer, and the wait after them
+// finds it not answering (and its next window is asked again).
 constexpr ULONGLONG kAnsweredLatelyMs = 100;
 
 // The wait for one window of another program, with the real clock.

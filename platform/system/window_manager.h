@@ -99,7 +99,8 @@ private:
     void NoteAnswer(DWORD thread, bool answered);
 
     void NoteCall(HWND window, BOOL succeeded);
-    // Before the first call on another program's window: whether it answers. A window that does
+    // Before the first call on another program's window: whether it answers (unless its thread
+    // has just answered for another of its windows: see AnsweredLately). A window that does
     // not answer (or one of higher rights that the system lets no message through to) gets no
     // call at all for the rest of this object's life, so nothing of the run is queued for it
     // to take in when its program answers again.
