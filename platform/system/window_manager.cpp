@@ -16,6 +16,7 @@
 #include "rules/settle.h"
 #include "watcher_decisions/ignore_rules.h"
 #include "watcher_decisions/quiet_maximize.h"
+#include "watcher_decisions/window_kind.h"
 
 #include <algorithm>
 #include <exception>
@@ -66,6 +67,19 @@ bool AwarenessDiffersFromOwn(HWND window) {
 // The slack of a window whose DPI awareness differs from this program's, standing at `rect`.
 std::int32_t SlackAt(const RECT& rect) {
     return DpiRoundingSlack(static_cast<std::uint32_t>(DpiNearestTo(rect)), true);
+}
+
+// Whether the window is snapped to an edge or a layout: IsWindowArranged, in user32 from
+// Windows 10 1903 on, looked up once; never where it is missing.
+bool IsArranged(HWND window) {
+    using Arranged = BOOL(WINAPI*)(HWND);
+    static const Arranged arranged = [] {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        return user32 ? reinterpret_cast<Arranged>(
+                            reinterpret_cast<void*>(GetProcAddress(user32, "IsWindowArranged")))
+                      : nullptr;
+    }();
+    return arranged && arranged(window) != FALSE;
 }
 
 // How lately a thread must have answered a round trip of the run for the first call on another
@@ -332,7 +346,13 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
         WindowAtHand& hand = AtHand(target);
         const LONG style = hand.lookedStyle ? *hand.lookedStyle : GetWindowLongW(target, GWL_STYLE);
         hand.lookedStyle.reset();
-        if ((style & (WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE)) == WS_VISIBLE) {
+        ShowState state;
+        state.visible = (style & WS_VISIBLE) != 0;
+        state.minimized = (style & WS_MINIMIZE) != 0;
+        state.maximized = (style & WS_MAXIMIZE) != 0;
+        // Its style says restored for a snapped window as well: asked only then.
+        state.arranged = !ShowNormalChanges(state) && IsArranged(target);
+        if (!ShowNormalChanges(state)) {
             NoteCall(target, TRUE);
             return;
         }
