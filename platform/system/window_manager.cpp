@@ -100,9 +100,14 @@ public:
     bool RoundTrip() override {
         const Answer answer = AskForAnswer(window_);
         denied_ = denied_ || answer == Answer::Denied;
+        if (answer == Answer::Given)
+            answeredAt_ = GetTickCount64();
         return answer == Answer::Given;
     }
     bool Denied() const { return denied_; }
+    // When its thread last answered a round trip of this wait: not when the wait ended, which
+    // may be half a second of looks later.
+    std::optional<ULONGLONG> AnsweredAt() const { return answeredAt_; }
     WindowState Look() override { return look_(); }
     void PlaceAgain() override {
         SetWindowPos(window_, nullptr, ask_.x, ask_.y, ask_.width, ask_.height,
@@ -122,6 +127,7 @@ private:
     std::optional<std::vector<WindowRect>>& monitors_;
     std::function<WindowState()> look_;
     bool denied_ = false;
+    std::optional<ULONGLONG> answeredAt_;
 };
 
 // Once `target` has answered its maximize: `foreground` had the foreground before it, `above`
@@ -263,11 +269,11 @@ bool Win32WindowOps::AnsweredLately(DWORD thread) const {
            GetTickCount64() - found->second <= kAnsweredLatelyMs;
 }
 
-void Win32WindowOps::NoteAnswer(DWORD thread, bool answered) {
+void Win32WindowOps::NoteAnswer(DWORD thread, std::optional<ULONGLONG> answeredAt) {
     if (thread == 0)
         return;
-    if (answered)
-        answeredAt_[thread] = GetTickCount64();
+    if (answeredAt)
+        answeredAt_[thread] = *answeredAt;
     else
         answeredAt_.erase(thread); // asked again before its next window's first call
 }
@@ -309,7 +315,7 @@ bool Win32WindowOps::Reaches(HWND window) {
     } else {
         const Answer answer = AskForAnswer(window);
         if (answer == Answer::Given) {
-            NoteAnswer(thread, true);
+            NoteAnswer(thread, GetTickCount64());
             return true;
         }
         currentRefused_ = answer == Answer::Denied;
@@ -323,7 +329,8 @@ bool Win32WindowOps::Reaches(HWND window) {
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
     WindowProbe probe(window, ask, monitors_, [this, window] { return StateOf(window, true); });
     const SettleResult result = AwaitPlacement(probe, ask, currentDpiBefore_);
-    NoteAnswer(AtHand(window).thread, result.responded);
+    NoteAnswer(AtHand(window).thread,
+               result.responded ? probe.AnsweredAt() : std::optional<ULONGLONG>());
     if (probe.Denied())
         currentRefused_ = true;
     currentTook_ =

@@ -96,7 +96,8 @@ private:
     // Whether `thread` answered a round trip of this run so lately that it is not asked again
     // before the first call on another of its windows (see kAnsweredLatelyMs).
     bool AnsweredLately(DWORD thread) const;
-    void NoteAnswer(DWORD thread, bool answered);
+    // `answeredAt`: when it answered; none where it did not (it is asked again).
+    void NoteAnswer(DWORD thread, std::optional<ULONGLONG> answeredAt);
 
     void NoteCall(HWND window, BOOL succeeded);
     // Before the first call on another program's window: whether it answers (unless its thread
