@@ -4,10 +4,12 @@
 
 namespace kf {
 
-void UndoRecorder::BeforeChange(WindowHandle window) {
+void UndoRecorder::BeforeChange(WindowHandle window, const SettledWindow* looked) {
     if (!seen_.insert(window).second)
         return;
-    if (std::optional<UndoEntry> entry = snapshots_.Take(window)) {
+    std::optional<UndoEntry> entry =
+        looked ? snapshots_.TakeAsLooked(window, *looked) : snapshots_.Take(window);
+    if (entry) {
         record_.entries.push_back(std::move(*entry));
         if (keepEarly_)
             keepEarly_(record_);
@@ -29,6 +31,7 @@ bool UndoRecorder::DropUnchanged() {
 }
 
 UndoRecord UndoRecorder::Take() {
+    snapshots_.EndRun();
     seen_.clear();
     unanswered_.clear();
     return std::exchange(record_, UndoRecord{});

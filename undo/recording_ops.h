@@ -18,6 +18,15 @@ class WindowSnapshots {
 public:
     virtual ~WindowSnapshots() = default;
     virtual std::optional<UndoEntry> Take(WindowHandle window) = 0;
+    // The same, where the run has just looked at the window (WindowOps::Look: how it stands,
+    // straight from the system) and asked nothing of it since: what that look read need not be
+    // read again.
+    virtual std::optional<UndoEntry> TakeAsLooked(WindowHandle window, const SettledWindow&) {
+        return Take(window);
+    }
+    // The run is over (UndoRecorder::Take): whatever was kept to take its windows down faster
+    // is let go.
+    virtual void EndRun() {}
 };
 
 // The record of one run, filled as the run goes.
@@ -32,7 +41,8 @@ public:
         : snapshots_(snapshots), keepEarly_(std::move(keepEarly)) {}
 
     // Called before a call that changes `window`; the first call per window takes it down.
-    void BeforeChange(WindowHandle window);
+    // `looked`: the run's look at it, when nothing was asked of it since (TakeAsLooked).
+    void BeforeChange(WindowHandle window, const SettledWindow* looked = nullptr);
     // The window has not been seen to answer since the run's last call on it (not in time, or
     // the run stopped before it looked): it may still take the calls in later, so its entry is
     // kept whatever it looks like at the end. Answered: it has, and stands as it will.
@@ -58,7 +68,9 @@ private:
 
 // WindowOps that tells the recorder before every call that changes a window, then makes it.
 // The calls are posted to the window's thread, so a window counts as unanswered from each call
-// until a look after it finds it answering.
+// until a look after it finds it answering. The run's look at a window just before its first
+// change (the check whether it is in place already) is handed on with it, so that the record
+// does not read the same again.
 class RecordingWindowOps final : public ForwardingWindowOps {
 public:
     RecordingWindowOps(WindowOps& inner, UndoRecorder& recorder)
@@ -83,14 +95,22 @@ public:
             recorder_.Answered(window);
         return settled;
     }
+    SettledWindow Look(WindowHandle window) override {
+        SettledWindow now = inner_.Look(window);
+        looked_ = {window, now};
+        return now;
+    }
 
 private:
     void BeforeCall(WindowHandle window) {
-        recorder_.BeforeChange(window);
+        const bool lookedLast = looked_ && looked_->first == window;
+        recorder_.BeforeChange(window, lookedLast ? &looked_->second : nullptr);
+        looked_.reset(); // a call is on its way: the look may no longer be how it stands
         recorder_.Unanswered(window);
     }
 
     UndoRecorder& recorder_;
+    std::optional<std::pair<WindowHandle, SettledWindow>> looked_;
 };
 
 } // namespace kf

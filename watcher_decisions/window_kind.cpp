@@ -31,3 +31,11 @@ bool TreatmentLasts(const WindowFacts& facts) {
 }
 
 } // namespace kf
+
+namespace kf {
+
+bool ShowNormalChanges(const ShowState& state) {
+    return !state.visible || state.minimized || state.maximized || state.arranged;
+}
+
+} // namespace kf

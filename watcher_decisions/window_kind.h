@@ -39,3 +39,22 @@ WindowTreatment TreatmentFor(const WindowFacts& facts);
 bool TreatmentLasts(const WindowFacts& facts);
 
 } // namespace kf
+
+namespace kf {
+
+// How a window stands when a run that nobody watches is about to restore it before placing it.
+// Snapped (arranged) is a state of its own, like maximized, though its style says restored.
+struct ShowState {
+    bool visible = true;
+    bool minimized = false;
+    bool maximized = false;
+    bool arranged = false; // snapped to an edge or a layout (IsWindowArranged)
+};
+
+// Whether the show normal before the place has anything to do: a window shown and restored
+// already takes nothing from it, so it is not sent. A minimized, maximized or hidden window is
+// restored by it, and so is a snapped one, which otherwise keeps its place from before the
+// snap as the one it is restored to, and its snap, after it is placed.
+bool ShowNormalChanges(const ShowState& state);
+
+} // namespace kf

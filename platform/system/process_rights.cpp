@@ -2,6 +2,7 @@
 
 #include "rules/refusal.h"
 
+#include <utility>
 #include <vector>
 
 namespace kf {
@@ -62,6 +63,21 @@ std::uint32_t OwnIntegrity() {
 
 bool RefusedForRightsOf(HWND window, bool callDenied) {
     return RefusedForRights(IntegrityOfWindow(window), OwnIntegrity(), callDenied);
+}
+
+bool ProcessRightsCache::RefusedForRightsOf(DWORD processId, bool callDenied) {
+    if (processId == 0)
+        return RefusedForRights(std::nullopt, OwnIntegrity(), callDenied);
+    auto found = known_.find(processId);
+    if (found == known_.end()) {
+        UniqueKernelHandle process(
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+        if (!process)
+            return RefusedForRights(std::nullopt, OwnIntegrity(), callDenied);
+        const std::optional<std::uint32_t> level = IntegrityOfProcess(process.Get());
+        found = known_.emplace(processId, Known{std::move(process), level}).first;
+    }
+    return RefusedForRights(found->second.level, OwnIntegrity(), callDenied);
 }
 
 RefusalReason RefusalReasonOf(HWND window) {

@@ -44,12 +44,16 @@ std::optional<WindowRect> ExtendedFrameBounds(HWND window) {
 
 WindowFacts ReadWindowFacts(HWND window) {
     WindowFacts facts;
-    facts.visible = IsWindowVisible(window) != FALSE;
-    facts.minimized = IsIconic(window) != FALSE;
+    // Shown and minimized from one read of its style: the window and its owner are top-level,
+    // and a top-level window's own WS_VISIBLE is IsWindowVisible (which would ask Wine's server
+    // for its parents as well).
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    facts.visible = (style & WS_VISIBLE) != 0;
+    facts.minimized = (style & WS_MINIMIZE) != 0;
     if (HWND owner = GetWindow(window, GW_OWNER)) {
         RECT ownerRect{};
-        facts.ownerShown =
-            IsWindowVisible(owner) && GetWindowRect(owner, &ownerRect) && !HasNoArea(ownerRect);
+        facts.ownerShown = (GetWindowLongW(owner, GWL_STYLE) & WS_VISIBLE) != 0 &&
+                           GetWindowRect(owner, &ownerRect) && !HasNoArea(ownerRect);
     }
     const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     facts.toolWindow = (exStyle & WS_EX_TOOLWINDOW) != 0;

@@ -16,9 +16,11 @@
 #include "rules/settle.h"
 #include "watcher_decisions/ignore_rules.h"
 #include "watcher_decisions/quiet_maximize.h"
+#include "watcher_decisions/window_kind.h"
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace kf {
@@ -57,32 +59,56 @@ struct AwarenessReader {
     }
 };
 
-WindowState LookAt(HWND window) {
-    WindowState state;
-    state.exists = IsWindow(window) != FALSE;
-    RECT rect{};
-    if (state.exists && GetWindowRect(window, &rect))
-        state.rect = {rect.left, rect.top, rect.right, rect.bottom};
-    state.maximized = state.exists && IsZoomed(window);
-    state.dpi = state.exists ? static_cast<std::uint32_t>(DpiOfWindow(window)) : 0;
-    state.slack = state.exists ? RoundingSlackOf(window) : 0;
-    return state;
+bool AwarenessDiffersFromOwn(HWND window) {
+    static const AwarenessReader reader;
+    return reader.Differs(window);
 }
+
+// The slack of a window whose DPI awareness differs from this program's, standing at `rect`.
+std::int32_t SlackAt(const RECT& rect) {
+    return DpiRoundingSlack(static_cast<std::uint32_t>(DpiNearestTo(rect)), true);
+}
+
+// Whether the window is snapped to an edge or a layout: IsWindowArranged, in user32 from
+// Windows 10 1903 on, looked up once; never where it is missing.
+bool IsArranged(HWND window) {
+    using Arranged = BOOL(WINAPI*)(HWND);
+    static const Arranged arranged = [] {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        return user32 ? reinterpret_cast<Arranged>(
+                            reinterpret_cast<void*>(GetProcAddress(user32, "IsWindowArranged")))
+                      : nullptr;
+    }();
+    return arranged && arranged(window) != FALSE;
+}
+
+// How lately a thread must have answered a round trip of the run for the first call on another
+// of its windows to be made without asking it again (a program with a hundred windows is asked
+// once, not a hundred times). The system calls a thread hung only after seconds without a
+// message, so one that answered this lately is not; one that has turned busy since gets its
+// calls queued, as it would had it turned busy just after an answer, and the wait after them
+// finds it not answering (and its next window is asked again).
+constexpr ULONGLONG kAnsweredLatelyMs = 100;
 
 // The wait for one window of another program, with the real clock.
 class WindowProbe final : public SettleProbe {
 public:
     WindowProbe(HWND window, const PlacementAsk& ask,
-                std::optional<std::vector<WindowRect>>& monitors)
-        : window_(window), ask_(ask), monitors_(monitors) {}
+                std::optional<std::vector<WindowRect>>& monitors, std::function<WindowState()> look)
+        : window_(window), ask_(ask), monitors_(monitors), look_(std::move(look)) {}
 
     bool RoundTrip() override {
         const Answer answer = AskForAnswer(window_);
         denied_ = denied_ || answer == Answer::Denied;
+        if (answer == Answer::Given)
+            answeredAt_ = GetTickCount64();
         return answer == Answer::Given;
     }
     bool Denied() const { return denied_; }
-    WindowState Look() override { return LookAt(window_); }
+    // When its thread last answered a round trip of this wait: not when the wait ended, which
+    // may be half a second of looks later.
+    std::optional<ULONGLONG> AnsweredAt() const { return answeredAt_; }
+    WindowState Look() override { return look_(); }
     void PlaceAgain() override {
         SetWindowPos(window_, nullptr, ask_.x, ask_.y, ask_.width, ask_.height,
                      SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE | SWP_NOZORDER);
@@ -99,7 +125,9 @@ private:
     HWND window_;
     const PlacementAsk& ask_;
     std::optional<std::vector<WindowRect>>& monitors_;
+    std::function<WindowState()> look_;
     bool denied_ = false;
+    std::optional<ULONGLONG> answeredAt_;
 };
 
 // Once `target` has answered its maximize: `foreground` had the foreground before it, `above`
@@ -195,6 +223,61 @@ WindowHandle Win32WindowOps::FindByTitleOfProgram(std::u16string_view title,
     return 0;
 }
 
+Win32WindowOps::WindowAtHand& Win32WindowOps::AtHand(HWND window) {
+    if (atHand_.window != window) {
+        atHand_ = WindowAtHand{};
+        atHand_.window = window;
+        atHand_.thread = GetWindowThreadProcessId(window, &atHand_.process);
+    }
+    return atHand_;
+}
+
+std::optional<FrameMargins> Win32WindowOps::MarginsAtHand(HWND window) {
+    WindowAtHand& hand = AtHand(window);
+    if (!hand.margins)
+        hand.margins = FrameMarginsOf(window);
+    return *hand.margins;
+}
+
+std::int32_t Win32WindowOps::SlackAtHand(HWND window, const RECT& rect) {
+    WindowAtHand& hand = AtHand(window);
+    if (!hand.awarenessDiffers)
+        hand.awarenessDiffers = AwarenessDiffersFromOwn(window);
+    return *hand.awarenessDiffers ? SlackAt(rect) : 0;
+}
+
+WindowState Win32WindowOps::StateOf(HWND window, bool withDpi) {
+    WindowState state;
+    RECT rect{};
+    // Only a window that is there has a rectangle: the one call tells both.
+    state.exists = GetWindowRect(window, &rect) != FALSE;
+    if (!state.exists) {
+        state.dpi = 0;
+        return state;
+    }
+    state.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    state.maximized = (GetWindowLongW(window, GWL_STYLE) & WS_MAXIMIZE) != 0; // IsZoomed
+    if (withDpi)
+        state.dpi = static_cast<std::uint32_t>(DpiOfWindow(window));
+    state.slack = SlackAtHand(window, rect);
+    return state;
+}
+
+bool Win32WindowOps::AnsweredLately(DWORD thread) const {
+    const auto found = answeredAt_.find(thread);
+    return thread != 0 && found != answeredAt_.end() &&
+           GetTickCount64() - found->second <= kAnsweredLatelyMs;
+}
+
+void Win32WindowOps::NoteAnswer(DWORD thread, std::optional<ULONGLONG> answeredAt) {
+    if (thread == 0)
+        return;
+    if (answeredAt)
+        answeredAt_[thread] = *answeredAt;
+    else
+        answeredAt_.erase(thread); // asked again before its next window's first call
+}
+
 // Remembers whether the system denied a call on the window the run is at: a window of a
 // program with higher rights refuses with ERROR_ACCESS_DENIED.
 void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
@@ -206,7 +289,7 @@ void Win32WindowOps::NoteCall(HWND window, BOOL succeeded) {
         currentSilent_ = false;
         currentPlaced_ = false;
         currentAsk_ = {};
-        currentMargins_ = FrameMarginsOf(window);
+        currentMargins_ = MarginsAtHand(window);
     }
     if (!succeeded && GetLastError() == ERROR_ACCESS_DENIED)
         currentRefused_ = true;
@@ -216,9 +299,9 @@ bool Win32WindowOps::Reaches(HWND window) {
     if (window == current_)
         return !currentSilent_;
     NoteCall(window, TRUE);
-    if (OwnedByThisThread(window))
+    if (OwnThread(window))
         return true;
-    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const DWORD thread = AtHand(window).thread;
     const auto known =
         std::find_if(silent_.begin(), silent_.end(), [window, thread](const SilentWindow& entry) {
             return entry.window == window || (thread != 0 && entry.thread == thread);
@@ -227,10 +310,14 @@ bool Win32WindowOps::Reaches(HWND window) {
         currentRefused_ = known->denied;
         if (known->window != window)
             silent_.push_back({window, thread, currentRefused_});
+    } else if (AnsweredLately(thread)) {
+        return true; // its thread's one message queue has just answered for it
     } else {
         const Answer answer = AskForAnswer(window);
-        if (answer == Answer::Given)
+        if (answer == Answer::Given) {
+            NoteAnswer(thread, GetTickCount64());
             return true;
+        }
         currentRefused_ = answer == Answer::Denied;
         silent_.push_back({window, thread, currentRefused_});
     }
@@ -240,8 +327,10 @@ bool Win32WindowOps::Reaches(HWND window) {
 }
 
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
-    WindowProbe probe(window, ask, monitors_);
+    WindowProbe probe(window, ask, monitors_, [this, window] { return StateOf(window, true); });
     const SettleResult result = AwaitPlacement(probe, ask, currentDpiBefore_);
+    NoteAnswer(AtHand(window).thread,
+               result.responded ? probe.AnsweredAt() : std::optional<ULONGLONG>());
     if (probe.Denied())
         currentRefused_ = true;
     currentTook_ =
@@ -258,14 +347,28 @@ void Win32WindowOps::Show(WindowHandle window, int showCommand) {
         currentAsk_.maximize = true;
     else
         currentPlaced_ = false;
-    if (activation_ == Activation::Quiet && showCommand == kShowNormal)
+    if (activation_ == Activation::Quiet && showCommand == kShowNormal) {
         showCommand = SW_SHOWNOACTIVATE; // restored from minimized or maximized, not activated
-    if (activation_ == Activation::Quiet && showCommand == kShowMaximized &&
-        !OwnedByThisThread(target)) {
+        // A window that stands shown and restored already has nothing to take in.
+        WindowAtHand& hand = AtHand(target);
+        const LONG style = hand.lookedStyle ? *hand.lookedStyle : GetWindowLongW(target, GWL_STYLE);
+        hand.lookedStyle.reset();
+        ShowState state;
+        state.visible = (style & WS_VISIBLE) != 0;
+        state.minimized = (style & WS_MINIMIZE) != 0;
+        state.maximized = (style & WS_MAXIMIZE) != 0;
+        // Its style says restored for a snapped window as well: asked only then.
+        state.arranged = !ShowNormalChanges(state) && IsArranged(target);
+        if (!ShowNormalChanges(state)) {
+            NoteCall(target, TRUE);
+            return;
+        }
+    }
+    if (activation_ == Activation::Quiet && showCommand == kShowMaximized && !OwnThread(target)) {
         MaximizeQuietly(target);
         return;
     }
-    if (OwnedByThisThread(target)) {
+    if (OwnThread(target)) {
         ShowWindow(target, showCommand);
         NoteCall(target, TRUE);
         return;
@@ -346,7 +449,8 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
     currentPlaced_ = true;
     currentTook_ = false;
     currentAsk_ = {x, y, width, height, false};
-    if (OwnedByThisThread(target)) {
+    AtHand(target).lookedStyle.reset();
+    if (OwnThread(target)) {
         SetWindowPos(target, HWND_TOP, x, y, width, height, 0);
         NoteCall(target, TRUE);
         return;
@@ -373,7 +477,7 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
         SetForegroundWindow(target);
     // Judged by what the window does, not by its first answer: see AwaitPlacement.
     // A call the system denied is not waited for: the window will not move.
-    const bool responded = OwnedByThisThread(target) || (target == current_ && currentRefused_) ||
+    const bool responded = OwnThread(target) || (target == current_ && currentRefused_) ||
                            (currentPlaced_ ? AwaitAsk(target, currentAsk_) : Answers(target));
     NoteCall(target, TRUE);
     currentResponded_ = responded;
@@ -381,7 +485,7 @@ void Win32WindowOps::BringToForeground(WindowHandle window) {
 }
 
 bool Win32WindowOps::Refuses(WindowHandle window) {
-    return RefusedForRightsOf(AsHwnd(window), false);
+    return rights_.RefusedForRightsOf(AtHand(AsHwnd(window)).process, false);
 }
 
 RefusalReason Win32WindowOps::RefusalReasonFor(WindowHandle window) {
@@ -390,49 +494,56 @@ RefusalReason Win32WindowOps::RefusalReasonFor(WindowHandle window) {
 
 std::optional<FrameMargins> Win32WindowOps::Margins(WindowHandle window) {
     HWND target = AsHwnd(window);
-    return target == current_ ? currentMargins_ : FrameMarginsOf(target);
+    return target == current_ ? currentMargins_ : MarginsAtHand(target);
 }
 
+// The run's look before its first call on a window, and its second look after: every fact of
+// the window's state from one read of its style (the windows a run places are top-level, so
+// their own WS_VISIBLE is IsWindowVisible).
 SettledWindow Win32WindowOps::Look(WindowHandle window) {
     HWND target = AsHwnd(window);
-    const WindowState state = LookAt(target);
     SettledWindow now;
-    now.exists = state.exists;
-    now.rect = state.rect;
-    now.maximized = state.maximized;
-    now.minimized = state.exists && IsIconic(target);
-    now.visible = state.exists && IsWindowVisible(target);
-    now.slack = state.slack;
+    RECT rect{};
+    now.exists = GetWindowRect(target, &rect) != FALSE;
+    if (!now.exists)
+        return now;
+    const LONG style = GetWindowLongW(target, GWL_STYLE);
+    now.rect = {rect.left, rect.top, rect.right, rect.bottom};
+    now.maximized = (style & WS_MAXIMIZE) != 0;
+    now.minimized = (style & WS_MINIMIZE) != 0;
+    now.visible = (style & WS_VISIBLE) != 0;
+    now.slack = SlackAtHand(target, rect);
+    AtHand(target).lookedStyle = style; // what a show normal right after needs to know
     return now;
 }
 
 SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     HWND target = AsHwnd(window);
+    const WindowState state = StateOf(target, false);
     SettledWindow settled;
-    settled.exists = IsWindow(target) != FALSE;
+    settled.exists = state.exists;
     if (target == current_) {
-        settled.refused = currentRefused_ || (settled.exists && RefusedForRightsOf(target, false));
+        settled.refused =
+            currentRefused_ ||
+            (settled.exists && rights_.RefusedForRightsOf(AtHand(target).process, false));
         if (settled.refused)
             settled.refusedFor = RefusalReasonOf(target);
         settled.responded = currentResponded_;
         settled.margins = currentMargins_;
     }
-    RECT rect{};
-    if (settled.exists && GetWindowRect(target, &rect))
-        settled.rect = {rect.left, rect.top, rect.right, rect.bottom};
-    settled.maximized = settled.exists && IsZoomed(target);
-    settled.slack = settled.exists ? RoundingSlackOf(target) : 0;
+    settled.rect = state.rect;
+    settled.maximized = state.maximized;
+    settled.slack = state.slack;
     return settled;
 }
 
 std::int32_t RoundingSlackOf(HWND window) {
-    static const AwarenessReader reader;
-    if (!reader.Differs(window))
+    if (!AwarenessDiffersFromOwn(window))
         return 0;
     RECT rect{};
     if (!GetWindowRect(window, &rect))
         return 0;
-    return DpiRoundingSlack(static_cast<std::uint32_t>(DpiNearestTo(rect)), true);
+    return SlackAt(rect);
 }
 
 std::optional<FrameMargins> FrameMarginsOf(HWND window) {

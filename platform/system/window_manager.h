@@ -3,8 +3,10 @@
 
 #include "core/desktop.h"
 #include "platform/system/file_names.h"
+#include "platform/system/process_rights.h"
 #include "platform/system/window_program.h"
 #include "rules/placement.h"
+#include "rules/settle.h"
 #include "survey/title_list.h"
 
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kf {
@@ -70,8 +73,35 @@ public:
     }
 
 private:
+    // What the run reads of the window it is at once rather than at every step: what stays as
+    // it is for the window's life (its thread and process, whether its DPI awareness differs
+    // from this program's), its invisible borders before the first call, and its style at the
+    // look before that call. Read when first asked for, and forgotten when the run asks about
+    // another window.
+    struct WindowAtHand {
+        HWND window = nullptr;
+        DWORD thread = 0;
+        DWORD process = 0;
+        std::optional<std::optional<FrameMargins>> margins;
+        std::optional<bool> awarenessDiffers;
+        std::optional<LONG> lookedStyle; // kept only until the first call on it
+    };
+    WindowAtHand& AtHand(HWND window);
+    bool OwnThread(HWND window) { return AtHand(window).thread == GetCurrentThreadId(); }
+    std::optional<FrameMargins> MarginsAtHand(HWND window);
+    std::int32_t SlackAtHand(HWND window, const RECT& rect);
+    // Its rectangle, whether it is maximized and, with `withDpi`, its DPI; not `exists` when it
+    // is gone.
+    WindowState StateOf(HWND window, bool withDpi);
+    // Whether `thread` answered a round trip of this run so lately that it is not asked again
+    // before the first call on another of its windows (see kAnsweredLatelyMs).
+    bool AnsweredLately(DWORD thread) const;
+    // `answeredAt`: when it answered; none where it did not (it is asked again).
+    void NoteAnswer(DWORD thread, std::optional<ULONGLONG> answeredAt);
+
     void NoteCall(HWND window, BOOL succeeded);
-    // Before the first call on another program's window: whether it answers. A window that does
+    // Before the first call on another program's window: whether it answers (unless its thread
+    // has just answered for another of its windows: see AnsweredLately). A window that does
     // not answer (or one of higher rights that the system lets no message through to) gets no
     // call at all for the rest of this object's life, so nothing of the run is queued for it
     // to take in when its program answers again.
@@ -107,6 +137,9 @@ private:
     std::uint32_t currentDpiBefore_ = 96;
     std::optional<FrameMargins> currentMargins_;      // its invisible borders before it was placed
     std::optional<std::vector<WindowRect>> monitors_; // read once, when a wait needs them
+    WindowAtHand atHand_;
+    ProcessRightsCache rights_; // each process's token read once in this object's life
+    std::unordered_map<DWORD, ULONGLONG> answeredAt_; // thread -> when it last answered
 };
 
 // The window's invisible borders: its rectangle against the visible frame the desktop window

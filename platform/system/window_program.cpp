@@ -7,6 +7,7 @@
 #include "platform/wide.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kf {
 
@@ -16,16 +17,32 @@ UniqueKernelHandle OpenForQuery(ProcessId process) {
     return UniqueKernelHandle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process));
 }
 
+std::optional<std::uint64_t> StartTimeOf(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return std::nullopt;
+    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
 } // namespace
 
 std::optional<std::uint64_t> Win32ProcessQueries::StartTime(ProcessId process) {
     const UniqueKernelHandle handle = OpenForQuery(process);
     if (!handle)
         return std::nullopt;
-    FILETIME created{}, exited{}, kernel{}, user{};
-    if (!GetProcessTimes(handle.Get(), &created, &exited, &kernel, &user))
-        return std::nullopt;
-    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return StartTimeOf(handle.Get());
+}
+
+std::optional<std::uint64_t> ProcessStarts::StartOf(ProcessId process) {
+    auto found = held_.find(process);
+    if (found == held_.end()) {
+        UniqueKernelHandle handle = OpenForQuery(process);
+        if (!handle)
+            return std::nullopt;
+        const std::optional<std::uint64_t> start = StartTimeOf(handle.Get());
+        found = held_.emplace(process, Held{std::move(handle), start}).first;
+    }
+    return found->second.start;
 }
 
 std::optional<std::u16string> Win32ProcessQueries::ImagePath(ProcessId process) {

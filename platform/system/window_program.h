@@ -3,10 +3,12 @@
 // by process id and start time (see ProgramCache), and a Store app's frame seen through to the
 // app (see ProgramOfWindow).
 
+#include "platform/handles.h"
 #include "rules/window_program.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,23 @@ class Win32ProcessQueries final : public ProcessQueries {
 public:
     std::optional<std::uint64_t> StartTime(ProcessId process) override;
     std::optional<std::u16string> ImagePath(ProcessId process) override;
+};
+
+// The start times of the processes of one run's windows, each read once: a run over many windows
+// of one program opens it once, not once per window. A process is held open while its start is
+// kept, so that its id cannot pass to another process meanwhile; Release lets them all go (at
+// the end of the run at the latest). One that cannot be opened is not kept: it is asked again.
+class ProcessStarts {
+public:
+    std::optional<std::uint64_t> StartOf(ProcessId process);
+    void Release() noexcept { held_.clear(); }
+
+private:
+    struct Held {
+        UniqueKernelHandle process;
+        std::optional<std::uint64_t> start;
+    };
+    std::unordered_map<ProcessId, Held> held_;
 };
 
 class Win32WindowProcesses final : public WindowProcesses {

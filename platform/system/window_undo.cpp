@@ -26,8 +26,9 @@ std::optional<PutBackOutcome> AnswerHinders(HWND window) {
     return IsWindow(window) ? PutBackOutcome::NotResponding : PutBackOutcome::Gone;
 }
 
-std::uint64_t ProcessStart(DWORD processId) {
-    return Win32ProcessQueries().StartTime(processId).value_or(0);
+std::uint64_t ProcessStart(DWORD processId, ProcessStarts* starts) {
+    return (starts ? starts->StartOf(processId) : Win32ProcessQueries().StartTime(processId))
+        .value_or(0);
 }
 
 // The show command that brings the recorded state back without activating the window where
@@ -56,9 +57,9 @@ RECT NormalRectOnScreen(HWND window, const WindowRect& normal) {
 }
 
 // `rect` on screen in the placement's workspace coordinates.
-RECT ScreenRectToWorkspace(HWND window, const RECT& rect) {
+RECT ScreenRectToWorkspace(HWND window, const RECT& rect, WorkspaceOffsets& offsets) {
     RECT workspace = rect;
-    const POINT offset = WorkspaceOffset(window, rect);
+    const POINT offset = offsets.Of(window, rect);
     OffsetRect(&workspace, -offset.x, -offset.y);
     return workspace;
 }
@@ -125,13 +126,13 @@ PutBackOutcome AwaitPutBack(HWND window, const SavedPlacement& saved) {
 
 } // namespace
 
-WindowIdentity IdentityOf(HWND window) {
+WindowIdentity IdentityOf(HWND window, ProcessStarts* starts) {
     WindowIdentity identity;
     identity.window = reinterpret_cast<WindowHandle>(window);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     identity.processId = processId;
-    identity.processStart = ProcessStart(processId);
+    identity.processStart = ProcessStart(processId, starts);
     wchar_t className[256] = {};
     const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
     identity.className = FromWide(className, static_cast<std::size_t>(length > 0 ? length : 0));
@@ -139,13 +140,21 @@ WindowIdentity IdentityOf(HWND window) {
 }
 
 std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
-    HWND window = reinterpret_cast<HWND>(handle);
+    return Snapshot(reinterpret_cast<HWND>(handle), nullptr);
+}
+
+std::optional<UndoEntry> Win32WindowSnapshots::TakeAsLooked(WindowHandle handle,
+                                                            const SettledWindow& looked) {
+    return Snapshot(reinterpret_cast<HWND>(handle), looked.exists ? &looked : nullptr);
+}
+
+std::optional<UndoEntry> Win32WindowSnapshots::Snapshot(HWND window, const SettledWindow* looked) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    if (!IsWindow(window) || !GetWindowPlacement(window, &placement))
+    if (!GetWindowPlacement(window, &placement)) // also when it is gone
         return std::nullopt;
     UndoEntry entry;
-    entry.identity = IdentityOf(window);
+    entry.identity = IdentityOf(window, &starts_);
     entry.title = WindowTitle(window);
     SavedPlacement& saved = entry.placement;
     saved.flags = placement.flags;
@@ -155,13 +164,25 @@ std::optional<UndoEntry> Win32WindowSnapshots::Take(WindowHandle handle) {
     saved.maxX = placement.ptMaxPosition.x;
     saved.maxY = placement.ptMaxPosition.y;
     RECT normal = placement.rcNormalPosition;
-    saved.visible = IsWindowVisible(window) != FALSE;
+    // Shown, minimized and maximized from the run's look, or from one read of its style: a
+    // window a run changes is a top-level one, so its own WS_VISIBLE is IsWindowVisible.
+    bool restored = false;
+    RECT standing{};
+    if (looked) {
+        saved.visible = looked->visible;
+        restored = !looked->minimized && !looked->maximized;
+        standing = {looked->rect.left, looked->rect.top, looked->rect.right, looked->rect.bottom};
+    } else {
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        saved.visible = (style & WS_VISIBLE) != 0;
+        restored = !(style & (WS_MINIMIZE | WS_MAXIMIZE)) && saved.visible &&
+                   GetWindowRect(window, &standing);
+    }
     // A window snapped to an edge or a layout (Aero Snap, Win+arrow keys) is shown normal, but
     // its placement keeps where it stood before the snap: where it stands now is what is put
     // back, and judged by.
-    RECT standing{};
-    if (saved.visible && !IsIconic(window) && !IsZoomed(window) && GetWindowRect(window, &standing))
-        normal = ScreenRectToWorkspace(window, standing);
+    if (saved.visible && restored)
+        normal = ScreenRectToWorkspace(window, standing, offsets_);
     saved.normal = {normal.left, normal.top, normal.right, normal.bottom};
     return entry;
 }

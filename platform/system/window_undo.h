@@ -1,6 +1,8 @@
 #pragma once
 // Windows taken down for the undo record before a run changes them, and put back from it.
 
+#include "platform/system/window_program.h"
+#include "platform/system/workspace.h"
 #include "undo/recording_ops.h"
 #include "undo/undo_report.h"
 
@@ -10,14 +12,28 @@
 
 namespace kf {
 
-// The window's placement, process, class and title as they are now.
+// The window's placement, process, class and title as they are now. Each process's start is
+// read once per run (ProcessStarts), however many of its windows the run takes down, and the
+// monitors' work areas once (WorkspaceOffsets).
 class Win32WindowSnapshots final : public WindowSnapshots {
 public:
     std::optional<UndoEntry> Take(WindowHandle window) override;
+    std::optional<UndoEntry> TakeAsLooked(WindowHandle window,
+                                          const SettledWindow& looked) override;
+    void EndRun() override {
+        starts_.Release();
+        offsets_.Forget();
+    }
+
+private:
+    std::optional<UndoEntry> Snapshot(HWND window, const SettledWindow* looked);
+
+    ProcessStarts starts_;
+    WorkspaceOffsets offsets_;
 };
 
-// Who the window with this handle is now.
-WindowIdentity IdentityOf(HWND window);
+// Who the window with this handle is now; with `starts`, its process's start read through them.
+WindowIdentity IdentityOf(HWND window, ProcessStarts* starts = nullptr);
 
 // Puts the recorded window back where it stood, if it is still that window and it answers, and
 // judges it put back when it stands there (see AwaitPutBack).

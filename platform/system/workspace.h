@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace kf {
 
 // How far the workspace coordinates of `window`'s placement at `rect` lie from the screen's:
@@ -13,5 +15,18 @@ namespace kf {
 // place on no monitor, of the primary monitor, where Windows shows a window whose monitor is
 // gone. None for a tool window, and where the monitor cannot be read.
 POINT WorkspaceOffset(HWND window, const RECT& rect);
+
+// WorkspaceOffset for the windows of one run, with the monitors read once: where no monitor's
+// work area is moved from its corner (no taskbar at the top or the left of any), every window's
+// offset is none, and no monitor is looked up for each. Lives no longer than the run, so that a
+// change of displays is seen by the next.
+class WorkspaceOffsets {
+public:
+    POINT Of(HWND window, const RECT& rect);
+    void Forget() noexcept { anyMoved_.reset(); }
+
+private:
+    std::optional<bool> anyMoved_;
+};
 
 } // namespace kf

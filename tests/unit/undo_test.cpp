@@ -116,6 +116,7 @@ public:
             return std::nullopt;
         return Entry(window, u"w" + IntToText(static_cast<std::int64_t>(window)));
     }
+    void EndRun() override { ops_.log.push_back("end run"); }
     std::map<WindowHandle, bool> gone;
 
 private:
@@ -152,11 +153,14 @@ TEST(RecordingWindowOps, TakesEachWindowDownOnceBeforeItsFirstChangeAndChangesNo
     EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "snapshot 101"), 1);
     EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "snapshot 102"), 1);
 
+    EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "end run"), 0);
     const UndoRecord record = recorder.Take();
     ASSERT_EQ(record.entries.size(), 2u);
     EXPECT_EQ(record.entries[0].identity.window, 102u);
     EXPECT_EQ(record.entries[1].identity.window, 101u);
     EXPECT_TRUE(recorder.Empty());
+    // The processes the snapshots held open for the run are let go with its record.
+    EXPECT_EQ(recorded.log.back(), "end run");
 }
 
 // A run cut short from outside must leave the record of what it changed: the record so far is
@@ -180,6 +184,44 @@ TEST(RecordingWindowOps, TheRecordSoFarIsKeptBeforeEachWindowsFirstChange) {
     };
     EXPECT_LT(at("keep 1"), at("show 102 1"));
     EXPECT_LT(at("keep 2"), at("show 101 1"));
+}
+
+// The look a run takes at a window to see whether it is in place already is handed on to its
+// record only when nothing came between it and the window's first change: a look at another
+// window since, or a record taken without a look, reads the window afresh.
+TEST(RecordingWindowOps, HandsOnTheLookJustBeforeAWindowsFirstChangeOnly) {
+    class LookSnapshots : public WindowSnapshots {
+    public:
+        std::optional<UndoEntry> Take(WindowHandle window) override {
+            taken.push_back(std::to_string(window) + " read");
+            return Entry(window, u"w");
+        }
+        std::optional<UndoEntry> TakeAsLooked(WindowHandle window,
+                                              const SettledWindow& looked) override {
+            taken.push_back(std::to_string(window) + " as looked at " +
+                            std::to_string(looked.rect.left));
+            return Entry(window, u"w");
+        }
+        std::vector<std::string> taken;
+    };
+    FakeWindowOps fake;
+    for (const char16_t* title : {u"One", u"Two", u"Three"})
+        fake.AddWindow(title);
+    fake.Place(101, 10, 0, 100, 100);
+    fake.Place(102, 20, 0, 100, 100);
+    LookSnapshots snapshots;
+    UndoRecorder recorder(snapshots);
+    RecordingWindowOps ops(fake, recorder);
+    ops.Look(101);
+    ops.Show(101, kShowNormal);
+    ops.Look(101); // after its first change: taken down already
+    ops.Place(101, 50, 50, 100, 100);
+    ops.Look(102);
+    ops.Look(101);
+    ops.Show(102, kShowNormal);     // another window looked at since
+    ops.Place(103, 0, 0, 100, 100); // no look at all
+    EXPECT_EQ(snapshots.taken,
+              (std::vector<std::string>{"101 as looked at 10", "102 read", "103 read"}));
 }
 
 TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {

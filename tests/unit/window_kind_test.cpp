@@ -71,5 +71,23 @@ TEST(TreatmentLasts, OnlyWhatNoPassingStateDecides) {
         EXPECT_EQ(TreatmentLasts(item.facts), item.lasts) << item.name;
 }
 
+// Only a window shown and restored is spared the show normal before its place; a snapped one
+// reads as restored by its style, yet must be restored out of its snap before it is placed.
+TEST(ShowNormalChanges, OnlyAShownRestoredUnsnappedWindowIsSpared) {
+    const struct {
+        const char* name;
+        ShowState state;
+        bool changes;
+    } cases[] = {
+        {"shown, restored", {true, false, false, false}, false},
+        {"snapped", {true, false, false, true}, true},
+        {"minimized", {true, true, false, false}, true},
+        {"maximized", {true, false, true, false}, true},
+        {"hidden", {false, false, false, false}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShowNormalChanges(c.state), c.changes) << c.name;
+}
+
 } // namespace
 } // namespace kf

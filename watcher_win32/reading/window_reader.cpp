@@ -57,8 +57,15 @@ bool WindowReader::Ignored(HWND window) {
     const int length = GetClassNameW(window, className, static_cast<int>(std::size(className)));
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    const bool ignored = IsIgnoredWindow(FromWide(className, static_cast<std::size_t>(length)),
-                                         InKestrafold(processId));
+    return Ignored(window, FromWide(className, static_cast<std::size_t>(std::max(length, 0))),
+                   processId);
+}
+
+bool WindowReader::Ignored(HWND window, const std::u16string& className, DWORD processId) {
+    auto found = ignored_.find(window);
+    if (found != ignored_.end())
+        return Ignored(window);
+    const bool ignored = IsIgnoredWindow(className, InKestrafold(processId));
     ignored_.emplace(window, IgnoredEntry{ignored, surveyCount_});
     ++lookedUp_;
     return ignored;

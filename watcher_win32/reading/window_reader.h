@@ -63,6 +63,8 @@ public:
     // Never placed (the shell's, the input method's, this program's own windows): its class and
     // process looked up once.
     bool Ignored(HWND window);
+    // The same for a window whose class and process are read already (for its identity).
+    bool Ignored(HWND window, const std::u16string& className, DWORD processId);
 
 private:
     bool InKestrafold(DWORD processId);

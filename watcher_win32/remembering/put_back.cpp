@@ -33,11 +33,16 @@ std::vector<OpenWindow> OpenMainWindows() {
     ForEachTopLevelWindow([&](HWND window) { listed.push_back(window); });
     WindowReader reader; // its look at each window: whether it is one never placed
     WindowPrograms programs;
+    ProcessStarts starts; // each program's start read once, not once per window
     std::vector<OpenWindow> open;
     for (HWND window : listed) {
-        if (!TopLevelVisible(window) || reader.Ignored(window) || !IsMainWindow(window))
+        if (!TopLevelVisible(window))
             continue;
-        open.push_back({IdentityOf(window), programs.ProgramOf(window), StoredTitle(window)});
+        // Its class and process, read for who it is, also say whether it is one never placed.
+        WindowIdentity identity = IdentityOf(window, &starts);
+        if (reader.Ignored(window, identity.className, identity.processId) || !IsMainWindow(window))
+            continue;
+        open.push_back({std::move(identity), programs.ProgramOf(window), StoredTitle(window)});
     }
     return open;
 }
