@@ -62,7 +62,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
         const std::vector<SurveyedWindow> survey =
             reader.Survey(true, LookDepth::Full, RowTargetsOf(rules));
         if (whatIf) {
-            WhatIfWindowOps windows;
+            WhatIfWindowOps windows(true); // minimized windows kept so, as the run keeps them
             result = RunOverVisibleMainWindows(rules, survey, windows, EnumerateMonitorAreas(),
                                                visibleFrame, RunKind::WhatIf)
                          .result;

@@ -91,7 +91,7 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf) {
         run.monitors = FullRects(areas);
         run.areas = std::move(areas);
         run.whatIf = true;
-        WhatIfWindowOps windows;
+        WhatIfWindowOps windows(true); // as PlaceGivenWindowsQuietly
         Win32FrameReader frames;
         VisibleFrameOps numbers(windows, frames, layout.visibleFrame);
         PlaceWindows(requests, numbers, run, Watching::Unwatched);

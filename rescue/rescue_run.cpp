@@ -145,10 +145,11 @@ RescueResult BringBackLostWindows(const std::vector<RescueCandidate>& windows, W
 std::u16string RescueLine(const WindowReport& report, const WindowRect& from) {
     std::u16string line = Concat({u"\"", report.title, u"\" at ", Numbers(from), u": "});
     if (BroughtBack(report.outcome) && report.ask) {
-        line +=
-            Concat({report.whatIf ? u"would be brought back to " : u"brought back to ",
-                    Numbers(AskedRect(*report.ask)), report.ask->maximize ? u" and maximized" : u"",
-                    report.movedBack ? u" (moved back by the program once)" : u""});
+        line += Concat({report.whatIf ? u"would be brought back to " : u"brought back to ",
+                        Numbers(AskedRect(*report.ask)),
+                        report.opensUnmaximized ? kOpensUnmaximizedNote
+                                                : (report.ask->maximize ? u" and maximized" : u""),
+                        report.movedBack ? u" (moved back by the program once)" : u""});
     } else {
         line += Concat({report.whatIf ? u"would not be brought back: " : u"not brought back: ",
                         ReportOutcomeText(report)});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kf {
@@ -41,6 +42,9 @@ struct SettledWindow {
     // from this program's is scaled by the system, which rounds (see DpiRoundingSlack).
     std::int32_t slack = 0;
     RefusalReason refusedFor = RefusalReason::HigherRights; // with `refused`: why
+    // A maximize rule's window kept minimized by a run that ends before anyone restores it: it
+    // got the rule's place to restore to, and opens there unmaximized. Judged by that place.
+    bool opensUnmaximized = false;
 };
 
 enum class PlacementOutcome {
@@ -120,7 +124,12 @@ struct WindowReport {
     // With PlacementOutcome::Overridden: the row that decides for the window.
     int overriddenBy = 0;
     RefusalReason refusedFor = RefusalReason::HigherRights; // why, when refused
+    bool opensUnmaximized = false;                          // see SettledWindow::opensUnmaximized
 };
+
+// What a report adds for a window that opensUnmaximized.
+inline constexpr std::u16string_view kOpensUnmaximizedNote =
+    u" (it stays minimized and opens there, not maximized)";
 
 // OutcomeText, a refusal with its reason.
 std::u16string ReportOutcomeText(const WindowReport& report);

@@ -44,6 +44,7 @@ int RecheckPlaced(std::vector<WindowReport>& reports, WindowOps& ops,
         const SettledWindow settled = ops.Settle(report.window);
         report.outcome = JudgePlacement(*report.ask, settled, monitors);
         report.refusedFor = settled.refusedFor;
+        report.opensUnmaximized = settled.opensUnmaximized && CountsAsPlaced(report.outcome);
         report.settledRect =
             settled.exists ? std::optional<WindowRect>(settled.rect) : std::nullopt;
         report.movedBack = report.outcome == PlacementOutcome::Placed;

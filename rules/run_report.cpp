@@ -100,6 +100,9 @@ std::u16string WhatIfVerdict(const WindowReport& report) {
     case PlacementOutcome::OffScreen:
         if (!report.ask)
             break;
+        if (report.opensUnmaximized)
+            return Concat({u"would be placed at ", Numbers(*report.ask),
+                           NumbersNote(report.numbers), kOpensUnmaximizedNote, u"."});
         return report.ask->maximize
                    ? Concat({u"would be maximized (placed at ", Numbers(*report.ask), u" first)",
                              NumbersNote(report.numbers), u"."})
@@ -213,6 +216,8 @@ std::u16string ReportLine(const WindowReport& report) {
     line += ReportOutcomeText(report);
     if (report.movedBack && report.outcome == PlacementOutcome::Placed)
         line += u" (moved back by the program once)";
+    if (report.opensUnmaximized)
+        line += kOpensUnmaximizedNote;
     if (report.outcome == PlacementOutcome::NotTaken && report.settledRect) {
         const WindowRect& at = *report.settledRect;
         line += Concat({u" (it is at ", IntToText(at.left), u", ", IntToText(at.top), u", ",

@@ -68,6 +68,7 @@ WindowReport PlaceWindow(const PlacementRequest& request, WindowOps& ops, RunRec
     if (settled.exists)
         report.settledRect = settled.rect;
     report.refusedFor = settled.refusedFor;
+    report.opensUnmaximized = settled.opensUnmaximized && ask.maximize && CountsAsPlaced(outcome);
     record.reports.push_back(std::move(report));
     return record.reports.back();
 }

@@ -17,6 +17,8 @@
 //                                             to restore to, left minimized (unattended runs);
 //   Win32WindowOps (platform/system/window_manager.h) the real calls, Activation::Quiet for a
 //                                             run nobody watches.
+// The unattended runs take the last three as one stack, QuietRecordedOps
+// (watcher_win32/acting/quiet_calls.h).
 // `record` gives the monitors present (monitors, areas) and whether the run changes nothing
 // (whatIf, with the calls of WhatIfWindowOps); the reports are added to record.reports in the
 // order of the requests. A run that places a window a second time (RecheckPlaced) goes through

@@ -31,9 +31,10 @@ SettledWindow ReadRestoredPlace(HWND window) {
 
 namespace {
 
-// Whether the restored place read back is the one asked for.
+// Whether the restored place read back is the one asked for; a window that restores maximized
+// holds a maximize rule's place too.
 bool HoldsRestoredPlace(HWND window, const SettledWindow& settled, const PlacementAsk& ask) {
-    return settled.exists && settled.maximized == ask.maximize &&
+    return settled.exists && (ask.maximize || !settled.maximized) &&
            NearlyAt(settled.rect, AskedRect(ask), RoundingSlackOf(window));
 }
 
@@ -68,7 +69,8 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
         placement.showCmd = SW_SHOWMINNOACTIVE;
         // Posted to the window's own thread: a program that stops answering now cannot hold
         // this one up. Taken in when its thread gets round to it, so the result is polled.
-        placement.flags = WPF_ASYNCWINDOWPLACEMENT | (ask.maximize ? WPF_RESTORETOMAXIMIZED : 0u);
+        // Never WPF_RESTORETOMAXIMIZED: documented only with SW_SHOWMINIMIZED, which activates.
+        placement.flags = WPF_ASYNCWINDOWPLACEMENT;
         SetLastError(ERROR_SUCCESS);
         if (SetWindowPlacement(window, &placement)) {
             const ULONGLONG deadline = GetTickCount64() + kSettleBoundMs;
@@ -97,11 +99,6 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
     fallback.Show(handle, kShowNormal);
     fallback.Place(handle, ask.x, ask.y, ask.width, ask.height);
     fallback.BringToForeground(handle);
-    if (ask.maximize) {
-        // Maximized for a moment, so that it is maximized again when restored.
-        ShowWindowAsync(window, SW_SHOWMAXIMIZED);
-        Answers(window);
-    }
     SettledWindow settled = fallback.Settle(handle);
     ShowWindowAsync(window, SW_SHOWMINNOACTIVE);
     if (!Answers(window))
@@ -143,8 +140,20 @@ void KeepMinimizedOps::BringToForeground(WindowHandle window) {
         inner_.BringToForeground(window);
         return;
     }
-    if (ask_)
-        settled_[window] = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
+    if (!ask_)
+        return;
+    SettledWindow settled = SetRestoredPlace(AsHwnd(window), *ask_, inner_);
+    if (ask_->maximize && settled.exists && settled.responded && !settled.refused &&
+        !settled.maximized) {
+        if (marks_) {
+            marks_->Mark(window);
+            settled.maximized = true; // the watcher maximizes it once it is restored
+        } else {
+            settled.maximized = true; // judged by its place: the report says the rest
+            settled.opensUnmaximized = true;
+        }
+    }
+    settled_[window] = settled;
 }
 
 SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {

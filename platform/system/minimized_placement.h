@@ -1,9 +1,13 @@
 #pragma once
 // A minimized window placed without being restored, for the runs nobody watches (the watcher,
 // `/apply /quiet`): the rule's place becomes the one the window opens at when the person
-// restores it (maximized there, for a maximize rule), and it stays minimized.
+// restores it, and it stays minimized. Windows documents a window made to open maximized only
+// with a show command that activates it, so a maximize rule's window opens at the rule's place
+// unmaximized; the watcher, which is still there when it is restored, maximizes it then
+// (watcher_decisions/restore_maximize.h).
 
 #include "rules/placement.h"
+#include "watcher_decisions/restore_maximize.h"
 
 #include <windows.h>
 
@@ -13,10 +17,15 @@
 namespace kf {
 
 // Passes every call on, except for a window that is minimized when the run comes to it:
-// that one's calls are gathered, and its last one sets its restored place instead.
+// that one's calls are gathered, and its last one sets its restored place instead. A maximize
+// asked of it is marked in `marks` (the watcher's, to be maximized once restored), and the run
+// judges it maximized; with no marks (a run that ends before anyone restores the window) the
+// run judges the place alone and its report says the window opens there unmaximized
+// (SettledWindow::opensUnmaximized).
 class KeepMinimizedOps final : public ForwardingWindowOps {
 public:
-    explicit KeepMinimizedOps(WindowOps& inner) : ForwardingWindowOps(inner) {}
+    explicit KeepMinimizedOps(WindowOps& inner, MaximizeOnRestore* marks = nullptr)
+        : ForwardingWindowOps(inner), marks_(marks) {}
 
     void Show(WindowHandle window, int showCommand) override;
     void Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -26,6 +35,7 @@ public:
     SettledWindow Look(WindowHandle window) override;
 
 private:
+    MaximizeOnRestore* marks_;
     WindowHandle minimized_ = 0; // the window at hand, when it was minimized
     std::optional<PlacementAsk> ask_;
     // Every window of the run given its restored place, with how it stood then.
@@ -37,10 +47,11 @@ private:
 // program's minimized window, that is the rectangle it shows while minimized.
 SettledWindow ReadRestoredPlace(HWND window);
 
-// Makes `ask` the restored place of the minimized `window` and leaves it minimized. Where the
-// system does not let this program set another program's placement (Wine), the window is
-// restored without activation, placed through `fallback` (maximized for a moment for a maximize
-// rule), and minimized again; the foreground window stays what it was.
+// Makes the rectangle of `ask` the restored place of the minimized `window` and leaves it
+// minimized, restoring unmaximized (`ask.maximize` is not carried out: see above); with
+// SW_SHOWMINNOACTIVE, so it takes no focus. Where the system does not let this program set
+// another program's placement (Wine), the window is restored without activation, placed through
+// `fallback`, and minimized again; the foreground window stays what it was.
 SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& fallback);
 
 } // namespace kf

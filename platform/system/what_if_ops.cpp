@@ -21,6 +21,7 @@ SettledWindow WhatIfWindowOps::Settle(WindowHandle handle) {
         now.rect = {rect.left, rect.top, rect.right, rect.bottom};
     now.maximized = IsZoomed(window) != FALSE;
     now.minimized = IsIconic(window) != FALSE;
+    now.opensUnmaximized = keepsMinimized_ && now.minimized;
     now.visible = IsWindowVisible(window) != FALSE;
     now.margins = FrameMarginsOf(window);
     now.slack = RoundingSlackOf(window);

@@ -9,6 +9,11 @@ namespace kf {
 
 class WhatIfWindowOps final : public WindowOps {
 public:
+    // `keepsMinimized`: the run it stands for is one nobody watches, which keeps a minimized
+    // window minimized and ends before it is restored: a maximize rule's window would open at
+    // the rule's place unmaximized (SettledWindow::opensUnmaximized), and the report says so.
+    explicit WhatIfWindowOps(bool keepsMinimized = false) : keepsMinimized_(keepsMinimized) {}
+
     WindowHandle FindByTitle(std::u16string_view title) override {
         return lookup_.FindByTitle(title);
     }
@@ -32,6 +37,7 @@ public:
     }
 
 private:
+    bool keepsMinimized_;
     Win32WindowOps lookup_; // used for looking windows up only
 };
 

@@ -199,9 +199,11 @@ PutBackOutcome PutBack(const UndoEntry& entry) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     // Only the flags that say where it goes; the asynchronous form keeps a window that stops
-    // answering from holding this thread up.
-    placement.flags =
-        (saved.flags & (WPF_SETMINPOSITION | WPF_RESTORETOMAXIMIZED)) | WPF_ASYNCWINDOWPLACEMENT;
+    // answering from holding this thread up. Not WPF_RESTORETOMAXIMIZED, which Windows documents
+    // only with SW_SHOWMINIMIZED, a show command that activates: a window recorded minimized is
+    // put back minimized, with the place it restores to, without taking the focus, and opens
+    // there unmaximized.
+    placement.flags = (saved.flags & WPF_SETMINPOSITION) | WPF_ASYNCWINDOWPLACEMENT;
     placement.showCmd = PutBackShowCommand(saved);
     placement.ptMinPosition = {saved.minX, saved.minY};
     placement.ptMaxPosition = {saved.maxX, saved.maxY};

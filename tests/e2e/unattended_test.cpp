@@ -47,6 +47,72 @@ TEST_F(Unattended, AMinimizedWindowStaysMinimizedAndOpensAtTheRulesPlace) {
     EXPECT_TRUE(EndsAt(big, bigRect)) << big.ScreenRect();
 }
 
+// A maximize rule's window found minimized is not maximized while it is minimized (Windows
+// documents no quiet way to make it open maximized): the watcher maximizes it once it is
+// restored, without taking the focus, and only that once.
+TEST_F(Unattended, AMinimizedWindowOfAMaximizeRuleIsMaximizedQuietlyOnceRestored) {
+    const Rect bigRect = Rect::FromSize(300, 200, 400, 300);
+    StoreRow(1, Placing(L"big editor", bigRect), true);
+    const Window typing = target.Open(L"Where the user types", Rect::FromSize(900, 500, 400, 300),
+                                      TargetState::Active);
+    ASSERT_TRUE(WaitUntil([&] { return ForegroundWindow() == typing; }, 5s));
+    Watcher watcher;
+    watcher.Start();
+    const Window big = target.Open(L"Big editor", kStart, TargetState::Minimized);
+    watcher.WaitForRounds(6);
+    const auto maximizes = [&] {
+        const std::vector<std::string> log = target.Log(big);
+        return std::count(log.begin(), log.end(), std::string("size maximized"));
+    };
+    EXPECT_TRUE(big.Minimized());
+    EXPECT_EQ(maximizes(), 0) << testing::PrintToString(target.Log(big));
+    EXPECT_EQ(ForegroundWindow(), typing);
+
+    // Restored by its program (Wine activates a window restored from minimized however it is
+    // shown), and the person goes back to typing (under Wine: the typing window minimized and
+    // restored, which activates it): maximized where the rule put it, the focus left where it is.
+    target.Show(big, SW_SHOWNOACTIVATE);
+    target.Show(typing, SW_MINIMIZE);
+    target.Show(typing, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return ForegroundWindow() == typing; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return big.Maximized(); }, 5s)) << big.ScreenRect();
+    WaitUntil([] { return false; }, 500ms);
+    EXPECT_EQ(ForegroundWindow(), typing);
+    // Nor lifted above the window in use.
+    const std::vector<Window> order = TopLevelWindows();
+    EXPECT_LT(std::find(order.begin(), order.end(), typing) - order.begin(),
+              std::find(order.begin(), order.end(), big) - order.begin());
+    // Restored from that: at the rule's place, and left so.
+    target.Show(big, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(EndsAt(big, bigRect)) << big.ScreenRect();
+    watcher.WaitForRounds(3);
+    EXPECT_FALSE(big.Maximized());
+    EXPECT_EQ(maximizes(), 1) << testing::PrintToString(target.Log(big));
+}
+
+// `/apply /quiet` ends before anyone restores the window: a maximize rule's minimized window
+// gets the rule's place to open at, unmaximized, and the report says so.
+TEST_F(Unattended, ApplyQuietSaysAMinimizedWindowOfAMaximizeRuleOpensUnmaximized) {
+    StoreRow(1, Placing(L"quiet big", kRuleRect), true);
+    const Window big = target.Open(L"Quiet big editor", kStart, TargetState::Minimized);
+
+    const SwitchRun whatIf = RunWithSwitch(L"/apply /quiet /whatif");
+    EXPECT_EQ(whatIf.lines, (std::vector<std::wstring>{
+                                L"Row 1, \"Quiet big editor\": would be placed at 100, 120, 500 x "
+                                L"350 (it stays minimized and opens there, not maximized).",
+                                L"Would place 1 window."}));
+    const SwitchRun run = RunWithSwitch(L"/apply /quiet");
+    EXPECT_EQ(run.exitCode, 0u) << Shown(run.lines);
+    EXPECT_EQ(run.lines, (std::vector<std::wstring>{
+                             L"Row 1, \"Quiet big editor\": 100, 120, 500 x 350, maximized: placed "
+                             L"(it stays minimized and opens there, not maximized).",
+                             L"Placed 1 window."}));
+    EXPECT_TRUE(big.Minimized());
+    target.Show(big, SW_RESTORE);
+    EXPECT_TRUE(EndsAt(big, kRuleRect)) << big.ScreenRect();
+    EXPECT_FALSE(big.Maximized());
+}
+
 TEST_F(Unattended, OnlyTheProgramsMainWindowIsPlacedNotItsMessageBoxOrToolWindow) {
     StoreRow(1, Placing(L"notepad", kRuleRect));
     Watcher watcher;

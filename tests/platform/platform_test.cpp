@@ -1,11 +1,17 @@
-// The Win32 layer in-process: what must hold when creation fails half-way and when a system
-// callback meets an exception.
+// The Win32 layer in-process: what must hold when creation fails half-way, when a system
+// callback meets an exception, and how a minimized window is given a maximize rule's place
+// (Wine lets a program set the placement of its own windows only, so the window is this
+// process's).
 
 #include "core/error.h"
+#include "platform/system/enumerate.h"
+#include "platform/system/minimized_placement.h"
+#include "platform/system/monitors.h"
+#include "platform/system/window_manager.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
-#include "platform/system/enumerate.h"
 #include "platform/ui/form.h"
+#include "rules/window_run.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +125,52 @@ TEST(GuardedEnumeration, AnExceptionStopsTheWalkAndReachesTheCaller) {
 
     for (HWND window : windows)
         DestroyWindow(window);
+}
+
+// A maximize rule's minimized window: it stays minimized and gets the rule's place to restore
+// to, never with WPF_RESTORETOMAXIMIZED (documented only with an activating show command).
+// The watcher's run marks it to be maximized once restored and judges it maximized; a run with
+// no marks says it opens there unmaximized.
+TEST(MinimizedPlacement, AMaximizeRulesWindowKeepsMinimizedWithItsPlaceAndNoRestoreToMaximized) {
+    const PlacementAsk ask{220, 130, 400, 300, true};
+    for (const bool watcher : {true, false}) {
+        HWND window =
+            CreateWindowExW(0, L"Static", L"kf minimized", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
+        ASSERT_TRUE(IsIconic(window));
+        const auto handle = reinterpret_cast<WindowHandle>(window);
+
+        MaximizeOnRestore marks;
+        Win32WindowOps quiet(Activation::Quiet);
+        KeepMinimizedOps keepMinimized(quiet, watcher ? &marks : nullptr);
+        RunRecord record;
+        record.areas = EnumerateMonitorAreas();
+        record.monitors = FullRects(record.areas);
+        const WindowReport report = PlaceWindow({handle, u"kf minimized", ask, 1}, keepMinimized,
+                                                record, Watching::Watched);
+
+        EXPECT_TRUE(IsIconic(window)) << watcher;
+        EXPECT_FALSE(IsZoomed(window)) << watcher;
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        ASSERT_TRUE(GetWindowPlacement(window, &placement));
+        EXPECT_EQ(placement.flags & WPF_RESTORETOMAXIMIZED, 0u) << watcher;
+        const SettledWindow restored = ReadRestoredPlace(window);
+        EXPECT_EQ(restored.rect, AskedRect(ask)) << watcher;
+        EXPECT_EQ(report.outcome, PlacementOutcome::Placed) << watcher;
+        EXPECT_EQ(marks.Contains(handle), watcher);
+        EXPECT_EQ(report.opensUnmaximized, !watcher);
+        // Restored: at the rule's place, unmaximized (the watcher's maximize comes after).
+        ShowWindow(window, SW_RESTORE);
+        EXPECT_FALSE(IsZoomed(window)) << watcher;
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        EXPECT_EQ((WindowRect{rect.left, rect.top, rect.right, rect.bottom}), AskedRect(ask))
+            << watcher;
+        DestroyWindow(window);
+    }
 }
 
 } // namespace

@@ -221,6 +221,19 @@ TEST(Rescue, BringsBackOnlyTheLostOnesThroughTheRunsCalls) {
     EXPECT_EQ(result.ExitCode(), 0);
 }
 
+// A minimized window that restores maximized, brought back by `/rescue`: it opens at its new
+// place unmaximized, and the line says so rather than "and maximized".
+TEST(Rescue, AMinimizedWindowBroughtBackUnmaximizedIsSaidToOpenSo) {
+    WindowReport report;
+    report.title = u"Minimized";
+    report.window = 104;
+    report.ask = PlacementAsk{300, 560, 640, 480, true};
+    report.opensUnmaximized = true;
+    EXPECT_EQ(RescueLine(report, At(300, 2000)),
+              u"\"Minimized\" at 300, 2000, 640 x 480: brought back to 300, 560, 640 x 480 (it "
+              u"stays minimized and opens there, not maximized).");
+}
+
 TEST(Rescue, AWindowItsProgramPutsBackIsPlacedOnceMoreAfterTheWait) {
     FakeWindowOps ops;
     const WindowHandle lost = ops.AddWindow(u"Lost");

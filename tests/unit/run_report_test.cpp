@@ -93,6 +93,17 @@ TEST(ReportLine, SaysWhatWasAskedAndWhatBecameOfIt) {
     EXPECT_EQ(
         ReportLine(limited),
         u"Row 3, \"Fixed\": 0, 0, 500 x 500: did not take its place (it is at 10, 20, 100 x 200).");
+    // A maximize rule's window kept minimized by a run that ends before it is restored: the
+    // line does not let "maximized" stand for what the window will do.
+    WindowReport keptMinimized = placed;
+    keptMinimized.opensUnmaximized = true;
+    EXPECT_EQ(ReportLine(keptMinimized),
+              u"Row 1, \"Untitled - Notepad\": 0, 0, 500 x 500, maximized: placed (it stays "
+              u"minimized and opens there, not maximized).");
+    keptMinimized.whatIf = true;
+    EXPECT_EQ(ReportLine(keptMinimized),
+              u"Row 1, \"Untitled - Notepad\": would be placed at 0, 0, 500 x 500 (it stays "
+              u"minimized and opens there, not maximized).");
     WindowReport gone{2, u"Old", 0, std::nullopt, P::Gone, std::nullopt};
     EXPECT_EQ(ReportLine(gone), u"Row 2, \"Old\": gone.");
     // Where the arrangement present has remembered places, which numbers the row used.

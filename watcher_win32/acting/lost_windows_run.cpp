@@ -7,6 +7,7 @@
 #include "platform/system/window_manager.h"
 #include "rules/visible_frame.h"
 #include "watcher_decisions/window_kind.h"
+#include "watcher_win32/acting/quiet_calls.h"
 
 namespace kf {
 namespace {
@@ -51,16 +52,14 @@ std::vector<RescueCandidate> RescueCandidatesOf(const std::vector<SurveyedWindow
 
 RescueResult RescueLostWindows(const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                const std::vector<MonitorArea>& monitors, bool visibleFrame,
-                               const std::function<void()>& recheckWait) {
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps recording(keepMinimized, undo);
-    return Run(survey, recording, monitors, visibleFrame, false, recheckWait);
+                               const std::function<void()>& recheckWait, MaximizeOnRestore* marks) {
+    QuietRecordedOps calls(undo, marks);
+    return Run(survey, calls.Calls(), monitors, visibleFrame, false, recheckWait);
 }
 
 RescueResult RescueLostWindowsWhatIf(const std::vector<SurveyedWindow>& survey,
                                      const std::vector<MonitorArea>& monitors, bool visibleFrame) {
-    WhatIfWindowOps windows;
+    WhatIfWindowOps windows(true); // as `/rescue`
     return Run(survey, windows, monitors, visibleFrame, true, {});
 }
 

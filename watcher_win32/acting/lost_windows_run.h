@@ -10,6 +10,7 @@
 #include "rescue/rescue_run.h"
 #include "undo/recording_ops.h"
 #include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/restore_maximize.h"
 
 #include <functional>
 #include <vector>
@@ -21,10 +22,12 @@ namespace kf {
 std::vector<RescueCandidate> RescueCandidatesOf(const std::vector<SurveyedWindow>& survey);
 
 // Brings back the lost windows of `survey` with the quiet calls, each change taken down in
-// `undo` first. `recheckWait` as in BringBackLostWindows.
+// `undo` first. `recheckWait` as in BringBackLostWindows; `marks` as in QuietRecordedOps
+// (quiet_calls.h): the watcher's, none for `/rescue`.
 RescueResult RescueLostWindows(const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                const std::vector<MonitorArea>& monitors, bool visibleFrame,
-                               const std::function<void()>& recheckWait = {});
+                               const std::function<void()>& recheckWait = {},
+                               MaximizeOnRestore* marks = nullptr);
 
 // What that would do, changing nothing (`/rescue /whatif`).
 RescueResult RescueLostWindowsWhatIf(const std::vector<SurveyedWindow>& survey,

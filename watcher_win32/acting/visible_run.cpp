@@ -3,7 +3,6 @@
 #include "core/text.h"
 #include "platform/system/file_names.h"
 #include "platform/system/locale.h"
-#include "platform/system/minimized_placement.h"
 #include "platform/system/window_facts.h"
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
@@ -11,6 +10,7 @@
 #include "rules/row_target.h"
 #include "survey/title_list.h"
 #include "watcher_decisions/window_kind.h"
+#include "watcher_win32/acting/quiet_calls.h"
 
 #include <unordered_map>
 
@@ -113,27 +113,13 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
     return run;
 }
 
-namespace {
-
-// The calls of a run nobody watches: quiet, a minimized window kept minimized, every change
-// taken down for undo first.
-struct QuietRecordedOps {
-    explicit QuietRecordedOps(UndoRecorder& undo) : recording(keepMinimized, undo) {}
-    Win32WindowOps quiet{Activation::Quiet};
-    KeepMinimizedOps keepMinimized{quiet};
-    RecordingWindowOps recording;
-};
-
-} // namespace
-
-std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests,
-                                                   UndoRecorder& undo,
-                                                   std::vector<MonitorArea> monitors,
-                                                   bool visibleFrame,
-                                                   const std::function<void()>& recheckWait) {
-    QuietRecordedOps calls(undo);
+std::vector<WindowReport>
+PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests, UndoRecorder& undo,
+                         std::vector<MonitorArea> monitors, bool visibleFrame,
+                         const std::function<void()>& recheckWait, MaximizeOnRestore* marks) {
+    QuietRecordedOps calls(undo, marks);
     Win32FrameReader frames;
-    VisibleFrameOps ops(calls.recording, frames, visibleFrame);
+    VisibleFrameOps ops(calls.Calls(), frames, visibleFrame);
     RunRecord record;
     record.monitors = FullRects(monitors);
     record.areas = std::move(monitors);
@@ -147,8 +133,8 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
                                      const std::vector<SurveyedWindow>& survey, UndoRecorder& undo,
                                      std::vector<MonitorArea> monitors, bool visibleFrame,
                                      const std::function<void()>& recheckWait) {
-    QuietRecordedOps calls(undo);
-    return RunOverVisibleMainWindows(rules, survey, calls.recording, std::move(monitors),
+    QuietRecordedOps calls(undo, nullptr); // it ends before anyone restores a window
+    return RunOverVisibleMainWindows(rules, survey, calls.Calls(), std::move(monitors),
                                      visibleFrame, RunKind::Place, recheckWait);
 }
 

@@ -12,6 +12,7 @@
 #include "rules/window_run.h"
 #include "undo/recording_ops.h"
 #include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/restore_maximize.h"
 
 #include <functional>
 #include <vector>
@@ -50,11 +51,13 @@ VisibleRun RunOverVisibleMainWindows(const std::vector<Rule>& rules,
 // the asks in the visible frame's numbers with `visibleFrame`, every change taken down in `undo`
 // first, a window already in place or out of reach left alone; with `recheckWait`, one more
 // look at the windows placed (RecheckPlaced). Returns a report per request, in their order.
-// Keep the record afterwards with KeepForUndo (platform/system/undo_store.h).
+// Keep the record afterwards with KeepForUndo (platform/system/undo_store.h). `marks`: the
+// watcher's (see QuietRecordedOps in quiet_calls.h); none where the run ends with this call.
 std::vector<WindowReport> PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests,
                                                    UndoRecorder& undo,
                                                    std::vector<MonitorArea> monitors,
                                                    bool visibleFrame,
-                                                   const std::function<void()>& recheckWait = {});
+                                                   const std::function<void()>& recheckWait = {},
+                                                   MaximizeOnRestore* marks = nullptr);
 
 } // namespace kf

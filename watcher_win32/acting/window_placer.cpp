@@ -1,6 +1,5 @@
 #include "watcher_win32/acting/window_placer.h"
 
-#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/process_rights.h"
 #include "platform/system/window_answer.h"
@@ -8,6 +7,7 @@
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "rules/window_run.h"
+#include "watcher_win32/acting/quiet_calls.h"
 
 #include <windows.h>
 
@@ -76,11 +76,10 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due, const std::vect
     // answering is let go instead (below): the person may have it by then.
     if (!again && AskForAnswer(AsHwnd(due.handle)) == Answer::None)
         return WindowTreatment::WaitUntilShown;
-    Win32WindowOps quiet(Activation::Quiet);
-    KeepMinimizedOps keepMinimized(quiet);
-    RecordingWindowOps recording(keepMinimized, undo_);
+    QuietRecordedOps calls(undo_, &marks_);
+    Win32WindowOps& quiet = calls.quiet;
     Win32FrameReader frames;
-    VisibleFrameOps ops(recording, frames, visibleFrame);
+    VisibleFrameOps ops(calls.Calls(), frames, visibleFrame);
     RunRecord record;
     record.areas = EnumerateMonitorAreas();
     record.monitors = FullRects(record.areas);

@@ -8,6 +8,7 @@
 #include "apply/stored_run.h"
 #include "undo/recording_ops.h"
 #include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/restore_maximize.h"
 #include "watcher_decisions/settling.h"
 #include "watcher_decisions/window_kind.h"
 
@@ -18,8 +19,9 @@ namespace kf {
 
 class WindowPlacer {
 public:
-    // Every change is taken down in `undo` first.
-    explicit WindowPlacer(UndoRecorder& undo) : undo_(undo) {}
+    // Every change is taken down in `undo` first; a minimized window to be maximized is marked
+    // in `marks`, for when it is restored.
+    WindowPlacer(UndoRecorder& undo, MaximizeOnRestore& marks) : undo_(undo), marks_(marks) {}
 
     // Places the window once by the last of `due.rows` of `rows` (index 0 is row 1) that can run
     // (rows that cannot run are passed over; the earlier rows are overridden by it) and starts
@@ -39,6 +41,7 @@ private:
                               bool visibleFrame, bool again);
 
     UndoRecorder& undo_;
+    MaximizeOnRestore& marks_;
     SettlingWindows held_;
 };
 

@@ -155,14 +155,15 @@ void MemoryKeeper::MonitorsSettled(std::int64_t nowMs) {
     SwitchToPresent();
 }
 
-StoredRunResult MemoryKeeper::PutBack(const std::vector<RowTarget>& ruleTargets,
-                                      UndoRecorder& undo) {
+StoredRunResult MemoryKeeper::PutBack(const std::vector<RowTarget>& ruleTargets, UndoRecorder& undo,
+                                      MaximizeOnRestore& marks) {
     if (!on_)
         return {};
     Load();
     if (present_.windows.empty())
         return {};
-    return PutBackWindows(present_, PresentArrangement(), ruleTargets, &undo);
+    return PutBackWindows(present_, PresentArrangement(), ruleTargets, &undo, RunKind::Place,
+                          &marks);
 }
 
 } // namespace kf

@@ -13,6 +13,7 @@
 #include "platform/system/window_program.h"
 #include "rules/row_target.h"
 #include "undo/recording_ops.h"
+#include "watcher_decisions/restore_maximize.h"
 #include "watcher_win32/reading/window_reader.h"
 
 #include <algorithm>
@@ -59,7 +60,9 @@ public:
 
     // Every window back where it stood the last time the arrangement present was present; the
     // windows a rule row matches are left to their rows. Nothing when nothing is kept for it.
-    StoredRunResult PutBack(const std::vector<RowTarget>& ruleTargets, UndoRecorder& undo);
+    // A minimized window to be maximized is marked in `marks`, for when it is restored.
+    StoredRunResult PutBack(const std::vector<RowTarget>& ruleTargets, UndoRecorder& undo,
+                            MaximizeOnRestore& marks);
 
     // Writes what was kept, if anything was, `force` or once kWriteAfterMs have passed.
     void Write(std::int64_t nowMs, bool force);

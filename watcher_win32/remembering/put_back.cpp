@@ -3,7 +3,6 @@
 #include "desktop_memory/memory.h"
 #include "desktop_memory/restore_run.h"
 #include "platform/system/enumerate.h"
-#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/what_if_ops.h"
 #include "platform/system/window_facts.h"
@@ -53,7 +52,7 @@ std::vector<OpenWindow> OpenMainWindows() {
 
 StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& present,
                                const std::vector<RowTarget>& ruleTargets, UndoRecorder* undo,
-                               RunKind kind) {
+                               RunKind kind, MaximizeOnRestore* marks) {
     const std::vector<OpenWindow> open = OpenMainWindows();
     std::vector<bool> ruled;
     for (const OpenWindow& window : open)
@@ -62,14 +61,14 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
     const std::vector<PlacementRequest> requests = RestoreRequestsOf(steps, open, ruled);
     StoredRunResult result;
     if (kind == RunKind::WhatIf || !undo) {
-        WhatIfWindowOps nothing;
+        WhatIfWindowOps nothing(true); // as PlaceGivenWindowsQuietly
         Win32FrameReader frames;
         VisibleFrameOps numbers(nothing, frames, record.visibleFrame);
         result = RunRestore(requests, numbers, EnumerateMonitorAreas(), RunKind::WhatIf);
     } else {
         // The places are in the numbers they were kept in, whatever the setting is now.
         result = RestoreResult(PlaceGivenWindowsQuietly(requests, *undo, EnumerateMonitorAreas(),
-                                                        record.visibleFrame));
+                                                        record.visibleFrame, {}, marks));
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;

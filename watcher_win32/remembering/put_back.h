@@ -11,6 +11,7 @@
 #include "arrangements/window_match.h"
 #include "rules/row_target.h"
 #include "undo/recording_ops.h"
+#include "watcher_decisions/restore_maximize.h"
 
 #include <vector>
 
@@ -22,8 +23,10 @@ std::vector<OpenWindow> OpenMainWindows();
 // Puts the windows of `record` (the record of `present`) back, each open window matched to
 // where it (or its predecessor) stood; a window a rule row matches (`ruleTargets`) is left to
 // its row. With RunKind::WhatIf nothing is changed and `undo` is not used (it may be null).
+// `marks`: the watcher's windows to maximize once restored (see QuietRecordedOps); none for
+// `/restore`.
 StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& present,
                                const std::vector<RowTarget>& ruleTargets, UndoRecorder* undo,
-                               RunKind kind = RunKind::Place);
+                               RunKind kind = RunKind::Place, MaximizeOnRestore* marks = nullptr);
 
 } // namespace kf

@@ -8,7 +8,6 @@
 #include "platform/system/file_names.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/locale.h"
-#include "platform/system/minimized_placement.h"
 #include "platform/system/monitors.h"
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
@@ -23,11 +22,13 @@
 #include "watcher_decisions/cloaked_windows.h"
 #include "watcher_decisions/layout_settler.h"
 #include "watcher_decisions/placement_tracker.h"
+#include "watcher_decisions/restore_maximize.h"
 #include "watcher_decisions/survey_pacer.h"
 #include "watcher_decisions/window_events.h"
 #include "watcher_decisions/window_kind.h"
 #include "watcher_decisions/window_look.h"
 #include "watcher_win32/acting/lost_windows_run.h"
+#include "watcher_win32/acting/quiet_calls.h"
 #include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/acting/window_placer.h"
 #include "watcher_win32/reading/monitor_layout.h"
@@ -61,6 +62,10 @@ constexpr ULONGLONG kProbeWaitMs = 2000;
 // programs show their window right after creating it.
 constexpr ULONGLONG kNewWindowRecheckMs = 30;
 constexpr ULONGLONG kNewWindowWatchMs = 1500;
+// A window marked to be maximized once restored, reported restoring, is looked at this often for
+// this long, until it stands restored.
+constexpr ULONGLONG kRestoreLookEveryMs = 30;
+constexpr ULONGLONG kRestoreLookMs = 1000;
 
 WindowHandle AsHandle(HWND window) {
     return reinterpret_cast<WindowHandle>(window);
@@ -109,6 +114,7 @@ private:
     void PlaceDue(const PlacementDue& due);
     std::vector<SurveyedWindow> Survey(bool listAll = true, LookDepth depth = LookDepth::Full);
     void SampleLayout(std::int64_t nowMs);
+    void MaximizeRestored();
     SurveyedWindow Look(HWND window) { return reader_.Look(window, LookDepth::Full, ruleTargets_); }
 
     static WatchLoop* current_;
@@ -145,7 +151,14 @@ private:
     // The windows changed in the current turn of the loop, taken down for undoing the turn.
     Win32WindowSnapshots snapshots_;
     UndoRecorder undo_{snapshots_};
-    WindowPlacer placer_{undo_};
+    // Windows a run was to maximize but found minimized: maximized once restored.
+    MaximizeOnRestore restoreMaximized_;
+    // Per row, its title and whether it maximizes: a change forgets the marks.
+    std::vector<std::pair<std::u16string, bool>> maximizingRows_;
+    // A marked window reported restoring: looked at often until then, since the event comes as
+    // it is about to be restored.
+    ULONGLONG restoreLookUntil_ = 0;
+    WindowPlacer placer_{undo_, restoreMaximized_};
     // Every window's place for each display arrangement (on or off by its setting).
     MemoryKeeper memory_{static_cast<std::int64_t>(GetTickCount64()),
                          [this](const std::u16string& problem) {
@@ -204,7 +217,9 @@ void WatchLoop::InstallHooks() {
           {EVENT_OBJECT_UNCLOAKED, EVENT_OBJECT_UNCLOAKED},
           {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND},
           // The person moving or sizing a window: ends a placement's settling period.
-          {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND}}) {
+          {EVENT_SYSTEM_MOVESIZESTART, EVENT_SYSTEM_MOVESIZEEND},
+          // A window restored from minimized: one the rules maximize is maximized now.
+          {EVENT_SYSTEM_MINIMIZEEND, EVENT_SYSTEM_MINIMIZEEND}}) {
         if (HWINEVENTHOOK hook =
                 SetWinEventHook(first, last, nullptr, &WatchLoop::OnWinEvent, 0, 0, flags))
             hooks_.push_back(hook);
@@ -270,6 +285,14 @@ void WatchLoop::ReadRules(bool markPresent) {
         // Unreadable as a whole: no rules until the store changes again.
         rows_.clear();
     }
+    // Rows changed since the windows were marked may no longer maximize them: the next run that
+    // meets them minimized marks them again.
+    std::vector<std::pair<std::u16string, bool>> maximizing;
+    for (const Rule& row : rows_)
+        maximizing.emplace_back(row.texts.title, row.Runs() && row.maximize);
+    if (maximizing != maximizingRows_)
+        restoreMaximized_.Clear();
+    maximizingRows_ = std::move(maximizing);
     ruleTitles_.clear();
     ruleTargets_.clear();
     WPARAM runnable = 0;
@@ -353,10 +376,8 @@ void WatchLoop::ApplyAll() {
         inRun.insert(reinterpret_cast<HWND>(window.handle));
     VisibleRun run;
     try {
-        Win32WindowOps quiet(Activation::Quiet);
-        KeepMinimizedOps keepMinimized(quiet);
-        RecordingWindowOps recording(keepMinimized, undo_);
-        BreakableRunOps breakable(recording, [&] { return BetweenWindowsOfRun(inRun); });
+        QuietRecordedOps calls(undo_, &restoreMaximized_);
+        BreakableRunOps breakable(calls.Calls(), [&] { return BetweenWindowsOfRun(inRun); });
         run = RunOverVisibleMainWindows(rows_, survey, breakable, EnumerateMonitorAreas(),
                                         visibleFrame_, RunKind::Place);
     } catch (const std::exception&) {
@@ -374,8 +395,8 @@ void WatchLoop::RescueLost() {
     std::u16string summary;
     bool allBack = false;
     try {
-        const RescueResult result =
-            RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(), visibleFrame_);
+        const RescueResult result = RescueLostWindows(Survey(), undo_, EnumerateMonitorAreas(),
+                                                      visibleFrame_, {}, &restoreMaximized_);
         summary = result.lines.back();
         allBack = result.ExitCode() == 0;
     } catch (const std::exception&) {
@@ -405,6 +426,8 @@ void WatchLoop::SurveyAndPlace() {
         throw;
     }
     pacer_.Surveyed(start, static_cast<std::int64_t>(GetTickCount64()), changed);
+    // Where no event tells of a restore (Wine), the survey finds the window restored.
+    MaximizeRestored();
     // Every few seconds, with the memory on, where the windows the survey found stand: after
     // the survey's own time is taken, which paces the titles (a renamed window found in time)
     // and is no longer for this.
@@ -426,7 +449,43 @@ void WatchLoop::SampleLayout(std::int64_t nowMs) {
         // The rows first, then every other window where it stood the last time these monitors
         // were present: one turn, so one entry of the undo record.
         ApplyAll();
-        memory_.PutBack(ruleTargets_, undo_);
+        memory_.PutBack(ruleTargets_, undo_, restoreMaximized_);
+    }
+}
+
+// The marked windows restored since they were marked are maximized where they now stand (the
+// rule's place, given them to restore to), as quietly as the runs maximize: no focus taken, the
+// z-order put back. The maximize completes the run that marked the window, so it is not taken
+// down for undoing on its own: undoing that run puts the window back as it was then.
+void WatchLoop::MaximizeRestored() {
+    if (restoreMaximized_.Empty()) {
+        restoreLookUntil_ = 0;
+        return;
+    }
+    const std::vector<WindowHandle> restored =
+        restoreMaximized_.TakeRestored([](WindowHandle handle) {
+            HWND window = reinterpret_cast<HWND>(handle);
+            RestoreLook look;
+            look.exists = IsWindow(window) != FALSE;
+            look.visible = look.exists && IsWindowVisible(window);
+            look.minimized = look.exists && IsIconic(window);
+            look.maximized = look.exists && IsZoomed(window);
+            return look;
+        });
+    if (restored.empty())
+        return;
+    Win32WindowOps quiet(Activation::Quiet);
+    for (const WindowHandle window : restored) {
+        if (quit_)
+            break;
+        // Its place first, where it stands: the maximize is then waited for on that monitor, as
+        // a run's is.
+        RECT rect{};
+        if (!GetWindowRect(reinterpret_cast<HWND>(window), &rect))
+            continue;
+        quiet.Place(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        quiet.Show(window, kShowMaximized);
+        quiet.BringToForeground(window); // quiet: only waits for it to take the maximize in
     }
 }
 
@@ -487,6 +546,11 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
     // Windows uncloaked or brought to the front in this batch: a cloaked one is shown now.
     std::unordered_set<WindowHandle> revealed;
     for (const auto& [event, window] : events) {
+        if (event == EVENT_SYSTEM_MINIMIZEEND) {
+            if (restoreMaximized_.Contains(AsHandle(window)))
+                restoreLookUntil_ = now + kRestoreLookMs;
+            continue;
+        }
         if (later && event != EVENT_OBJECT_DESTROY && later->count(window) != 0) {
             waiting.emplace_back(event, window);
             continue;
@@ -529,6 +593,7 @@ void WatchLoop::HandleEvents(const std::unordered_set<HWND>* later) {
             tracker_.Forget(step.window);
             cloaked_.Forget(step.window);
             placer_.Held().Forget(step.window);
+            restoreMaximized_.Forget(step.window);
             reader_.Destroyed(window);
             break;
         case EventAction::Persons:
@@ -615,11 +680,16 @@ void WatchLoop::Turn() {
     }
     if (putBackRequested_ && !quit_) {
         putBackRequested_ = false;
-        memory_.PutBack(ruleTargets_, undo_);
+        memory_.PutBack(ruleTargets_, undo_, restoreMaximized_);
     }
     if (!quit_ && !events_.empty())
         HandleEvents();
     ULONGLONG now = GetTickCount64();
+    if (!quit_ && restoreLookUntil_ != 0) {
+        if (now >= restoreLookUntil_)
+            restoreLookUntil_ = 0;
+        MaximizeRestored();
+    }
     if (!quit_ && !newWindows_.empty())
         CheckNewWindows(now);
     if (!quit_ && !cloaked_.Empty() && static_cast<std::int64_t>(now) >= cloaked_.NextMs())
@@ -671,6 +741,8 @@ void WatchLoop::Run() {
             wakeAt = std::min(wakeAt, static_cast<ULONGLONG>(placer_.Held().NextLookAt()));
         if (probe_)
             wakeAt = std::min(wakeAt, probeUntil_);
+        if (restoreLookUntil_ != 0)
+            wakeAt = std::min(wakeAt, now + kRestoreLookEveryMs);
         DWORD timeout = wakeAt > now ? static_cast<DWORD>(wakeAt - now) : 0;
         // Requests and events taken in while the last turn placed windows are not in the queue
         // any more to wake the thread.
