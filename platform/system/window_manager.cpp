@@ -306,9 +306,25 @@ bool Win32WindowOps::Reaches(HWND window) {
     return false;
 }
 
+bool Win32WindowOps::OneDpi() {
+    if (!oneDpi_) {
+        const std::vector<MonitorArea> areas = EnumerateMonitorAreas();
+        oneDpi_ = std::all_of(areas.begin(), areas.end(), [&](const MonitorArea& area) {
+            return area.dpi == areas.front().dpi;
+        });
+        if (!monitors_)
+            monitors_ = FullRects(areas);
+    }
+    return *oneDpi_;
+}
+
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
-    WindowProbe probe(window, ask, monitors_, [this, window] { return StateOf(window, true); });
+    const bool withDpi = !OneDpi();
+    WindowProbe probe(window, ask, monitors_,
+                      [this, window, withDpi] { return StateOf(window, withDpi); });
     const SettleResult result = AwaitPlacement(probe, ask, currentDpiBefore_);
+    waitLooked_ = window;
+    waitLook_ = result.state;
     NoteAnswer(AtHand(window).thread, result.responded);
     if (probe.Denied())
         currentRefused_ = true;
@@ -319,6 +335,7 @@ bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
 
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     HWND target = AsHwnd(window);
+    waitLooked_ = nullptr;
     if (!Reaches(target))
         return;
     // A show normal starts a placement; a maximize ends it.
@@ -417,6 +434,7 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
 void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height) {
     HWND target = AsHwnd(window);
+    waitLooked_ = nullptr;
     if (!Reaches(target))
         return;
     currentPlaced_ = true;
@@ -428,7 +446,9 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
         NoteCall(target, TRUE);
         return;
     }
-    currentDpiBefore_ = static_cast<std::uint32_t>(DpiOfWindow(target));
+    // As the wait's looks read it: not at all where every monitor has one DPI.
+    currentDpiBefore_ =
+        OneDpi() ? WindowState{}.dpi : static_cast<std::uint32_t>(DpiOfWindow(target));
     // Not activated here: BringToForeground activates it once, where activating it here as well
     // made the target handle a second activation (and the deactivation between) per window.
     UINT flags = SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE;
@@ -442,6 +462,7 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
 // The last call for each window: its changes are taken in before the run goes on.
 void Win32WindowOps::BringToForeground(WindowHandle window) {
     HWND target = AsHwnd(window);
+    waitLooked_ = nullptr;
     if (!Reaches(target)) {
         unsettled_ = nullptr;
         return; // no call was made on it: nothing to wait for
@@ -492,7 +513,11 @@ SettledWindow Win32WindowOps::Look(WindowHandle window) {
 
 SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     HWND target = AsHwnd(window);
-    const WindowState state = StateOf(target, false);
+    // Right after the wait nothing has been asked of the window since its last look, and nothing
+    // else in the run moves it in between (a minimized window's restored place, too, is set
+    // through these calls): that look is how it stands.
+    const WindowState state = waitLooked_ == target ? waitLook_ : StateOf(target, false);
+    waitLooked_ = nullptr;
     SettledWindow settled;
     settled.exists = state.exists;
     if (target == current_) {

@@ -108,6 +108,9 @@ private:
     void MaximizeQuietly(HWND window);
     // Waits until `window` has taken `ask` (see AwaitPlacement); false when it did not answer.
     bool AwaitAsk(HWND window, const PlacementAsk& ask);
+    // Whether every monitor has one DPI: then no move can change a window's DPI, and it is not
+    // read before and after each move. Read once, with the monitors the waits judge by.
+    bool OneDpi();
 
     WindowPrograms& Programs();
 
@@ -136,6 +139,11 @@ private:
     std::uint32_t currentDpiBefore_ = 96;
     std::optional<FrameMargins> currentMargins_;      // its invisible borders before it was placed
     std::optional<std::vector<WindowRect>> monitors_; // read once, when a wait needs them
+    std::optional<bool> oneDpi_;
+    // The wait's last look at the window it waited for, while no call has been made on it since:
+    // the run's outcome read right after it (Settle) takes it rather than looking again.
+    HWND waitLooked_ = nullptr;
+    WindowState waitLook_;
     WindowAtHand atHand_;
     ProcessRightsCache rights_; // each process's token read once in this object's life
     std::unordered_map<DWORD, ULONGLONG> answeredAt_; // thread -> when it last answered
