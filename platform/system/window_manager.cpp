@@ -220,6 +220,9 @@ std::optional<FrameMargins> Win32WindowOps::MarginsAtHand(HWND window) {
 }
 
 std::int32_t Win32WindowOps::SlackAtHand(HWND window, const RECT& rect) {
+    // The slack is that of the monitor nearest the window, one of those read.
+    if (Dpis().noneScaled)
+        return 0;
     WindowAtHand& hand = AtHand(window);
     if (!hand.awarenessDiffers)
         hand.awarenessDiffers = AwarenessDiffersFromOwn(window);
@@ -306,16 +309,20 @@ bool Win32WindowOps::Reaches(HWND window) {
     return false;
 }
 
-bool Win32WindowOps::OneDpi() {
-    if (!oneDpi_) {
-        const std::vector<MonitorArea> areas = EnumerateMonitorAreas();
-        oneDpi_ = std::all_of(areas.begin(), areas.end(), [&](const MonitorArea& area) {
-            return area.dpi == areas.front().dpi;
-        });
-        if (!monitors_)
-            monitors_ = FullRects(areas);
+void Win32WindowOps::UseMonitors(const std::vector<MonitorArea>& areas) {
+    MonitorDpis dpis;
+    for (const MonitorArea& area : areas) {
+        dpis.one = dpis.one && area.dpi == areas.front().dpi;
+        dpis.noneScaled = dpis.noneScaled && DpiRoundingSlack(area.dpi, true) == 0;
     }
-    return *oneDpi_;
+    dpis_ = dpis;
+    monitors_ = FullRects(areas);
+}
+
+const Win32WindowOps::MonitorDpis& Win32WindowOps::Dpis() {
+    if (!dpis_)
+        UseMonitors(EnumerateMonitorAreas());
+    return *dpis_;
 }
 
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {

@@ -118,6 +118,7 @@ PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests, UndoReco
                          std::vector<MonitorArea> monitors, bool visibleFrame,
                          const std::function<void()>& recheckWait, MaximizeOnRestore* marks) {
     QuietRecordedOps calls(undo, marks);
+    calls.quiet.UseMonitors(monitors);
     Win32FrameReader frames;
     VisibleFrameOps ops(calls.Calls(), frames, visibleFrame);
     RunRecord record;
