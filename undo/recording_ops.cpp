@@ -7,12 +7,25 @@ namespace kf {
 void UndoRecorder::BeforeChange(WindowHandle window, const SettledWindow* looked) {
     if (!seen_.insert(window).second)
         return;
-    std::optional<UndoEntry> entry =
-        looked ? snapshots_.TakeAsLooked(window, *looked) : snapshots_.Take(window);
+    std::optional<UndoEntry> entry;
+    if (const auto known = known_.find(window); known != known_.end()) {
+        entry = snapshots_.TakeAsKnown(window, looked, known->second);
+        known_.erase(known);
+    } else {
+        entry = looked ? snapshots_.TakeAsLooked(window, *looked) : snapshots_.Take(window);
+    }
     if (entry) {
         record_.entries.push_back(std::move(*entry));
         if (keepEarly_)
             keepEarly_(record_);
+    }
+}
+
+void UndoRecorder::KnowWindows(std::vector<KnownWindow> windows) {
+    known_.clear();
+    for (KnownWindow& known : windows) {
+        const WindowHandle window = known.identity.window;
+        known_.insert_or_assign(window, std::move(known));
     }
 }
 
@@ -34,6 +47,7 @@ UndoRecord UndoRecorder::Take() {
     snapshots_.EndRun();
     seen_.clear();
     unanswered_.clear();
+    known_.clear();
     return std::exchange(record_, UndoRecord{});
 }
 

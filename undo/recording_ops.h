@@ -8,10 +8,18 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace kf {
+
+// Who a window is and its title, as a run read them just before it placed anything.
+struct KnownWindow {
+    WindowIdentity identity;
+    std::u16string title;
+};
 
 // Takes down a window as it stands now; nothing when it cannot be read (gone already).
 class WindowSnapshots {
@@ -23,6 +31,12 @@ public:
     // read again.
     virtual std::optional<UndoEntry> TakeAsLooked(WindowHandle window, const SettledWindow&) {
         return Take(window);
+    }
+    // The same, where the run read who the window is and its title just before (`known`): they
+    // are taken as read; `looked` as for TakeAsLooked, or none.
+    virtual std::optional<UndoEntry> TakeAsKnown(WindowHandle window, const SettledWindow* looked,
+                                                 const KnownWindow&) {
+        return looked ? TakeAsLooked(window, *looked) : Take(window);
     }
     // The run is over (UndoRecorder::Take): whatever was kept to take its windows down faster
     // is let go.
@@ -43,6 +57,12 @@ public:
     // Called before a call that changes `window`; the first call per window takes it down.
     // `looked`: the run's look at it, when nothing was asked of it since (TakeAsLooked).
     void BeforeChange(WindowHandle window, const SettledWindow* looked = nullptr);
+    // Who the windows the run is about to place are, as it has just read them (a put-back reads
+    // every open window first): each window's record takes them rather than reading them again
+    // (TakeAsKnown). Only its first record: the end of the run (DropUnchanged) reads who it is
+    // afresh, to see that it is still that window. Replaces what was known before; forgotten
+    // by Take.
+    void KnowWindows(std::vector<KnownWindow> windows);
     // The window has not been seen to answer since the run's last call on it (not in time, or
     // the run stopped before it looked): it may still take the calls in later, so its entry is
     // kept whatever it looks like at the end. Answered: it has, and stands as it will.
@@ -64,6 +84,7 @@ private:
     UndoRecord record_;
     std::unordered_set<WindowHandle> seen_;
     std::unordered_set<WindowHandle> unanswered_;
+    std::unordered_map<WindowHandle, KnownWindow> known_;
 };
 
 // WindowOps that tells the recorder before every call that changes a window, then makes it.

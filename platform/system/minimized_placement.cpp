@@ -6,6 +6,8 @@
 #include "platform/system/workspace.h"
 #include "rules/settle.h"
 
+#include <utility>
+
 namespace kf {
 namespace {
 
@@ -111,9 +113,11 @@ SettledWindow SetRestoredPlace(HWND window, const PlacementAsk& ask, WindowOps& 
 }
 
 void KeepMinimizedOps::Show(WindowHandle window, int showCommand) {
+    const WindowHandle looked = std::exchange(looked_, 0);
     if (showCommand == kShowNormal) {
         // The first call of each window's turn: a minimized window stays as it is.
-        minimized_ = IsIconic(AsHwnd(window)) ? window : 0;
+        const bool minimized = looked == window ? lookedMinimized_ : IsIconic(AsHwnd(window));
+        minimized_ = minimized ? window : 0;
         ask_.reset();
         if (minimized_ == 0)
             settled_.erase(window);
@@ -128,6 +132,7 @@ void KeepMinimizedOps::Show(WindowHandle window, int showCommand) {
 
 void KeepMinimizedOps::Place(WindowHandle window, std::int32_t x, std::int32_t y,
                              std::int32_t width, std::int32_t height) {
+    looked_ = 0;
     if (window != minimized_) {
         inner_.Place(window, x, y, width, height);
         return;
@@ -136,6 +141,7 @@ void KeepMinimizedOps::Place(WindowHandle window, std::int32_t x, std::int32_t y
 }
 
 void KeepMinimizedOps::BringToForeground(WindowHandle window) {
+    looked_ = 0;
     if (window != minimized_) {
         inner_.BringToForeground(window);
         return;
@@ -159,6 +165,7 @@ void KeepMinimizedOps::BringToForeground(WindowHandle window) {
 }
 
 SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {
+    looked_ = 0;
     const auto found = settled_.find(window);
     if (found != settled_.end())
         return found->second;
@@ -170,9 +177,15 @@ SettledWindow KeepMinimizedOps::Settle(WindowHandle window) {
 // is all Wine reports of another program's placement).
 SettledWindow KeepMinimizedOps::Look(WindowHandle window) {
     const auto found = settled_.find(window);
+    looked_ = 0;
     if (found != settled_.end() && IsIconic(AsHwnd(window)))
         return found->second;
-    return StandsAsItOpens(AsHwnd(window), inner_.Look(window));
+    SettledWindow now = inner_.Look(window);
+    if (now.exists) {
+        looked_ = window;
+        lookedMinimized_ = now.minimized;
+    }
+    return StandsAsItOpens(AsHwnd(window), now);
 }
 
 SettledWindow StandsAsItOpens(HWND window, SettledWindow now) {

@@ -37,6 +37,10 @@ public:
 private:
     MaximizeOnRestore* marks_;
     WindowHandle minimized_ = 0; // the window at hand, when it was minimized
+    // The window the run has just looked at, and whether it was minimized then, while no call
+    // has been made since: its turn's first call takes that rather than asking again.
+    WindowHandle looked_ = 0;
+    bool lookedMinimized_ = false;
     std::optional<PlacementAsk> ask_;
     // Every window of the run given its restored place, with how it stood then.
     std::unordered_map<WindowHandle, SettledWindow> settled_;

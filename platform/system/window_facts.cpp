@@ -43,11 +43,14 @@ std::optional<WindowRect> ExtendedFrameBounds(HWND window) {
 }
 
 WindowFacts ReadWindowFacts(HWND window) {
-    WindowFacts facts;
     // Shown and minimized from one read of its style: the window and its owner are top-level,
     // and a top-level window's own WS_VISIBLE is IsWindowVisible (which would ask Wine's server
     // for its parents as well).
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    return ReadWindowFacts(window, GetWindowLongW(window, GWL_STYLE));
+}
+
+WindowFacts ReadWindowFacts(HWND window, LONG style) {
+    WindowFacts facts;
     facts.visible = (style & WS_VISIBLE) != 0;
     facts.minimized = (style & WS_MINIMIZE) != 0;
     if (HWND owner = GetWindow(window, GW_OWNER)) {

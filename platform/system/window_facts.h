@@ -14,6 +14,8 @@ namespace kf {
 
 // None of these calls sends the window a message, so a hung window cannot stall them.
 WindowFacts ReadWindowFacts(HWND window);
+// The same, from its style read just before (GWL_STYLE) rather than once more.
+WindowFacts ReadWindowFacts(HWND window, LONG style);
 
 // DWMWA_CLOAKED, from dwmapi.dll loaded on first use (a plain start never needs it); false
 // where there is no desktop window manager to ask.

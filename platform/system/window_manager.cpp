@@ -240,6 +240,9 @@ std::optional<FrameMargins> Win32WindowOps::MarginsAtHand(HWND window) {
 }
 
 std::int32_t Win32WindowOps::SlackAtHand(HWND window, const RECT& rect) {
+    // The slack is that of the monitor nearest the window, one of those read.
+    if (Dpis().noneScaled)
+        return 0;
     WindowAtHand& hand = AtHand(window);
     if (!hand.awarenessDiffers)
         hand.awarenessDiffers = AwarenessDiffersFromOwn(window);
@@ -326,9 +329,29 @@ bool Win32WindowOps::Reaches(HWND window) {
     return false;
 }
 
+void Win32WindowOps::UseMonitors(const std::vector<MonitorArea>& areas) {
+    MonitorDpis dpis;
+    for (const MonitorArea& area : areas) {
+        dpis.one = dpis.one && area.dpi == areas.front().dpi;
+        dpis.noneScaled = dpis.noneScaled && DpiRoundingSlack(area.dpi, true) == 0;
+    }
+    dpis_ = dpis;
+    monitors_ = FullRects(areas);
+}
+
+const Win32WindowOps::MonitorDpis& Win32WindowOps::Dpis() {
+    if (!dpis_)
+        UseMonitors(EnumerateMonitorAreas());
+    return *dpis_;
+}
+
 bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
-    WindowProbe probe(window, ask, monitors_, [this, window] { return StateOf(window, true); });
+    const bool withDpi = !OneDpi();
+    WindowProbe probe(window, ask, monitors_,
+                      [this, window, withDpi] { return StateOf(window, withDpi); });
     const SettleResult result = AwaitPlacement(probe, ask, currentDpiBefore_);
+    waitLooked_ = window;
+    waitLook_ = result.state;
     NoteAnswer(AtHand(window).thread,
                result.responded ? probe.AnsweredAt() : std::optional<ULONGLONG>());
     if (probe.Denied())
@@ -340,6 +363,7 @@ bool Win32WindowOps::AwaitAsk(HWND window, const PlacementAsk& ask) {
 
 void Win32WindowOps::Show(WindowHandle window, int showCommand) {
     HWND target = AsHwnd(window);
+    waitLooked_ = nullptr;
     if (!Reaches(target))
         return;
     // A show normal starts a placement; a maximize ends it.
@@ -444,6 +468,7 @@ void Win32WindowOps::MaximizeQuietly(HWND target) {
 void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height) {
     HWND target = AsHwnd(window);
+    waitLooked_ = nullptr;
     if (!Reaches(target))
         return;
     currentPlaced_ = true;
@@ -455,7 +480,9 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
         NoteCall(target, TRUE);
         return;
     }
-    currentDpiBefore_ = static_cast<std::uint32_t>(DpiOfWindow(target));
+    // As the wait's looks read it: not at all where every monitor has one DPI.
+    currentDpiBefore_ =
+        OneDpi() ? WindowState{}.dpi : static_cast<std::uint32_t>(DpiOfWindow(target));
     // Not activated here: BringToForeground activates it once, where activating it here as well
     // made the target handle a second activation (and the deactivation between) per window.
     UINT flags = SWP_ASYNCWINDOWPOS | SWP_NOACTIVATE;
@@ -469,6 +496,7 @@ void Win32WindowOps::Place(WindowHandle window, std::int32_t x, std::int32_t y, 
 // The last call for each window: its changes are taken in before the run goes on.
 void Win32WindowOps::BringToForeground(WindowHandle window) {
     HWND target = AsHwnd(window);
+    waitLooked_ = nullptr;
     if (!Reaches(target)) {
         unsettled_ = nullptr;
         return; // no call was made on it: nothing to wait for
@@ -519,7 +547,11 @@ SettledWindow Win32WindowOps::Look(WindowHandle window) {
 
 SettledWindow Win32WindowOps::Settle(WindowHandle window) {
     HWND target = AsHwnd(window);
-    const WindowState state = StateOf(target, false);
+    // Right after the wait nothing has been asked of the window since its last look, and nothing
+    // else in the run moves it in between (a minimized window's restored place, too, is set
+    // through these calls): that look is how it stands.
+    const WindowState state = waitLooked_ == target ? waitLook_ : StateOf(target, false);
+    waitLooked_ = nullptr;
     SettledWindow settled;
     settled.exists = state.exists;
     if (target == current_) {

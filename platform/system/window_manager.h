@@ -61,6 +61,9 @@ public:
         return reinterpret_cast<HWND>(window) == current_ && currentTook_;
     }
     std::optional<FrameMargins> Margins(WindowHandle window) override;
+    // The monitors the run has just read (their rectangles and DPIs): the waits judge by them,
+    // and they are not read again.
+    void UseMonitors(const std::vector<MonitorArea>& areas);
     // Its program runs with higher rights than this one (RefusedForRightsOf).
     bool Refuses(WindowHandle window) override;
     RefusalReason RefusalReasonFor(WindowHandle window) override;
@@ -109,6 +112,16 @@ private:
     void MaximizeQuietly(HWND window);
     // Waits until `window` has taken `ask` (see AwaitPlacement); false when it did not answer.
     bool AwaitAsk(HWND window, const PlacementAsk& ask);
+    // The monitors' DPIs, read once with the monitors the waits judge by: whether every monitor
+    // has one DPI (then no move can change a window's DPI, and it is not read before and after
+    // each move), and whether none is scaled (at 100 % nothing is scaled for a window of another
+    // DPI awareness either, so its awareness is not read).
+    struct MonitorDpis {
+        bool one = true;
+        bool noneScaled = true;
+    };
+    const MonitorDpis& Dpis();
+    bool OneDpi() { return Dpis().one; }
 
     WindowPrograms& Programs();
 
@@ -137,6 +150,11 @@ private:
     std::uint32_t currentDpiBefore_ = 96;
     std::optional<FrameMargins> currentMargins_;      // its invisible borders before it was placed
     std::optional<std::vector<WindowRect>> monitors_; // read once, when a wait needs them
+    std::optional<MonitorDpis> dpis_;
+    // The wait's last look at the window it waited for, while no call has been made on it since:
+    // the run's outcome read right after it (Settle) takes it rather than looking again.
+    HWND waitLooked_ = nullptr;
+    WindowState waitLook_;
     WindowAtHand atHand_;
     ProcessRightsCache rights_; // each process's token read once in this object's life
     std::unordered_map<DWORD, ULONGLONG> answeredAt_; // thread -> when it last answered

@@ -148,14 +148,27 @@ std::optional<UndoEntry> Win32WindowSnapshots::TakeAsLooked(WindowHandle handle,
     return Snapshot(reinterpret_cast<HWND>(handle), looked.exists ? &looked : nullptr);
 }
 
-std::optional<UndoEntry> Win32WindowSnapshots::Snapshot(HWND window, const SettledWindow* looked) {
+std::optional<UndoEntry> Win32WindowSnapshots::TakeAsKnown(WindowHandle handle,
+                                                           const SettledWindow* looked,
+                                                           const KnownWindow& known) {
+    return Snapshot(reinterpret_cast<HWND>(handle), looked && looked->exists ? looked : nullptr,
+                    &known);
+}
+
+std::optional<UndoEntry> Win32WindowSnapshots::Snapshot(HWND window, const SettledWindow* looked,
+                                                        const KnownWindow* known) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (!GetWindowPlacement(window, &placement)) // also when it is gone
         return std::nullopt;
     UndoEntry entry;
-    entry.identity = IdentityOf(window, &starts_);
-    entry.title = WindowTitle(window);
+    if (known) {
+        entry.identity = known->identity;
+        entry.title = known->title;
+    } else {
+        entry.identity = IdentityOf(window, &starts_);
+        entry.title = WindowTitle(window);
+    }
     SavedPlacement& saved = entry.placement;
     saved.flags = placement.flags;
     saved.showCommand = placement.showCmd;

@@ -20,13 +20,16 @@ public:
     std::optional<UndoEntry> Take(WindowHandle window) override;
     std::optional<UndoEntry> TakeAsLooked(WindowHandle window,
                                           const SettledWindow& looked) override;
+    std::optional<UndoEntry> TakeAsKnown(WindowHandle window, const SettledWindow* looked,
+                                         const KnownWindow& known) override;
     void EndRun() override {
         starts_.Release();
         offsets_.Forget();
     }
 
 private:
-    std::optional<UndoEntry> Snapshot(HWND window, const SettledWindow* looked);
+    std::optional<UndoEntry> Snapshot(HWND window, const SettledWindow* looked,
+                                      const KnownWindow* known = nullptr);
 
     ProcessStarts starts_;
     WorkspaceOffsets offsets_;

@@ -224,6 +224,51 @@ TEST(RecordingWindowOps, HandsOnTheLookJustBeforeAWindowsFirstChangeOnly) {
               (std::vector<std::string>{"101 as looked at 10", "102 read", "103 read"}));
 }
 
+// Who a window is, read by the run just before, goes into its first record only: the end of the
+// run reads it afresh (a window closed meanwhile must not pass for the one taken down), and a
+// later run with the same recorder knows nothing of the last one's windows.
+TEST(RecordingWindowOps, WhoAWindowIsReadJustBeforeGoesIntoItsFirstRecordOnly) {
+    class KnownSnapshots : public WindowSnapshots {
+    public:
+        std::optional<UndoEntry> Take(WindowHandle window) override {
+            taken.push_back(std::to_string(window) + " read");
+            return Entry(window, u"now");
+        }
+        std::optional<UndoEntry> TakeAsKnown(WindowHandle window, const SettledWindow* looked,
+                                             const KnownWindow& known) override {
+            taken.push_back(std::to_string(window) + (looked ? " looked, " : " ") + "known as " +
+                            std::string(known.title.begin(), known.title.end()));
+            UndoEntry entry = Entry(window, known.title);
+            entry.identity = known.identity;
+            return entry;
+        }
+        std::vector<std::string> taken;
+    };
+    FakeWindowOps fake;
+    for (const char16_t* title : {u"One", u"Two", u"Three"})
+        fake.AddWindow(title);
+    KnownSnapshots snapshots;
+    UndoRecorder recorder(snapshots);
+    RecordingWindowOps ops(fake, recorder);
+    const WindowIdentity first{101, 7, 11, u"Edit"};
+    recorder.KnowWindows({{first, u"One read"}, {{102, 7, 11, u"Edit"}, u"Two read"}});
+    ops.Look(101);
+    ops.Show(101, kShowNormal);
+    ops.Place(102, 0, 0, 100, 100);
+    ops.Place(103, 0, 0, 100, 100); // not known
+    ASSERT_EQ(recorder.Record().entries.size(), 3u);
+    EXPECT_EQ(recorder.Record().entries[0].identity, first);
+    EXPECT_EQ(recorder.Record().entries[0].title, u"One read");
+    recorder.DropUnchanged();
+    recorder.Take();
+    recorder.KnowWindows({{first, u"One read"}});
+    recorder.Take();
+    ops.Show(101, kShowNormal); // the next run
+    EXPECT_EQ(snapshots.taken, (std::vector<std::string>{
+                                   "101 looked, known as One read", "102 known as Two read",
+                                   "103 read", "101 read", "102 read", "103 read", "101 read"}));
+}
+
 TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {
     FakeWindowOps fake;
     fake.AddWindow(u"Notes");

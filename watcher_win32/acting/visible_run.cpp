@@ -119,6 +119,7 @@ PlaceGivenWindowsQuietly(const std::vector<PlacementRequest>& requests, UndoReco
                          const std::function<void()>& recheckWait,
                          const std::function<BetweenWindows()>& between, MaximizeOnRestore* marks) {
     QuietRecordedOps calls(undo, marks);
+    calls.quiet.UseMonitors(monitors);
     // Only where the run can be got into: a run nobody gets into pays for no layer more.
     BreakableRunOps breakable(calls.Calls(), between);
     WindowOps& below = between ? static_cast<WindowOps&>(breakable) : calls.Calls();

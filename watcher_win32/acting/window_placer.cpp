@@ -83,6 +83,7 @@ WindowTreatment WindowPlacer::PlaceRows(const PlacementDue& due, const std::vect
     RunRecord record;
     record.areas = EnumerateMonitorAreas();
     record.monitors = FullRects(record.areas);
+    quiet.UseMonitors(record.areas);
     // The period runs from the request: the wait for the window to take it is part of it.
     const std::int64_t placedAt = Now();
     const PlacementOutcome outcome =

@@ -21,8 +21,8 @@
 namespace kf {
 namespace {
 
-bool IsMainWindow(HWND window) {
-    const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window));
+bool IsMainWindow(HWND window, LONG style) {
+    const WindowTreatment treatment = TreatmentFor(ReadWindowFacts(window, style));
     return treatment == WindowTreatment::Place || treatment == WindowTreatment::SetRestoredPlace;
 }
 
@@ -36,11 +36,15 @@ std::vector<OpenWindow> OpenMainWindows() {
     ProcessStarts starts; // each program's start read once, not once per window
     std::vector<OpenWindow> open;
     for (HWND window : listed) {
-        if (!TopLevelVisible(window))
+        // A top-level window's own WS_VISIBLE says whether it is shown (TopLevelVisible); the
+        // one read of its style tells its kind as well.
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        if (!(style & WS_VISIBLE))
             continue;
         // Its class and process, read for who it is, also say whether it is one never placed.
         WindowIdentity identity = IdentityOf(window, &starts);
-        if (reader.Ignored(window, identity.className, identity.processId) || !IsMainWindow(window))
+        if (reader.Ignored(window, identity.className, identity.processId) ||
+            !IsMainWindow(window, style))
             continue;
         open.push_back({std::move(identity), programs.ProgramOf(window), StoredTitle(window)});
     }
@@ -64,9 +68,15 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
         VisibleFrameOps numbers(nothing, frames, record.visibleFrame);
         result = RunRestore(requests, numbers, EnumerateMonitorAreas(), RunKind::WhatIf);
     } else {
+        // Who each window is was read just now: its undo record takes that as read.
+        std::vector<KnownWindow> known;
+        for (const OpenWindow& window : open)
+            known.push_back({window.identity, window.title});
+        undo->KnowWindows(std::move(known));
         // The places are in the numbers they were kept in, whatever the setting is now.
         result = RestoreResult(PlaceGivenWindowsQuietly(
             requests, *undo, EnumerateMonitorAreas(), record.visibleFrame, recheckWait, {}, marks));
+        undo->KnowWindows({}); // nothing of it is left for a later run with the same recorder
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;
