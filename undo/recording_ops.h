@@ -87,6 +87,24 @@ private:
     std::unordered_map<WindowHandle, KnownWindow> known_;
 };
 
+// The windows of one run known to `recorder` (KnowWindows) while this lives: forgotten when the
+// run ends, by an error as well, so that a later run with the same recorder (the watcher keeps
+// one) never takes a window by what was read of it then: its handle may be another window's by
+// now.
+class KnownWindowsForRun {
+public:
+    KnownWindowsForRun(UndoRecorder& recorder, std::vector<KnownWindow> windows)
+        : recorder_(recorder) {
+        recorder_.KnowWindows(std::move(windows));
+    }
+    ~KnownWindowsForRun() { recorder_.KnowWindows({}); }
+    KnownWindowsForRun(const KnownWindowsForRun&) = delete;
+    KnownWindowsForRun& operator=(const KnownWindowsForRun&) = delete;
+
+private:
+    UndoRecorder& recorder_;
+};
+
 // WindowOps that tells the recorder before every call that changes a window, then makes it.
 // The calls are posted to the window's thread, so a window counts as unanswered from each call
 // until a look after it finds it answering. The run's look at a window just before its first

@@ -267,6 +267,16 @@ TEST(RecordingWindowOps, WhoAWindowIsReadJustBeforeGoesIntoItsFirstRecordOnly) {
     EXPECT_EQ(snapshots.taken, (std::vector<std::string>{
                                    "101 looked, known as One read", "102 known as Two read",
                                    "103 read", "101 read", "102 read", "103 read", "101 read"}));
+    // A run ended by an error forgets them too: the recorder lives on in the watcher.
+    recorder.Take();
+    snapshots.taken.clear();
+    try {
+        const KnownWindowsForRun run(recorder, {{first, u"One read"}});
+        throw Error(u"the run failed");
+    } catch (const Error&) {
+    }
+    ops.Show(101, kShowNormal);
+    EXPECT_EQ(snapshots.taken, (std::vector<std::string>{"101 read"}));
 }
 
 TEST(RecordingWindowOps, AWindowGoneBeforeItCouldBeTakenDownIsLeftOut) {

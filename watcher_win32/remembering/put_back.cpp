@@ -72,11 +72,10 @@ StoredRunResult PutBackWindows(const PlacesRecord& record, const Arrangement& pr
         std::vector<KnownWindow> known;
         for (const OpenWindow& window : open)
             known.push_back({window.identity, window.title});
-        undo->KnowWindows(std::move(known));
+        const KnownWindowsForRun knownForRun(*undo, std::move(known));
         // The places are in the numbers they were kept in, whatever the setting is now.
         result = RestoreResult(PlaceGivenWindowsQuietly(
             requests, *undo, EnumerateMonitorAreas(), record.visibleFrame, recheckWait, {}, marks));
-        undo->KnowWindows({}); // nothing of it is left for a later run with the same recorder
     }
     // The windows whose monitor is away are named before the summary.
     std::vector<std::u16string> missing;
