@@ -6,6 +6,7 @@
 
 #include "app/modes.h"
 #include "app/remembered_places.h"
+#include "app/run_output.h"
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "platform/system/console_output.h"
@@ -19,7 +20,6 @@
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
-#include "rules/recheck.h"
 #include "settings/stored_rules.h"
 #include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/reading/window_reader.h"
@@ -28,11 +28,7 @@ namespace kf {
 namespace {
 
 int Report(ConsoleOutput& output, const StoredRunResult& result, bool kept) {
-    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
-        output.WriteLine(result.lines[index]);
-    if (!kept)
-        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
-    output.WriteLine(result.lines.back());
+    WriteRunReport(output, result.lines, kept);
     return result.ExitCode();
 }
 
@@ -54,7 +50,7 @@ int RunApplyMode(bool quiet, bool whatIf) {
     bool kept = true;
     Win32FrameReader frames;
     const bool visibleFrame = ReadNumbersAreVisibleFrame();
-    const auto recheckWait = [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); };
+    const auto recheckWait = WaitBeforeRecheck;
     if (quiet) {
         // As the watcher's run: visible main windows only, surveyed as the watcher surveys them;
         // with /whatif, what that run would do.

@@ -1,4 +1,5 @@
 #include "app/layout_commands.h"
+#include "app/run_output.h"
 
 #include "core/error.h"
 #include "core/text.h"
@@ -11,7 +12,6 @@
 #include "platform/system/window_frame.h"
 #include "platform/system/window_manager.h"
 #include "platform/system/window_undo.h"
-#include "rules/recheck.h"
 #include "rules/visible_frame.h"
 #include "rules/window_run.h"
 #include "undo/recording_ops.h"
@@ -109,10 +109,9 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf,
                 stopped = true;
             return stopped ? BetweenWindows::Stop : BetweenWindows::GoOn;
         };
-        reports = PlaceGivenWindowsQuietly(
-            requests, undo, std::move(areas), layout.visibleFrame,
-            [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); },
-            between ? breakIn : std::function<BetweenWindows()>());
+        reports = PlaceGivenWindowsQuietly(requests, undo, std::move(areas), layout.visibleFrame,
+                                           WaitBeforeRecheck,
+                                           between ? breakIn : std::function<BetweenWindows()>());
         if (!stopped) {
             Win32WindowOps quiet(Activation::Quiet);
             RecordingWindowOps recording(quiet, undo);
@@ -122,9 +121,7 @@ LayoutCommandResult RestoreLayoutNow(std::u16string_view name, bool whatIf,
     }
     LayoutCommandResult result = RestoreReport(loaded.name, layout, steps, reports, whatIf);
     if (!kept)
-        result.lines.insert(
-            result.lines.end() - 1,
-            u"Where the windows stood could not be kept: /undo cannot put them back.");
+        result.lines.insert(result.lines.end() - 1, kUndoNotKeptLine);
     return result;
 }
 

@@ -4,12 +4,12 @@
 // touched: the report says which windows would come back, and where.
 
 #include "app/modes.h"
+#include "app/run_output.h"
 #include "platform/system/console_output.h"
 #include "platform/system/frame_setting_store.h"
 #include "platform/system/monitors.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_undo.h"
-#include "rules/recheck.h"
 #include "watcher_win32/acting/lost_windows_run.h"
 #include "watcher_win32/reading/window_reader.h"
 
@@ -29,15 +29,10 @@ int RunRescueMode(bool whatIf) {
         Win32WindowSnapshots snapshots;
         // Kept as the run goes, each window before its first change, as `/apply` keeps it.
         UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
-        result = RescueLostWindows(survey, undo, monitors, visibleFrame,
-                                   [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
+        result = RescueLostWindows(survey, undo, monitors, visibleFrame, WaitBeforeRecheck);
         kept = KeepForUndo(undo);
     }
-    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
-        output.WriteLine(result.lines[index]);
-    if (!kept)
-        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
-    output.WriteLine(result.lines.back());
+    WriteRunReport(output, result.lines, kept);
     return result.ExitCode();
 }
 

@@ -4,6 +4,7 @@
 // stood. Exit codes as /apply's.
 
 #include "app/modes.h"
+#include "app/run_output.h"
 #include "app/undo_last_run.h"
 #include "apply/stored_run.h"
 #include "core/error.h"
@@ -15,7 +16,6 @@
 #include "platform/system/registry.h"
 #include "platform/system/undo_store.h"
 #include "platform/system/window_undo.h"
-#include "rules/recheck.h"
 #include "settings/stored_rules.h"
 #include "watcher_win32/acting/visible_run.h"
 #include "watcher_win32/remembering/put_back.h"
@@ -62,15 +62,11 @@ int RunRestorePresentMode(bool whatIf) {
         UndoRecorder undo(snapshots, keeping.Early());
         // As /apply and a layout's restore: a window whose program puts it back at its own place
         // shortly after the move is placed once more.
-        result = PutBackWindows(*record, present, targets, &undo, RunKind::Place,
-                                [] { Sleep(static_cast<DWORD>(kRecheckDelayMs)); });
+        result =
+            PutBackWindows(*record, present, targets, &undo, RunKind::Place, WaitBeforeRecheck);
         kept = keeping.Keep(undo);
     }
-    for (std::size_t index = 0; index + 1 < result.lines.size(); ++index)
-        output.WriteLine(result.lines[index]);
-    if (!kept)
-        output.WriteLine(u"Where the windows stood could not be kept: /undo cannot put them back.");
-    output.WriteLine(result.lines.back());
+    WriteRunReport(output, result.lines, kept);
     return result.ExitCode();
 }
 
