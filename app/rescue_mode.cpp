@@ -27,10 +27,12 @@ int RunRescueMode(bool whatIf) {
         result = RescueLostWindowsWhatIf(survey, monitors, visibleFrame);
     } else {
         Win32WindowSnapshots snapshots;
-        // Kept as the run goes, each window before its first change, as `/apply` keeps it.
-        UndoRecorder undo(snapshots, [](const UndoRecord& record) { WriteUndoRecord(record); });
+        // Kept as the run goes, each window before its first change, as `/apply` keeps it: a
+        // rescue whose calls changed no window keeps the record of the run before.
+        UndoKeptEarly keeping;
+        UndoRecorder undo(snapshots, keeping.Early());
         result = RescueLostWindows(survey, undo, monitors, visibleFrame, WaitBeforeRecheck);
-        kept = KeepForUndo(undo);
+        kept = keeping.Keep(undo);
     }
     WriteRunReport(output, result.lines, kept);
     return result.ExitCode();
